@@ -1,0 +1,24 @@
+#include <benchmark/benchmark.h>
+
+#include "platform/console.h"
+#include "platform/display_model.h"
+#include "platform/graphics.h"
+
+namespace {
+
+// One abscissa readout drawn over the graphics, as every sweep step does.
+void BM_GraphicsReadout(benchmark::State& state) {
+  platform::reset_console();
+  std::int16_t driver = pc::DETECT, mode = 0;
+  pc::initgraph(&driver, &mode, "");
+  double x = -1.234567;
+  for (auto _ : state) {
+    pc::gotoxy(1, 2);
+    pc::printf("%lf", x);
+    x += 0.0006;
+  }
+  pc::closegraph();
+}
+BENCHMARK(BM_GraphicsReadout);
+
+}  // namespace

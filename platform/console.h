@@ -1,0 +1,54 @@
+// The PC text console and keyboard, under the names the program was written
+// against. They live in namespace pc so that nothing shadows the C library:
+// the program calls pc::printf, never ::printf.
+//
+// Texts are given as UTF-8 and stored on the screen as CP437.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+// Every cell becomes a blank in the colours in force; cursor to (1, 1).
+void clrscr();
+// Moves the cursor; positions outside the screen are ignored.
+void gotoxy(int column, int row);
+void textcolor(int color);       // 0-15
+void textbackground(int color);  // taken modulo 8
+
+// Writes in the colours in force; a line feed keeps the column.
+int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Keeps the colours the cells already have; a line feed goes to column 1.
+// Both wrap after column 80 and scroll below row 25. In graphics mode both
+// draw into the framebuffer, white on black, in the 8x16 cell of the cursor.
+int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Reads standard input as C's line-buffered stdin on the PC console: when
+// characters are needed and none are pending, a line is typed with echo.
+// Supports exactly one conversion: "%d" into a std::int16_t, "%f" into a
+// float. Returns the number of conversions (0 when no number was found; the
+// characters then stay pending).
+int scanf(const char* format, ...);
+// Whether the number that the last successful scanf read lay beyond the
+// range of its type (it was then stored saturated: 32767, -32768, or an
+// infinite float).
+bool scanf_out_of_range();
+// Throws away whatever is still pending of the typed line.
+void discard_pending_input();
+
+// Waits for a key and returns its code without echo; a key without a
+// character gives 0, then its scan code at the next call.
+int getch();
+// Non-zero while a key is waiting; does not take it.
+int kbhit();
+
+// Decimal (or other radix, 2-36) text of value into buffer, as the PC's
+// stdlib did; returns buffer.
+char* itoa(int value, char* buffer, int radix);
+
+}  // namespace pc
+
+namespace platform {
+// Forgets the typed line and the screen state; used at start and by tests.
+void reset_console();
+}  // namespace platform

@@ -1,0 +1,56 @@
+// The emulated PC screen: 80x25 text cells, a 640x480 framebuffer of colour
+// indices, and which of the two is on display. Displays only read it.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+inline constexpr int kTextColumns = 80;
+inline constexpr int kTextRows = 25;
+inline constexpr int kCellWidth = 8;
+inline constexpr int kCellHeight = 16;
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+inline constexpr int kTextPictureHeight = kTextRows * kCellHeight;  // 400
+
+struct Rgb {
+  std::uint8_t red, green, blue;
+};
+
+// The 16 PC colours, the same in the window, the terminal and every PNG.
+inline constexpr Rgb kPalette[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+struct TextCell {
+  std::uint8_t character;   // CP437 code
+  std::uint8_t foreground;  // 0-15
+  std::uint8_t background;  // 0-7
+};
+
+struct DisplayModel {
+  TextCell cells[kTextRows][kTextColumns];
+  int cursor_column;  // 1-80
+  int cursor_row;     // 1-25
+  std::uint8_t foreground;  // colours in force for cprintf and clrscr
+  std::uint8_t background;
+  bool graphics_mode;
+  std::uint8_t pixels[kScreenHeight][kScreenWidth];
+  std::uint8_t graphics_color;  // current colour of line, outtextxy, circle
+  // Bumped by every change a person could see; displays compare it to
+  // decide whether to present.
+  std::uint64_t generation;
+};
+
+DisplayModel& model();
+
+// The state at power-on: text mode, blank light grey on black, cursor (1, 1).
+void reset_model();
+
+inline void mark_changed() { ++model().generation; }
+
+}  // namespace platform

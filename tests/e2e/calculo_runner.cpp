@@ -1,0 +1,174 @@
+#include "tests/e2e/calculo_runner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::u32string decode(const std::string& text) {
+  std::u32string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    int size = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
+    char32_t value = size == 1 ? lead : size == 2 ? lead & 0x1F : size == 3 ? lead & 0x0F : lead & 0x07;
+    for (int index = 1; index < size && at + index < text.size(); ++index) {
+      value = (value << 6) | (static_cast<unsigned char>(text[at + index]) & 0x3F);
+    }
+    out += value;
+    at += size;
+  }
+  return out;
+}
+
+std::string encode(const std::u32string& text) {
+  std::string out;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Run run_calculo(const std::string& script, const Environment& environment, int timeout_seconds) {
+  Run run;
+  char folder_template[] = "/tmp/calculo-e2e-XXXXXX";
+  run.folder = mkdtemp(folder_template);
+  const std::string script_path = run.folder + "/script.keys";
+  const std::string errors_path = run.folder + "/stderr.txt";
+  std::ofstream(script_path, std::ios::binary) << script;
+
+  const pid_t child = fork();
+  if (child == 0) {
+    const int input = open(script_path.c_str(), O_RDONLY);
+    const int errors = open(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int output = open("/dev/null", O_WRONLY);
+    dup2(input, 0);
+    dup2(output, 1);
+    dup2(errors, 2);
+    setenv("CALCULO_DISPLAY", "headless", 1);
+    setenv("CALCULO_SNAPSHOTS", run.folder.c_str(), 1);
+    unsetenv("CALCULO_GRAPHICS");
+    unsetenv("CALCULO_SPEED");
+    for (const auto& [name, value] : environment) {
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
+    execl(CALCULO_BINARY, "calculo", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      run.errors = "timed out";
+      return run;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.errors = read_file(errors_path);
+  return run;
+}
+
+std::string TextScreen::row(int r) const { return encode(rows.at(r - 1)); }
+
+std::string TextScreen::text(int column, int r, int length) const {
+  return encode(rows.at(r - 1).substr(column - 1, length));
+}
+
+int TextScreen::foreground(int column, int r) const {
+  return std::stoi(attributes.at(r - 1).substr((column - 1) * 2 + 1, 1), nullptr, 16);
+}
+
+int TextScreen::background(int column, int r) const {
+  return std::stoi(attributes.at(r - 1).substr((column - 1) * 2, 1), nullptr, 16);
+}
+
+int PixelScreen::at(int x, int y) const {
+  const char digit = rows.at(y).at(x);
+  return digit <= '9' ? digit - '0' : digit - 'A' + 10;
+}
+
+int PixelScreen::count(int x0, int y0, int x1, int y1, int color) const {
+  int total = 0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) total += at(x, y) == color;
+  }
+  return total;
+}
+
+TextScreen read_text(const Run& run, const std::string& name) {
+  TextScreen screen;
+  for (const std::string& line : split_lines(read_file(run.folder + "/" + name + ".txt"))) {
+    screen.rows.push_back(decode(line));
+  }
+  std::vector<std::string> attributes = split_lines(read_file(run.folder + "/" + name + ".attr"));
+  if (attributes.size() == 26) {
+    std::istringstream cursor(attributes[25]);
+    std::string word;
+    cursor >> word >> screen.cursor_column >> screen.cursor_row;
+    attributes.pop_back();
+  }
+  screen.attributes = attributes;
+  return screen;
+}
+
+PixelScreen read_pixels(const Run& run, const std::string& name) {
+  PixelScreen screen;
+  screen.rows = split_lines(read_file(run.folder + "/" + name + ".pix"));
+  return screen;
+}
+
+bool snapshot_exists(const Run& run, const std::string& file) {
+  struct stat status;
+  return stat((run.folder + "/" + file).c_str(), &status) == 0;
+}
+
+}  // namespace e2e

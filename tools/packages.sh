@@ -1,0 +1,39 @@
+# Sourced by run.sh and test.sh: the Debian packages the project needs, and
+# the one function that installs what is missing.
+
+# To build and run the program.
+BUILD_PACKAGES="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libchafa-dev libpng-dev zlib1g-dev console-data"
+# Further, to run every test.
+TEST_PACKAGES="tmux xvfb xdotool x11-apps imagemagick"
+
+# ensure_packages PACKAGE...: as root, installs the missing ones from Debian;
+# otherwise prints the single line that would, and fails.
+ensure_packages() {
+  missing=""
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing="$missing $package"
+    fi
+  done
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing from Debian:$missing"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q >/dev/null && apt-get install -y -q $missing >/dev/null || {
+      echo "apt-get could not install:$missing" >&2
+      return 1
+    }
+  else
+    echo "Some packages are missing. Install them with:" >&2
+    echo "  sudo apt-get install$missing" >&2
+    return 1
+  fi
+}
+
+# configure_and_build DIR [CMAKE OPTIONS...]
+configure_and_build() {
+  dir="$1"
+  shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null &&
+    cmake --build "$dir" -j "$(nproc)"
+}
