@@ -78,6 +78,14 @@ bool usable_folder(const std::string& folder) {
 
 bool headless_open() {
   const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+  return headless_start(text);
+}
+
+bool headless_start(std::string_view text) {
+  snapshot_folder.clear();
+  snapshots_failed = false;
+  finished = false;
+  group_armed = false;
   ScriptError error;
   if (!parse_key_script(text, &script, &error)) {
     std::fprintf(stderr, "calculo: key script, line %d, column %d: %s\n", error.line, error.column,
