@@ -35,6 +35,9 @@ bool headless_start(std::string_view script_text);
 void headless_poll_keys();
 void headless_wait_for_key();
 void headless_graphics_text_written();
+// Console outputs drawn in graphics mode so far (one per readout); lets tests
+// bound the work of a view.
+long headless_graphics_text_count();
 void headless_shutdown();
 
 bool terminal_open();
