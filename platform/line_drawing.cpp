@@ -24,6 +24,8 @@ using platform::model;
 
 // Wider lines need 128-bit arithmetic to find their first pixel on screen.
 constexpr Coord kNarrowLength = Coord{1} << 30;
+// Lines at least this many times wider than tall are drawn in row runs.
+constexpr Coord kLongRun = 32;
 
 Coord clamp_to_limit(Coord value) { return std::clamp(value, -pc::kCoordLimit, pc::kCoordLimit); }
 
@@ -59,6 +61,21 @@ void steps_on_screen(const Axis& axis, Coord& first, Coord& last) {
   last = std::min(high, axis.length);
 }
 
+// A flat line is drawn a row at a time: each row takes the steps until the
+// remainder reaches wrap, as the single steps below would.
+void draw_rows(std::uint8_t* pixel, int direction, std::ptrdiff_t row_step, Coord count, std::uint64_t remainder,
+               std::uint64_t rise, std::uint64_t wrap, std::uint8_t color) {
+  while (count > 0) {
+    const std::uint64_t rises = remainder >= wrap ? 0 : (wrap - remainder + rise - 1) / rise;
+    const Coord run = static_cast<Coord>(std::min<std::uint64_t>(rises + 1, static_cast<std::uint64_t>(count)));
+    std::memset(direction > 0 ? pixel : pixel - (run - 1), color, static_cast<std::size_t>(run));
+    count -= run;
+    if (count == 0) return;
+    remainder = remainder + rises * rise - wrap;
+    pixel += direction * run + row_step;
+  }
+}
+
 // A line with both lengths non-zero and major.length >= minor.length.
 template <typename Wide>
 void draw_sloped(const Axis& major, const Axis& minor, std::uint8_t color) {
@@ -86,6 +103,10 @@ void draw_sloped(const Axis& major, const Axis& minor, std::uint8_t color) {
   const Coord major_at = major.start + major.direction * first;
   const Coord minor_at = minor.start + minor.direction * minor_offset;
   std::uint8_t* pixel = &model().pixels[0][0] + major_at * major.stride + minor_at * minor.stride;
+  if (major.stride == 1 && major.length / kLongRun >= minor.length) {
+    draw_rows(pixel, major.direction, minor.direction * minor.stride, last - first + 1, remainder, rise, wrap, color);
+    return;
+  }
   const std::ptrdiff_t major_step = major.direction * major.stride;
   const std::ptrdiff_t minor_step = minor.direction * minor.stride;
   for (Coord count = last - first + 1;;) {

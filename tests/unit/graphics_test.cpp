@@ -28,6 +28,7 @@ struct Image {
     if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) pixels[y * kWidth + x] = color;
   }
   std::uint8_t at(Coord x, Coord y) const { return pixels[y * kWidth + x]; }
+  void clear(std::uint8_t color = 0) { std::fill(pixels.begin(), pixels.end(), color); }
 };
 
 Image screen() {
@@ -39,8 +40,10 @@ Image screen() {
 void fill_screen(std::uint8_t color) { std::memset(model().pixels, color, sizeof model().pixels); }
 
 ::testing::AssertionResult screen_is(const Image& expected) {
+  if (std::memcmp(model().pixels, expected.pixels.data(), expected.pixels.size()) == 0) {
+    return ::testing::AssertionSuccess();
+  }
   const Image actual = screen();
-  if (actual.pixels == expected.pixels) return ::testing::AssertionSuccess();
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       if (actual.at(x, y) != expected.at(x, y)) {
@@ -236,22 +239,25 @@ TEST_F(GraphicsTest, ClippedLineLightsExactlyThePixelsOfTheWholeLine) {
       {-1, -1, 640, 480},          {-30, 200, 30, 200},         {700, -20, -60, 500},
       {639, -1000, 639, 1000},     {-2000, 479, 2000, 480},     {-1000, -999, 1000, 1001},
       {640, 0, 700, 479},          {-10, -10, -1, -1},          {0, 480, 639, 480},
+      // the step across falls exactly on the edge
+      {639, 100, 640, 102}, {0, 100, -1, 102}, {638, 477, 641, 478}, {1, 3, -2, 4}, {0, 479, 2, 480},
   };
+  Image expected;
   for (const auto& s : table) {
     fill_screen(0);
     pc::line(s[0], s[1], s[2], s[3]);
-    Image expected;
+    expected.clear();
     whole_line(s[0], s[1], s[2], s[3], expected, 15);
     EXPECT_TRUE(screen_is(expected)) << s[0] << "," << s[1] << " " << s[2] << "," << s[3];
   }
   std::mt19937_64 random(20240611);
   std::uniform_int_distribution<Coord> near_x(-3000, 3640), near_y(-3000, 3480), edge(-40, 40);
-  for (int round = 0; round < 2000; ++round) {
+  for (int round = 0; round < 3000; ++round) {
     Coord s[4] = {near_x(random), near_y(random), near_x(random), near_y(random)};
     if (round % 4 == 0) s[0] = (round % 8 == 0 ? 0 : 639) + edge(random);  // start near an edge
     fill_screen(0);
     pc::line(s[0], s[1], s[2], s[3]);
-    Image expected;
+    expected.clear();
     whole_line(s[0], s[1], s[2], s[3], expected, 15);
     ASSERT_TRUE(screen_is(expected)) << s[0] << "," << s[1] << " " << s[2] << "," << s[3];
   }
@@ -261,7 +267,8 @@ TEST_F(GraphicsTest, FarEndPointsClipExactly) {
   constexpr Coord kFar = Coord{1} << 30;
   std::mt19937_64 random(77);
   std::uniform_int_distribution<Coord> far(-kFar + 2000, kFar - 2000), near_x(-50, 690), near_y(-50, 530);
-  for (int round = 0; round < 2000; ++round) {
+  Image expected;
+  for (int round = 0; round < 3000; ++round) {
     Coord s[4] = {far(random), far(random), far(random), far(random)};
     if (round % 3 == 1) {  // through a point near the screen
       const Coord qx = near_x(random), qy = near_y(random);
@@ -273,7 +280,7 @@ TEST_F(GraphicsTest, FarEndPointsClipExactly) {
     }
     fill_screen(0);
     pc::line(s[0], s[1], s[2], s[3]);
-    Image expected;
+    expected.clear();
     whole_line_on_screen(s[0], s[1], s[2], s[3], expected, 15);
     ASSERT_TRUE(screen_is(expected)) << s[0] << "," << s[1] << " " << s[2] << "," << s[3];
   }
