@@ -1,0 +1,25 @@
+#!/bin/sh
+# Makes the README's pictures with the program itself: each docs/NAME.keys
+# is a key script whose snapshot "picture" becomes NAME.png.
+#
+#   docs/make-pictures.sh [OUTPUT_FOLDER]   (default: docs/)
+#
+# Uses build/calculo, or the program named by CALCULO.
+set -e
+here="$(cd "$(dirname "$0")" && pwd)"
+out="${1:-$here}"
+calculo="${CALCULO:-$here/../build/calculo}"
+mkdir -p "$out"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+for script in "$here"/*.keys; do
+  name="$(basename "$script" .keys)"
+  mkdir -p "$work/$name"
+  status=0
+  CALCULO_DISPLAY=headless CALCULO_SNAPSHOTS="$work/$name" "$calculo" <"$script" || status=$?
+  if [ "$status" -ne 0 ] || [ ! -f "$work/$name/picture.png" ]; then
+    echo "make-pictures: $name.keys did not make its picture (status $status)" >&2
+    exit 1
+  fi
+  cp "$work/$name/picture.png" "$out/$name.png"
+done
