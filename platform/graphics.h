@@ -22,6 +22,11 @@ Coord to_coord(long double value);
 inline constexpr std::int16_t DETECT = 0;
 inline constexpr int grOk = 0;
 inline constexpr int grNotDetected = -2;
+// A driver other than DETECT was asked for.
+inline constexpr int grInvalidDriver = -4;
+// What initgraph writes back: the VGA driver in its 640x480 16-colour mode.
+inline constexpr std::int16_t VGA = 9;
+inline constexpr std::int16_t VGAHI = 2;
 
 // With *graphdriver == DETECT: enters 640x480 16-colour graphics mode on a
 // black screen, or records a failure status. Graphics mode is refused with
