@@ -251,6 +251,9 @@ void gotoxy(int column, int row) {
   platform::mark_changed();
 }
 
+int wherex() { return model().cursor_column; }
+int wherey() { return model().cursor_row; }
+
 void textcolor(int color) { model().foreground = static_cast<std::uint8_t>(color & 15); }
 void textbackground(int color) { model().background = static_cast<std::uint8_t>(color & 7); }
 

@@ -13,6 +13,9 @@ namespace pc {
 void clrscr();
 // Moves the cursor; positions outside the screen are ignored.
 void gotoxy(int column, int row);
+// Where the cursor stands: its column and its row.
+int wherex();
+int wherey();
 void textcolor(int color);       // 0-15
 void textbackground(int color);  // taken modulo 8
 

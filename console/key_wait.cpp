@@ -1,0 +1,13 @@
+#include "console/key_wait.h"
+
+#include "platform/console.h"
+
+namespace calculo {
+
+int wait_for_key() {
+  const int key = pc::getch();
+  if (key == 0) pc::getch();
+  return key;
+}
+
+}  // namespace calculo
