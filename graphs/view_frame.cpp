@@ -21,10 +21,6 @@ void wipe_scale_entry() {
   pc::gotoxy(32, 18);
 }
 
-bool scale_accepted(const ProgramState& state, int conversions) {
-  return conversions == 1 && !pc::scanf_out_of_range() && state.esc >= 1;
-}
-
 }  // namespace
 
 void ask_scale(ProgramState& state) {
@@ -32,9 +28,12 @@ void ask_scale(ProgramState& state) {
     pc::gotoxy(10, 18);
     pc::printf("Ingrese la escala(%%): ");
     wipe_scale_entry();
-    const int conversions = pc::scanf("%d", &state.esc);
-    if (scale_accepted(state, conversions)) break;
-    pc::discard_pending_input();  // the refused line, with whatever followed
+    const int converted = pc::scanf("%d", &state.esc);
+    if (converted == 0 || pc::scanf_out_of_range()) {
+      pc::discard_pending_input();  // the line that held no usable number
+      continue;
+    }
+    if (state.esc >= 1) break;
   }
   pc::itoa(state.esc, state.escala, 10);
 }

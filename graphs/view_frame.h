@@ -17,7 +17,9 @@ inline long double extended(double value) { return value; }
 inline long double scale(const ProgramState& state) { return state.esc; }
 
 // Asks at (10, 18) until a whole number from 1 to 32767 is typed, then
-// writes its decimal text into escala.
+// writes its decimal text into escala. Refused like a bad menu option: a line
+// without a number, or with one beyond 16 bits, is thrown away; what follows
+// a number on its line stays for the next reading.
 void ask_scale(ProgramState& state);
 // Enters graphics mode, or prints the surface's message and ends the program
 // with status 1.
