@@ -10,30 +10,36 @@ namespace calculo {
 
 namespace {
 
-// Rows 19 to 21 of the menu screen are empty; a long or repeated line typed
-// at the prompt may have reached them.
-void wipe_scale_entry() {
-  pc::printf("%49s", "");  // rest of row 18, from column 32
-  for (int row = 19; row <= 21; ++row) {
+constexpr int kScaleRow = 18;
+constexpr int kScaleEchoColumn = 32;  // after the 22 columns of the prompt
+
+// Blanks what a refused reading echoed: the prompt's row from the echo
+// column on, and every row the typing went on to (a long line wraps, Enter
+// moves down) up to the row above the cursor. A reading that took only
+// characters still pending from an earlier line echoed nothing.
+void wipe_typed_scale() {
+  const int cursor_row = pc::wherey();
+  if (cursor_row == kScaleRow && pc::wherex() == kScaleEchoColumn) return;
+  pc::gotoxy(kScaleEchoColumn, kScaleRow);
+  pc::printf("%*s", 80 - kScaleEchoColumn + 1, "");
+  for (int row = kScaleRow + 1; row < cursor_row; ++row) {
     pc::gotoxy(1, row);
     pc::printf("%80s", "");
   }
-  pc::gotoxy(32, 18);
 }
 
 }  // namespace
 
 void ask_scale(ProgramState& state) {
   for (;;) {
-    pc::gotoxy(10, 18);
+    pc::gotoxy(10, kScaleRow);
     pc::printf("Ingrese la escala(%%): ");
-    wipe_scale_entry();
     const int converted = pc::scanf("%d", &state.esc);
-    if (converted == 0 || pc::scanf_out_of_range()) {
-      pc::discard_pending_input();  // the line that held no usable number
-      continue;
-    }
-    if (state.esc >= 1) break;
+    if (converted == 1 && !pc::scanf_out_of_range() && state.esc >= 1) break;
+    // Like a bad menu option: a line without a usable number is thrown
+    // away; what follows a refused number stays for the next reading.
+    if (converted == 0 || pc::scanf_out_of_range()) pc::discard_pending_input();
+    wipe_typed_scale();
   }
   pc::itoa(state.esc, state.escala, 10);
 }
