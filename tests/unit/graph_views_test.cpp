@@ -272,6 +272,7 @@ TEST_F(GraphViewTest, NumberLabelsShowTheWholePartTruncatedTowardZero) {
       {"function", calculo::draw_function_graph, 28, 5, -0.4f, 311, "0"},
       {"derivative", calculo::draw_derivative_graph, 20, 5, 2.5f, 373, "2"},  // labels x + 0.01
       {"derivative", calculo::draw_derivative_graph, 20, 5, -2.5f, 273, "-2"},
+      {"derivative", calculo::draw_derivative_graph, 20, 5, -1.0f, 303, "0"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -342,15 +343,29 @@ TEST_F(GraphViewTest, CriticalStageStartsAtTheIntegerQuotientOfMinus150ByTheScal
 
 // ---- the curve guard ------------------------------------------------------------
 
-// f'(x) = -x^4 + 60x^2 passes 500 at x ~ 3.16 and comes back below it after
+// -x^4 + 60x^2 passes 500 at x ~ 3.16 and comes back below it after
 // x ~ 7.07, crossing the screen again near x ~ 7.75 (column 397 at scale 10):
-// once a half has left +-500 it stays undrawn.
-TEST_F(GraphViewTest, DerivativeCurveHalfStaysUndrawnOnceItLeavesTheRange) {
-  set_derivative(-1, 0, 60, 0, 0);
-  const Image drawn = draw(calculo::draw_derivative_graph, 10);
-  EXPECT_GT(drawn.count(314, 0, 326, 479, 15), 0);
-  EXPECT_EQ(drawn.count(330, 0, kWidth - 1, 479, 15), 0);
-  EXPECT_EQ(drawn.count(0, 32, 310, 479, 15), 0);  // below the readout's cells
+// once a half has left +-500 it stays undrawn, in both views.
+TEST_F(GraphViewTest, CurveHalfStaysUndrawnOnceItLeavesTheRange) {
+  for (const Drawing drawing : {calculo::draw_function_graph, calculo::draw_derivative_graph}) {
+    SetUp();
+    set_function(0, -1, 0, 60, 0, 0);
+    set_derivative(0, -4, 0, 120, 0);
+    if (drawing == calculo::draw_derivative_graph) set_derivative(-1, 0, 60, 0, 0);
+    const Image drawn = draw(drawing, 10);
+    EXPECT_GT(drawn.count(314, 0, 326, 479, 15), 0);
+    EXPECT_EQ(drawn.count(330, 0, kWidth - 1, 479, 15), 0);
+    EXPECT_EQ(drawn.count(0, 32, 310, 479, 15), 0);  // below the readout's cells
+    pc::closegraph();
+  }
+}
+
+// The red lines of the derivative view lie where f'' = 3x^2 is within 0.3 of
+// 0 for f'(x) = x^3, |x| < 0.316: rows 248 to 251 at scale 50.
+TEST_F(GraphViewTest, DerivativeViewFlatPointsUseTheSecondDerivative) {
+  set_derivative(0, 1, 0, 0, 0);
+  const Image drawn = draw(calculo::draw_derivative_graph, 50);
+  for (int row = 246; row <= 253; ++row) EXPECT_EQ(drawn.at(100, row) == 4, row >= 248 && row <= 251) << row;
 }
 
 // A function beyond +-500 at x = 0 draws no curve at all, and a derivative
@@ -367,6 +382,30 @@ TEST_F(GraphViewTest, ConstantBeyond500DrawsNoCurve) {
   const Image derivative = draw(calculo::draw_derivative_graph, 50);
   EXPECT_EQ(derivative.count(0, 32, kWidth - 1, 479, 15), 0);
   EXPECT_EQ(derivative.count(0, 32, kWidth - 1, 479, 2), derivative.count(323, 253, 330, 260, 2));  // no root label
+}
+
+// ---- the combined view's bands and colours -----------------------------------
+
+// A constant function: f' and f'' are 0 everywhere, so both marker stages
+// draw a band about 1.03 pixels apart over columns 170 to 479 at scale 50,
+// the red one over the blue one; a derivative of exactly 0 colours the
+// function yellow and the derivative light red.
+TEST_F(GraphViewTest, CombinedViewOfAConstantFunction) {
+  set_function(0, 0, 0, 0, 0, 1);
+  set_derivative(0, 0, 0, 0, 0);
+  const Image drawn = draw(calculo::draw_combined_graph, 50);
+  const int red = drawn.count(170, 240, 479, 240, 4);
+  EXPECT_GE(red, 295);
+  EXPECT_LE(red, 305);  // every 34th column or so is skipped
+  EXPECT_EQ(drawn.at(170, 240), 4);
+  EXPECT_EQ(drawn.count(0, 240, 169, 240, 4) + drawn.count(480, 240, 639, 240, 4), 0);
+  EXPECT_EQ(drawn.count(0, 240, 639, 240, 1), 0);
+  for (int column : {200, 319, 321, 450}) {
+    EXPECT_EQ(drawn.at(column, 70), 14) << column;  // row 120 - 50 * f
+    EXPECT_EQ(drawn.at(column, 360), 12) << column;
+  }
+  EXPECT_EQ(drawn.count(0, 32, 639, 229, 15), 0);
+  EXPECT_EQ(drawn.count(0, 250, 619, 479, 11), 0);
 }
 
 // ---- the readout -------------------------------------------------------------
