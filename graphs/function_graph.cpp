@@ -32,8 +32,8 @@ void draw_frame(const ProgramState& state) {
 // One unit of the tangent m * (X - x), from the whole abscissa i to i + 1.
 void draw_tangent_segment(ProgramState& state) {
   const long double m = state.m;
-  state.j = -(scale(state) * (m * state.i - m * state.x));
-  state.j1 = -(scale(state) * (m * (state.i + 1) - m * state.x));
+  state.j = -scale(state) * (m * state.i - m * state.x);
+  state.j1 = -scale(state) * (m * (state.i + 1) - m * state.x);
   pc::line(pc::to_coord(scale(state) * state.i + 320), pc::to_coord(state.j + 250.0L),
            pc::to_coord(scale(state) * (state.i + 1) + 320), pc::to_coord(state.j1 + 250.0L));
 }
