@@ -1,9 +1,12 @@
 #!/bin/sh
-# Installs what is missing, builds build/ in Release and runs every test.
+# Installs what is missing, builds build/ in Release and runs every test;
+# then runs the whole suite again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-sanitize/.
 set -e
 cd "$(dirname "$0")"
 . tools/packages.sh
 ensure_packages $BUILD_PACKAGES $TEST_PACKAGES
 configure_and_build build
-cd build
-ctest --output-on-failure -j "$(nproc)"
+(cd build && ctest --output-on-failure -j "$(nproc)")
+configure_and_build build-sanitize -DCALCULO_SANITIZE=ON -DCALCULO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+(cd build-sanitize && ctest --output-on-failure -j "$(nproc)")

@@ -110,9 +110,14 @@ int write_formatted(Colours colours, LineFeed line_feed, const char* format, va_
 
 // ---- line input ------------------------------------------------------------
 
+// Whether the next code is the scan code of a key whose 0 was already read.
+bool scan_code_next = false;
+
 int read_key() {
   if (!platform::key_waiting()) platform::display_wait_for_key();
-  return platform::take_key();
+  const int code = platform::take_key();
+  scan_code_next = !scan_code_next && code == 0;
+  return code;
 }
 
 // Types one line with echo into the pending buffer, as DOS did for stdin.
@@ -125,8 +130,12 @@ void type_line() {
   pending_length = 0;
   pending_next = 0;
   for (;;) {
+    // A key without a character types nothing, also when getch already took
+    // its first code and left only the scan code.
+    const bool scan_code = scan_code_next;
     const int key = read_key();
-    if (key == 0) {  // a key without a character: take its scan code too
+    if (scan_code) continue;
+    if (key == 0) {
       read_key();
       continue;
     }
@@ -330,6 +339,7 @@ namespace platform {
 void reset_console() {
   pc::discard_pending_input();
   last_out_of_range = false;
+  scan_code_next = false;
   scroll_count = 0;
   clear_keys();
   reset_model();

@@ -4,6 +4,8 @@
 // set of functions, and this layer picks one at start.
 #pragma once
 
+#include <string_view>
+
 namespace platform {
 
 enum class DisplayKind { headless, terminal, window };
@@ -27,9 +29,15 @@ void display_graphics_text_written();
 // Each display's own functions. open returns false (after printing why) when
 // the display cannot be used; shutdown restores what open changed.
 bool headless_open();
+// Starts playing a script given as text (headless_open reads it from
+// standard input); also used by tests.
+bool headless_start(std::string_view script_text);
 void headless_poll_keys();
 void headless_wait_for_key();
 void headless_graphics_text_written();
+// Console outputs drawn in graphics mode so far (one per readout); lets tests
+// bound the work of a view.
+long headless_graphics_text_count();
 void headless_shutdown();
 
 bool terminal_open();

@@ -29,21 +29,25 @@ inline constexpr std::int16_t VGA = 9;
 inline constexpr std::int16_t VGAHI = 2;
 
 // With *graphdriver == DETECT: enters 640x480 16-colour graphics mode on a
-// black screen, or records a failure status. Graphics mode is refused with
-// grNotDetected when CALCULO_GRAPHICS is "off".
+// black screen, or records a failure status and stays in text mode. Graphics
+// mode is refused with grNotDetected when CALCULO_GRAPHICS is "off", and any
+// other driver with grInvalidDriver. The surface is built in, so path is not
+// used.
 void initgraph(std::int16_t* graphdriver, std::int16_t* graphmode, const char* path);
 // The status of the last graphics start; reading it resets it to grOk.
 int graphresult();
 const char* grapherrormsg(int code);
 
 void setcolor(int color);
+// line, outtextxy, putpixel and circle draw only while graphics mode is on.
 // Both end points included, in the current colour.
 void line(Coord x1, Coord y1, Coord x2, Coord y2);
 // 8x8 CP437 glyphs with their top-left corner at (x, y); only glyph pixels
 // are set. text is UTF-8.
 void outtextxy(Coord x, Coord y, const char* text);
 void putpixel(Coord x, Coord y, int color);
-// Midpoint outline with square pixels, in the current colour.
+// Midpoint outline with square pixels, in the current colour; a negative
+// radius draws nothing.
 void circle(Coord x, Coord y, int radius);
 // Back to text mode, with the text screen and cursor as they were.
 void closegraph();

@@ -29,6 +29,7 @@ long group_calls_left = 0;
 std::string snapshot_folder;
 bool snapshots_failed = false;
 bool finished = false;
+long graphics_text_count = 0;
 
 void write_named_snapshot(const std::string& name) {
   if (snapshot_folder.empty() || snapshots_failed) return;
@@ -78,6 +79,15 @@ bool usable_folder(const std::string& folder) {
 
 bool headless_open() {
   const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+  return headless_start(text);
+}
+
+bool headless_start(std::string_view text) {
+  snapshot_folder.clear();
+  snapshots_failed = false;
+  finished = false;
+  group_armed = false;
+  graphics_text_count = 0;
   ScriptError error;
   if (!parse_key_script(text, &script, &error)) {
     std::fprintf(stderr, "calculo: key script, line %d, column %d: %s\n", error.line, error.column,
@@ -132,7 +142,9 @@ void headless_wait_for_key() {
   std::exit(3);
 }
 
-void headless_graphics_text_written() {}
+void headless_graphics_text_written() { ++graphics_text_count; }
+
+long headless_graphics_text_count() { return graphics_text_count; }
 
 void headless_shutdown() {
   if (finished) return;

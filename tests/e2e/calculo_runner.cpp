@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -67,12 +68,29 @@ std::string encode(const std::u32string& text) {
   return out;
 }
 
+// Snapshot folders are removed when the test program ends, unless
+// CALCULO_KEEP_SNAPSHOTS is set for looking at them.
+std::vector<std::string> folders_made;
+void remove_folders() {
+  if (std::getenv("CALCULO_KEEP_SNAPSHOTS")) return;
+  for (const std::string& folder : folders_made) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+}
+
 }  // namespace
 
 Run run_calculo(const std::string& script, const Environment& environment, int timeout_seconds) {
   Run run;
   char folder_template[] = "/tmp/calculo-e2e-XXXXXX";
-  run.folder = mkdtemp(folder_template);
+  if (!mkdtemp(folder_template)) {
+    run.errors = "cannot make a temporary folder";
+    return run;
+  }
+  run.folder = folder_template;
+  if (folders_made.empty()) std::atexit(remove_folders);
+  folders_made.push_back(run.folder);
   const std::string script_path = run.folder + "/script.keys";
   const std::string errors_path = run.folder + "/stderr.txt";
   std::ofstream(script_path, std::ios::binary) << script;

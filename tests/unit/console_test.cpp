@@ -174,6 +174,16 @@ TEST_F(ConsoleTest, ExtendedKeysComeAsZeroThenScanCodeAndStayOutOfLines) {
   EXPECT_EQ(value, 4);
 }
 
+TEST_F(ConsoleTest, ScanCodeLeftByGetchIsNotTypedIntoALine) {
+  platform::push_extended_key(71);  // Home: 0, then 'G'
+  EXPECT_EQ(pc::getch(), 0);
+  type("3\n");
+  std::int16_t value = 0;
+  ASSERT_EQ(pc::scanf("%d", &value), 1);
+  EXPECT_EQ(value, 3);
+  EXPECT_EQ(row_text(1, 1, 2), "3 ");
+}
+
 TEST_F(ConsoleTest, TextBackgroundIsTakenModuloEight) {
   pc::textbackground(9);
   EXPECT_EQ(model().background, 1);

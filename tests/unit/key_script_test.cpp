@@ -1,0 +1,102 @@
+// Key scripts: what each notation types, and how {poll N} meets kbhit.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/key_script.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+using platform::ScriptItem;
+
+std::vector<int> keys_of(std::string_view text) {
+  platform::KeyScript script;
+  platform::ScriptError error;
+  EXPECT_TRUE(platform::parse_key_script(text, &script, &error)) << text << ": " << error.message;
+  std::vector<int> codes;
+  for (const ScriptItem& item : script.items) {
+    if (item.kind == ScriptItem::Kind::key) codes.push_back(item.code);
+  }
+  return codes;
+}
+
+TEST(KeyScript, EachNotationTypesItsCodes) {
+  struct Case {
+    const char* text;
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {"a1 ", {'a', '1', ' '}},
+      {"1\n2\r\n", {'1', 13, '2', 13}},
+      {"{enter}{esc}{bs}{tab}{lbrace}}", {13, 27, 8, 9, '{', '}'}},
+      {"{f1}{f10}{up}{down}{left}{right}", {0, 59, 0, 68, 0, 72, 0, 80, 0, 75, 0, 77}},
+      {"{home}{end}{pgup}{pgdn}{ins}{del}", {0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83}},
+      {"{code 0}{code 255}", {0, 255}},
+      {"ñéáX²Xⁿ", {0xA4, 0x82, 0xA0, 'X', 0xFD, 'X', 0xFC}},
+      {"{snap a_B-9}x", {'x'}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keys_of(c.text), c.codes) << c.text;
+}
+
+TEST(KeyScript, ErrorsGiveLineAndColumnInCharacters) {
+  struct Case {
+    const char* text;
+    int line, column;
+  };
+  const Case cases[] = {
+      {"{F1}", 1, 1},           {"ñ{bogus}", 1, 2},      {"ok\n\nx{code 300}", 3, 2},
+      {"{code}", 1, 1},         {"{code -1}", 1, 1},     {"{snap}", 1, 1},
+      {"{snap ../x}", 1, 1},    {"{poll x}", 1, 1},      {"ab{", 1, 3},
+      {"{snap a\n}", 1, 1},     {"€", 1, 1},             {"a\xFF", 1, 2},
+      {"{snap 01234567890123456789012345678901234567890123456789012345678901234}", 1, 1},
+  };
+  for (const Case& c : cases) {
+    platform::KeyScript script;
+    platform::ScriptError error;
+    ASSERT_FALSE(platform::parse_key_script(c.text, &script, &error)) << c.text;
+    EXPECT_EQ(error.line, c.line) << c.text;
+    EXPECT_EQ(error.column, c.column) << c.text;
+    EXPECT_FALSE(error.message.empty());
+  }
+}
+
+class HeadlessPlayer : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::reset_console(); }
+  void TearDown() override { platform::clear_keys(); }
+};
+
+TEST_F(HeadlessPlayer, PollGroupArrivesAtTheNthKbhitAfterThePreviousKeys) {
+  ASSERT_TRUE(platform::headless_start("a{poll 3}xy"));
+  EXPECT_FALSE(pc::kbhit());  // 'a' waits until the program waits for a key
+  EXPECT_EQ(pc::getch(), 'a');
+  EXPECT_FALSE(pc::kbhit());
+  EXPECT_FALSE(pc::kbhit());
+  EXPECT_TRUE(pc::kbhit());  // the third call finds both keys
+  EXPECT_EQ(pc::getch(), 'x');
+  EXPECT_EQ(pc::getch(), 'y');
+}
+
+TEST_F(HeadlessPlayer, PollZeroTypesAtOnceAndAWaitTypesAPendingGroup) {
+  ASSERT_TRUE(platform::headless_start("{poll 0}{f2}"));
+  EXPECT_TRUE(pc::kbhit());
+  EXPECT_EQ(pc::getch(), 0);
+  EXPECT_EQ(pc::getch(), 60);
+  ASSERT_TRUE(platform::headless_start("{poll 1000}q{poll 2}r"));
+  EXPECT_EQ(pc::getch(), 'q');  // waiting comes before the 1000th call
+  EXPECT_FALSE(pc::kbhit());
+  EXPECT_TRUE(pc::kbhit());
+  EXPECT_EQ(pc::getch(), 'r');
+}
+
+TEST_F(HeadlessPlayer, KeysOutsideGroupsComeOneAtATime) {
+  ASSERT_TRUE(platform::headless_start("12"));
+  EXPECT_EQ(pc::getch(), '1');
+  for (int call = 0; call < 100; ++call) ASSERT_FALSE(pc::kbhit());
+  EXPECT_EQ(pc::getch(), '2');
+}
+
+}  // namespace
