@@ -45,7 +45,7 @@ void tangent_sweep(ProgramState& state) {
     if (-0.3 < state.num && state.num < 0.3) {
       state.y = -derivative_value(state, state.x);
       state.y = scale(state) * state.y;
-      const pc::Coord row = pc::to_coord(state.y + 250.0L);
+      const pc::Coord row = pc::to_coord(extended(state.y) + 250);
       state.i = -(320 / state.esc);
       while (scale(state) * state.i < 320 && !key_pressed()) {
         pc::line(pc::to_coord(320 + scale(state) * state.i), row,

@@ -34,8 +34,8 @@ void draw_tangent_segment(ProgramState& state) {
   const long double m = state.m;
   state.j = -scale(state) * (m * state.i - m * state.x);
   state.j1 = -scale(state) * (m * (state.i + 1) - m * state.x);
-  pc::line(pc::to_coord(scale(state) * state.i + 320), pc::to_coord(state.j + 250.0L),
-           pc::to_coord(scale(state) * (state.i + 1) + 320), pc::to_coord(state.j1 + 250.0L));
+  pc::line(pc::to_coord(scale(state) * state.i + 320), pc::to_coord(extended(state.j) + 250),
+           pc::to_coord(scale(state) * (state.i + 1) + 320), pc::to_coord(extended(state.j1) + 250));
 }
 
 // A crossing step: the whole-number label under the axis and the blue
@@ -92,7 +92,7 @@ void critical_stage(ProgramState& state) {
     if (-0.3 < state.num && state.num < 0.3) {
       state.y = -function_value(state, state.x);
       state.y = scale(state) * state.y;
-      const pc::Coord row = pc::to_coord(state.y + 250.0L);
+      const pc::Coord row = pc::to_coord(extended(state.y) + 250);
       state.i = -320 / state.esc;
       while (scale(state) * state.i < 320 && !key_pressed()) {
         pc::line(pc::to_coord(scale(state) * state.i + 320), row,
@@ -124,8 +124,8 @@ void draw_curve_segment(ProgramState& state) {
   state.y = scale(state) * state.y;
   state.y1 = scale(state) * state.y1;
   if (state.alerta != 1) {
-    pc::line(pc::to_coord(scale(state) * state.x + 320), pc::to_coord(state.y + 250.0L),
-             pc::to_coord(scale(state) * (extended(state.x) + 0.01) + 320), pc::to_coord(state.y1 + 250.0L));
+    pc::line(pc::to_coord(scale(state) * state.x + 320), pc::to_coord(extended(state.y) + 250),
+             pc::to_coord(scale(state) * (extended(state.x) + 0.01) + 320), pc::to_coord(extended(state.y1) + 250));
   }
 }
 

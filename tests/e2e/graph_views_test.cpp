@@ -214,7 +214,9 @@ TEST(GraphViews, FailedGraphicsStartEndsTheProgramWithItsMessage) {
   const e2e::TextScreen screen = e2e::read_text(run, "final");
   ASSERT_TRUE(screen.ok());
   bool shown = false;  // printed where the page left the cursor
-  for (int row = 1; row <= 25; ++row) shown = shown || screen.row(row).find("Error en modo grafico: ") != std::string::npos;
+  for (int row = 1; row <= 25; ++row) {
+    shown = shown || screen.row(row).find("Error en modo grafico: ") != std::string::npos;
+  }
   EXPECT_TRUE(shown);
 }
 
