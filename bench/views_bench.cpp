@@ -1,0 +1,61 @@
+// Each graph view drawn from its graphics start to its closing wait, with no
+// pacing: x^3 - 3x at scale 50, and the worst case, every coefficient 0 at
+// scale 1, where every sweep step draws a whole line across the screen.
+#include <benchmark/benchmark.h>
+
+#include "app/program_state.h"
+#include "graphs/view_drawings.h"
+#include "graphs/view_frame.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace {
+
+using calculo::ProgramState;
+
+enum class Polynomial { cubic, zero };
+
+ProgramState prepared_state(Polynomial polynomial, int scale) {
+  ProgramState state{};
+  state.ingresado = 1;
+  state.derivado = 1;
+  if (polynomial == Polynomial::cubic) {  // x^3 - 3x and 3x^2 - 3
+    state.c = 1;
+    state.e = -3;
+    state.cd = 3;
+    state.ed = -3;
+  }
+  state.esc = static_cast<std::int16_t>(scale);
+  pc::itoa(state.esc, state.escala, 10);
+  return state;
+}
+
+using Drawing = void (*)(ProgramState&);
+
+void BM_View(benchmark::State& bench, Drawing draw, Polynomial polynomial, int scale) {
+  platform::reset_console();
+  for (auto _ : bench) {
+    ProgramState state = prepared_state(polynomial, scale);
+    calculo::start_graphics(state);
+    draw(state);
+    pc::closegraph();
+    benchmark::DoNotOptimize(state.x);
+  }
+}
+
+BENCHMARK_CAPTURE(BM_View, function_cubic_50, calculo::draw_function_graph, Polynomial::cubic, 50)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_View, derivative_cubic_50, calculo::draw_derivative_graph, Polynomial::cubic, 50)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_View, combined_cubic_50, calculo::draw_combined_graph, Polynomial::cubic, 50)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_View, function_zero_1, calculo::draw_function_graph, Polynomial::zero, 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_View, derivative_zero_1, calculo::draw_derivative_graph, Polynomial::zero, 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_View, combined_zero_1, calculo::draw_combined_graph, Polynomial::zero, 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_View, information, calculo::draw_information_graphics, Polynomial::zero, 1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
