@@ -18,7 +18,9 @@ GraphicsOutput output = GraphicsOutput::braille;
 // The canvas for the current area, made again when the area changes.
 ChafaCanvas* canvas = nullptr;
 CellArea canvas_area = {0, 0, 0, 0};
-int canvas_cell_width = 0;
+int requested_cell_width = 0;  // the terminal's cell, in pixels
+int requested_cell_height = 0;
+int canvas_cell_width = 0;  // the cell of the picture sent
 int canvas_cell_height = 0;
 
 // Pixels of one symbol cell as chafa works on it.
@@ -67,6 +69,8 @@ bool make_canvas(CellArea area, int cell_width, int cell_height) {
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_work_factor(config, 0.5f);
   chafa_canvas_config_set_bg_color(config, 0x000000);
+  // The picture holds pure palette colours; the median keeps them pure.
+  chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
   switch (output) {
     case GraphicsOutput::sixels: chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS); break;
     case GraphicsOutput::kitty: chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY); break;
@@ -85,12 +89,20 @@ bool make_canvas(CellArea area, int cell_width, int cell_height) {
       break;
     }
   }
-  if (pixel_output(output)) chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
+  canvas_cell_width = cell_width;
+  canvas_cell_height = cell_height;
+  if (output == GraphicsOutput::kitty || output == GraphicsOutput::iterm2) {
+    // These terminals scale a picture to the cells it is placed on: send it
+    // at about its own size, whatever the cells measure.
+    canvas_cell_width = (kScreenWidth + area.columns - 1) / area.columns;
+    canvas_cell_height = (kScreenHeight + area.rows - 1) / area.rows;
+  }
+  if (pixel_output(output)) chafa_canvas_config_set_cell_geometry(config, canvas_cell_width, canvas_cell_height);
   canvas = chafa_canvas_new(config);
   chafa_canvas_config_unref(config);
   canvas_area = area;
-  canvas_cell_width = cell_width;
-  canvas_cell_height = cell_height;
+  requested_cell_width = cell_width;
+  requested_cell_height = cell_height;
   return canvas != nullptr;
 }
 
@@ -191,16 +203,12 @@ void append_graphics_frame(std::string& out, const std::uint8_t* indices, int he
   if (!term_info) return;
   const bool same_canvas = canvas && area.top == canvas_area.top && area.left == canvas_area.left &&
                            area.rows == canvas_area.rows && area.columns == canvas_area.columns &&
-                           cell_width == canvas_cell_width && cell_height == canvas_cell_height;
+                           cell_width == requested_cell_width && cell_height == requested_cell_height;
   if (!same_canvas && !make_canvas(area, cell_width, cell_height)) return;
 
   if (pixel_output(output)) {
-    int width = area.columns * cell_width;
-    int rows = area.rows * cell_height;
-    if (width > kScreenWidth || rows > height) {  // chafa scales up well by itself
-      width = kScreenWidth;
-      rows = height;
-    }
+    const int width = area.columns * canvas_cell_width;
+    const int rows = area.rows * canvas_cell_height;
     reduced.resize(static_cast<std::size_t>(width) * rows * 3);
     reduce_keeping_lines(indices, kScreenWidth, height, reduced.data(), width, rows);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, reduced.data(), width, rows, width * 3);

@@ -51,10 +51,9 @@ wait_for() {
   return 1
 }
 
-# Braille symbols, matched as bytes: one with at least one dot (graphics
-# drawn in symbols), and the blank one.
+# A braille symbol with at least one dot, matched as bytes: graphics drawn
+# in symbols.
 dotted_braille=$(printf '\342\240[\201-\277]\\|\342[\241-\243][\200-\277]')
-blank_braille=$(printf '\342\240\200')
 
 # start_shell COLUMNS ROWS: a plain shell in a fresh pane, with a line of its
 # own to look for once the program is over.
@@ -118,7 +117,10 @@ start_view() {
   wait_for 10 -F 'Ingrese la escala' || skip "option 3 asks for no scale yet"
   type_line 40
   if ! wait_for 10 "$dotted_braille"; then
-    grep -q "$blank_braille\|OPCION:" "$work/pane" && skip "the function graph draws nothing yet"
+    # A black screen (graphics mode showing nothing) or the menu again.
+    if ! grep -q '[^ ]' "$work/pane" || grep -q -F 'OPCION:' "$work/pane"; then
+      skip "the function graph draws nothing yet"
+    fi
     fail "no graphics in symbols after the scale"
   fi
 }
@@ -175,7 +177,13 @@ case "$case_name" in
       type_line 3
       if wait_for 10 -F 'Ingrese la escala'; then
         type_line 40
-        wait_for 10 "$dotted_braille\|$blank_braille" || fail "no graphics after the scale"
+        # Graphics mode: the menu's text is gone.
+        tenths=100
+        while capture; grep -q -F 'OPCION:' "$work/pane"; do
+          tenths=$((tenths - 1))
+          [ "$tenths" -gt 0 ] || fail "no graphics after the scale"
+          sleep 0.1
+        done
       fi
     fi
     kill -TERM "$(program_pid)"
