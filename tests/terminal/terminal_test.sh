@@ -3,7 +3,7 @@
 # it and reads the pane.
 #
 # usage: terminal_test.sh CALCULO_BINARY CASE
-# CASE: title_menu | formula | view | option_seven | terminate_in_view | resize
+# CASE: title_menu | formula | view | option_seven | interrupt | terminate_in_view | resize
 # Exit status 0 passed, 1 failed, 77 skipped (a part of the program that the
 # case needs does not draw anything yet).
 set -u
@@ -67,9 +67,14 @@ start_shell() {
 # start_program [ENVIRONMENT...]: calculo in the pane; its exit status and
 # whether the terminal echoes are printed when it ends.
 start_program() {
-  tmux_ send-keys -t test \
-    "sh -c 'echo \$\$ >$work/pid; exec env CALCULO_DISPLAY=terminal $* $binary'; echo EXIT=\$?; stty -a | grep -o -- ' -*echo ' | head -n 1 | sed 's/^/ECHO:/'" \
-    Enter
+  cat >"$work/run.sh" <<'EOF_RUN'
+pid_file=$1
+shift
+sh -c 'echo $$ >"$0"; exec env CALCULO_DISPLAY=terminal "$@"' "$pid_file" "$@"
+echo "EXIT=$?"
+stty -a | grep -o -- ' -*echo ' | head -n 1 | sed 's/^/ECHO:/'
+EOF_RUN
+  tmux_ send-keys -t test "sh $work/run.sh $work/pid $* $binary" Enter
   tenths=100
   while [ "$(tmux_ display-message -p -t test '#{alternate_on}')" != 1 ]; do
     tenths=$((tenths - 1))
@@ -153,6 +158,14 @@ case "$case_name" in
     sleep 0.2
     tmux_ send-keys -t test x
     wait_for 20 -F 'OPCION:' || fail "the view does not go back to the menu"
+    ;;
+  interrupt)
+    start_shell 100 40
+    start_program
+    wait_for 10 -F 'Cargando...' && tmux_ send-keys -t test x
+    sleep 0.3
+    tmux_ send-keys -t test C-c
+    expect_shell_back 130
     ;;
   option_seven)
     start_shell 100 40
