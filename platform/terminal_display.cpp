@@ -448,14 +448,11 @@ void terminal_wait_for_key() {
 }
 
 void terminal_graphics_text_written() {
-  if (readouts_per_second == 0) {
-    terminal_poll_keys();
-    return;
-  }
+  terminal_poll_keys();
+  if (readouts_per_second == 0) return;
   Nanoseconds time = precise_now();
   if (next_readout < time - kPaceCatchUp) next_readout = time;
   next_readout += kSecond / readouts_per_second;
-  keep_up(time);
   // Sleep off the lead, still reading keys: a key press must cut the sweep
   // short at once.
   while (!key_waiting() && next_readout - time > kPaceSlack) {

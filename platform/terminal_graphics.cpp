@@ -106,8 +106,6 @@ bool make_canvas(CellArea area, int cell_width, int cell_height) {
   return canvas != nullptr;
 }
 
-void append_move_to(std::string& out, int row, int column) { append_move(out, row, column); }
-
 }  // namespace
 
 TerminalProfile detect_terminal_profile(char** environment) {
@@ -239,7 +237,7 @@ void append_graphics_frame(std::string& out, const std::uint8_t* indices, int he
 
   if (pixel_output(output)) {
     out += graphics_erase_sequence();
-    append_move_to(out, area.top, area.left);
+    append_move(out, area.top, area.left);
     out.append(printed->str, printed->len);
   } else {
     if (full || rows_on_screen.size() != static_cast<std::size_t>(area.rows)) {
@@ -254,7 +252,7 @@ void append_graphics_frame(std::string& out, const std::uint8_t* indices, int he
       const std::size_t length = stop - start;
       if (full || shown.size() != length || shown.compare(0, length, printed->str + start, length) != 0) {
         shown.assign(printed->str + start, length);
-        append_move_to(out, area.top + row, area.left);
+        append_move(out, area.top + row, area.left);
         out += shown;
       }
       start = stop + 1;
