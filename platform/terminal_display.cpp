@@ -245,17 +245,14 @@ void read_terminal_size() {
 
 void append_resize_request(std::string& out) {
   char line[128];
-  std::snprintf(line, sizeof line, "Agrande la ventana a %dx%d o m\xc3\xa1s (ahora mide %dx%d)", kTextColumns, kTextRows,
+  std::snprintf(line, sizeof line, "Agrande la ventana a %dx%d o más (ahora mide %dx%d)", kTextColumns, kTextRows,
                 terminal_columns, terminal_rows);
-  std::size_t length = std::strlen(line);
-  // One line, cut to the width; "á" is the only character of two bytes.
-  std::size_t characters = 0;
-  std::size_t cut = 0;
-  while (cut < length && characters < static_cast<std::size_t>(terminal_columns)) {
-    cut += (static_cast<unsigned char>(line[cut]) >= 0xC0) ? 2 : 1;
-    ++characters;
+  // One line, cut to the width without splitting a character.
+  std::size_t length = 0;
+  for (int characters = 0; line[length] != '\0' && characters < terminal_columns; ++characters) {
+    ++length;
+    while ((static_cast<unsigned char>(line[length]) & 0xC0) == 0x80) ++length;
   }
-  length = cut;
   out += "\x1b[0m\x1b[2J\x1b[?25l";
   append_move(out, 0, 0);
   out.append(line, length);
