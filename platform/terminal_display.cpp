@@ -150,8 +150,10 @@ bool enter_terminal() {
 }
 
 void build_restore_sequence() {
+  // A signal can cut a frame short inside a sixel or kitty picture: the
+  // string terminator first ends it.
   const std::string sequence =
-      std::string(graphics_erase_sequence()) + "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+      "\x1b\\" + std::string(graphics_erase_sequence()) + "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
   restore_length = sequence.size() < sizeof restore_sequence ? sequence.size() : sizeof restore_sequence;
   std::memcpy(restore_sequence, sequence.data(), restore_length);
 }
