@@ -3,7 +3,8 @@
 # it and reads the pane.
 #
 # usage: terminal_test.sh CALCULO_BINARY CASE
-# CASE: title_menu | formula | view | option_seven | interrupt | terminate_in_view | resize
+# CASE: title_menu | formula | view | failed_graphics | option_seven | interrupt |
+#       terminate_in_view | resize
 # Exit status 0 passed, 1 failed, 77 skipped (a part of the program that the
 # case needs does not draw anything yet).
 set -u
@@ -86,11 +87,14 @@ EOF_RUN
 program_pid() { cat "$work/pid"; }
 
 # The program has ended with STATUS, and the shell's screen and echo are back.
-expect_shell_back() {
+expect_terminal_back() {
   wait_for 10 -E "EXIT=$1\$" || fail "the program did not end with status $1"
   wait_for 10 -F "ECHO: echo" || fail "the terminal does not echo after the program"
   [ "$(tmux_ display-message -p -t test '#{alternate_on}')" = 0 ] || fail "the alternate screen is still on"
   grep -q -F "SHELL-BEFORE" "$work/pane" || fail "the shell's screen did not come back"
+}
+expect_shell_back() {
+  expect_terminal_back "$1"
   grep -q 'MENU\|Cargando' "$work/pane" && fail "the program's screen is still showing"
   return 0
 }
@@ -166,6 +170,19 @@ case "$case_name" in
     sleep 0.3
     tmux_ send-keys -t test C-c
     expect_shell_back 130
+    ;;
+  failed_graphics)
+    start_shell 100 40
+    start_program CALCULO_GRAPHICS=off
+    title_to_menu
+    enter_function
+    type_line 2
+    type_line 3
+    wait_for 10 -F 'Ingrese la escala' || skip "option 3 asks for no scale yet"
+    type_line 40
+    expect_terminal_back 1
+    # What the program left on its screen stays in view, as on the PC.
+    grep -q -F ' Error en modo grafico: ' "$work/pane" || fail "the message of the failed start is not shown"
     ;;
   option_seven)
     start_shell 100 40
