@@ -1,0 +1,46 @@
+// Turns the bytes a terminal sends for key presses into PC key codes: UTF-8
+// characters into CP437, escape sequences of the cursor and function keys
+// into 0 and a scan code. Fed one byte at a time, so a key split across
+// reads decodes the same as one read whole.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct TerminalKey {
+  enum class Kind { character, extended, interrupt };
+  Kind kind;
+  int code;  // the CP437 code, or the scan code of an extended key
+};
+
+// A lone Esc is only known for what it is when nothing follows it for this long.
+inline constexpr int kLoneEscapeMilliseconds = 40;
+
+// The most keys one byte can finish: an Esc that turned out to stand alone
+// and the key that the byte itself completes.
+inline constexpr int kKeysPerByte = 2;
+
+struct KeyDecoder {
+  enum class State { ground, utf8, escape, csi, ss3, linux_function };
+  State state = State::ground;
+  std::uint8_t bytes[8] = {};  // the UTF-8 sequence or the parameters so far
+  int length = 0;
+  int expected = 0;  // bytes of the UTF-8 sequence being read
+  bool overlong = false;  // parameters beyond what bytes holds
+};
+
+// Feeds one byte; writes the keys it completes to out (room for
+// kKeysPerByte) and returns how many.
+int decode_key_byte(KeyDecoder& decoder, std::uint8_t byte, TerminalKey* out);
+
+// True while the bytes so far could still be the start of a longer key.
+bool key_decoder_waiting(const KeyDecoder& decoder);
+
+// Input paused for kLoneEscapeMilliseconds: what is pending is taken as
+// typed. A lone Esc gives 27, Esc and '[' or 'O' give those two keys, a
+// sequence cut short is dropped. Returns the keys written (room for
+// kKeysPerByte).
+int flush_key_decoder(KeyDecoder& decoder, TerminalKey* out);
+
+}  // namespace platform

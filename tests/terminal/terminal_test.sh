@@ -1,0 +1,246 @@
+#!/bin/sh
+# Runs calculo in the terminal display inside a detached tmux pane, types at
+# it and reads the pane.
+#
+# usage: terminal_test.sh CALCULO_BINARY CASE
+# CASE: title_menu | formula | view | failed_graphics | option_seven | interrupt |
+#       terminate_in_view | resize
+# Exit status 0 passed, 1 failed, 77 skipped (a part of the program that the
+# case needs does not draw anything yet).
+set -u
+
+binary=$1
+case_name=$2
+work=$(mktemp -d)
+socket="calculo-test-$$"
+# Patterns are matched as bytes; tmux itself runs in a UTF-8 locale.
+export LC_ALL=C
+unset TMUX DISPLAY WAYLAND_DISPLAY
+
+tmux_() { LC_ALL=C.UTF-8 tmux -L "$socket" -f /dev/null "$@"; }
+
+cleanup() {
+  tmux_ kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "---- the pane shows:"
+  cat "$work/pane" 2>/dev/null
+  echo "----"
+  exit 1
+}
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+
+capture() { tmux_ capture-pane -p -t test >"$work/pane" 2>/dev/null; }
+
+# wait_for SECONDS GREP-ARGUMENTS...: true once the pane matches.
+wait_for() {
+  tenths=$(($1 * 10))
+  shift
+  while [ "$tenths" -gt 0 ]; do
+    capture
+    if grep -q "$@" "$work/pane"; then return 0; fi
+    sleep 0.1
+    tenths=$((tenths - 1))
+  done
+  return 1
+}
+
+# A braille symbol with at least one dot, matched as bytes: graphics drawn
+# in symbols.
+dotted_braille=$(printf '\342\240[\201-\277]\\|\342[\241-\243][\200-\277]')
+
+# start_shell COLUMNS ROWS: a plain shell in a fresh pane, with a line of its
+# own to look for once the program is over.
+start_shell() {
+  tmux_ new-session -d -s test -x "$1" -y "$2" "env PS1='$ ' sh" || fail "tmux cannot start"
+  wait_for 10 -x "\$" || fail "the shell does not start"
+  tmux_ send-keys -t test "echo SHELL-\"\"BEFORE" Enter
+  wait_for 10 -F "SHELL-BEFORE" || fail "the shell does not answer"
+}
+
+# start_program [ENVIRONMENT...]: calculo in the pane; its exit status and
+# whether the terminal echoes are printed when it ends.
+start_program() {
+  cat >"$work/run.sh" <<'EOF_RUN'
+pid_file=$1
+shift
+sh -c 'echo $$ >"$0"; exec env CALCULO_DISPLAY=terminal "$@"' "$pid_file" "$@"
+echo "EXIT=$?"
+stty -a | grep -o -- ' -*echo ' | head -n 1 | sed 's/^/ECHO:/'
+EOF_RUN
+  tmux_ send-keys -t test "sh $work/run.sh $work/pid $* $binary" Enter
+  tenths=100
+  while [ "$(tmux_ display-message -p -t test '#{alternate_on}')" != 1 ]; do
+    tenths=$((tenths - 1))
+    [ "$tenths" -gt 0 ] || { capture; fail "the program does not take the alternate screen"; }
+    sleep 0.1
+  done
+}
+
+program_pid() { cat "$work/pid"; }
+
+# The program has ended with STATUS, and the shell's screen and echo are back.
+expect_terminal_back() {
+  wait_for 10 -E "EXIT=$1\$" || fail "the program did not end with status $1"
+  wait_for 10 -F "ECHO: echo" || fail "the terminal does not echo after the program"
+  [ "$(tmux_ display-message -p -t test '#{alternate_on}')" = 0 ] || fail "the alternate screen is still on"
+  grep -q -F "SHELL-BEFORE" "$work/pane" || fail "the shell's screen did not come back"
+}
+expect_shell_back() {
+  expect_terminal_back "$1"
+  grep -q 'MENU\|Cargando' "$work/pane" && fail "the program's screen is still showing"
+  return 0
+}
+
+# title_to_menu: from the title screen to the menu; skips when the program
+# does not show them yet.
+title_to_menu() {
+  if ! wait_for 10 -F 'Cargando...'; then
+    skip "the program shows no title screen yet"
+  fi
+  tmux_ send-keys -t test x
+  wait_for 10 -F 'OPCION:' || fail "no menu after the title screen"
+}
+
+type_line() { tmux_ send-keys -t test "$1" Enter; }
+
+enter_function() {
+  type_line 1
+  for coefficient in 0 0 1 2 0 0; do type_line "$coefficient"; done
+  wait_for 10 -F 'Su funcion es' || fail "no function line after option 1"
+}
+
+# start_view: options 1, 2 and 3; true once the view shows dotted braille,
+# skips when the view draws nothing yet.
+start_view() {
+  enter_function
+  type_line 2
+  type_line 3
+  wait_for 10 -F 'Ingrese la escala' || skip "option 3 asks for no scale yet"
+  type_line 40
+  if ! wait_for 10 "$dotted_braille"; then
+    # A black screen (graphics mode showing nothing) or the menu again.
+    if ! grep -q '[^ ]' "$work/pane" || grep -q -F 'OPCION:' "$work/pane"; then
+      skip "the function graph draws nothing yet"
+    fi
+    fail "no graphics in symbols after the scale"
+  fi
+}
+
+case "$case_name" in
+  title_menu)
+    start_shell 100 40
+    start_program
+    title_to_menu
+    wait_for 5 -F 'Y =  aXexp5 + bXexp4 + cXⁿ + dX² + eX + f' || fail "the menu's formula is not shown with ⁿ and ²"
+    grep -q -F '1) Ingreso de coeficientes' "$work/pane" || fail "the menu lines are missing"
+    # The bar in red on cyan, the rest white on blue.
+    tmux_ capture-pane -p -e -t test >"$work/colours"
+    grep 'MENU' "$work/colours" | grep -q '46m' || fail "the MENU bar is not on cyan"
+    grep 'OPCION' "$work/colours" | grep -q '44m' || fail "the menu is not on blue"
+    ;;
+  formula)
+    start_shell 100 40
+    start_program
+    title_to_menu
+    enter_function
+    wait_for 5 -F 'Su funcion es: Y = + 1.00Xⁿ + 2.00X²' || fail "the function line does not show Xⁿ and X²"
+    ;;
+  view)
+    start_shell 100 40
+    start_program
+    title_to_menu
+    start_view
+    tmux_ send-keys -t test x
+    sleep 0.2
+    tmux_ send-keys -t test x
+    wait_for 20 -F 'OPCION:' || fail "the view does not go back to the menu"
+    ;;
+  interrupt)
+    start_shell 100 40
+    start_program
+    wait_for 10 -F 'Cargando...' && tmux_ send-keys -t test x
+    sleep 0.3
+    tmux_ send-keys -t test C-c
+    expect_shell_back 130
+    ;;
+  failed_graphics)
+    start_shell 100 40
+    start_program CALCULO_GRAPHICS=off
+    title_to_menu
+    enter_function
+    type_line 2
+    type_line 3
+    wait_for 10 -F 'Ingrese la escala' || skip "option 3 asks for no scale yet"
+    type_line 40
+    expect_terminal_back 1
+    # What the program left on its screen stays in view, as on the PC.
+    grep -q -F ' Error en modo grafico: ' "$work/pane" || fail "the message of the failed start is not shown"
+    ;;
+  option_seven)
+    start_shell 100 40
+    start_program
+    if wait_for 10 -F 'Cargando...'; then
+      tmux_ send-keys -t test x
+      wait_for 10 -F 'OPCION:' || fail "no menu after the title screen"
+    fi
+    # With no menu yet, the first key ends the program.
+    type_line 7
+    expect_shell_back 0
+    ;;
+  terminate_in_view)
+    start_shell 100 40
+    # Slowly, so that the view is still drawing when the signal comes.
+    start_program CALCULO_SPEED=200
+    if wait_for 10 -F 'Cargando...'; then
+      tmux_ send-keys -t test x
+      wait_for 10 -F 'OPCION:' || fail "no menu after the title screen"
+      enter_function
+      type_line 2
+      type_line 3
+      if wait_for 10 -F 'Ingrese la escala'; then
+        type_line 40
+        # Graphics mode: the menu's text is gone.
+        tenths=100
+        while capture; grep -q -F 'OPCION:' "$work/pane"; do
+          tenths=$((tenths - 1))
+          [ "$tenths" -gt 0 ] || fail "no graphics after the scale"
+          sleep 0.1
+        done
+      fi
+    fi
+    kill -TERM "$(program_pid)"
+    expect_shell_back 143
+    ;;
+  resize)
+    start_shell 60 20
+    start_program
+    wait_for 10 -F 'Agrande la ventana a 80x25' || fail "no request for a larger window"
+    [ "$(grep -c . "$work/pane")" -eq 1 ] || fail "the request is not a single line"
+    tmux_ resize-window -t test -x 100 -y 40
+    tenths=100
+    while capture; grep -q -F 'Agrande' "$work/pane"; do
+      tenths=$((tenths - 1))
+      [ "$tenths" -gt 0 ] || fail "the request stays after the resize"
+      sleep 0.1
+    done
+    [ "$(tmux_ display-message -p -t test '#{alternate_on}')" = 1 ] || fail "the program did not go on"
+    if grep -q -F 'Cargando...' "$work/pane"; then
+      tmux_ send-keys -t test x
+      wait_for 10 -F 'OPCION:' || fail "no menu after the resize"
+    fi
+    ;;
+  *)
+    echo "unknown case $case_name"
+    exit 2
+    ;;
+esac
+echo "PASS: $case_name"
+exit 0

@@ -1,0 +1,155 @@
+// The graphics screen in a terminal: the 4:3 area, a reduction that keeps
+// thin lines, and chafa's symbols showing them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/display_model.h"
+#include "platform/terminal_graphics.h"
+
+namespace {
+
+using platform::CellArea;
+using platform::kPalette;
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+
+TEST(TerminalGraphics, AreaIsTheLargestCentredFourByThree) {
+  struct Cell {
+    int width, height;
+  };
+  for (Cell cell : {Cell{0, 0}, Cell{8, 16}, Cell{10, 22}, Cell{9, 9}}) {
+    const int width = cell.width ? cell.width : 1;  // unknown: cells twice as tall as wide
+    const int height = cell.height ? cell.height : 2;
+    for (int rows : {20, 25, 40, 60}) {
+      for (int columns : {60, 80, 100, 250}) {
+        const CellArea area = platform::four_by_three_area(rows, columns, cell.width, cell.height);
+        SCOPED_TRACE(testing::Message() << rows << "x" << columns << " cells of " << width << "x" << height);
+        ASSERT_GE(area.top, 0);
+        ASSERT_GE(area.left, 0);
+        ASSERT_LE(area.top + area.rows, rows);
+        ASSERT_LE(area.left + area.columns, columns);
+        EXPECT_TRUE(area.rows == rows || area.columns == columns);  // nothing larger would fit
+        EXPECT_LE(std::abs((rows - area.rows) - 2 * area.top), 1);
+        EXPECT_LE(std::abs((columns - area.columns) - 2 * area.left), 1);
+        // 4:3 to within one cell either way.
+        const double across = static_cast<double>(area.columns) * width;
+        const double down = static_cast<double>(area.rows) * height;
+        EXPECT_NEAR(across * 3 / 4, down, height);
+        EXPECT_NEAR(down * 4 / 3, across, width * 4.0 / 3 + 1);
+      }
+    }
+  }
+}
+
+struct Picture {
+  std::vector<std::uint8_t> indices = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight, 0);
+  void set(int x, int y, std::uint8_t colour) { indices[static_cast<std::size_t>(y) * kScreenWidth + x] = colour; }
+};
+
+TEST(TerminalGraphics, ReductionKeepsOnePixelLinesInTheirColour) {
+  Picture picture;
+  for (int x = 0; x < kScreenWidth; ++x) picture.set(x, 250, 14);  // yellow, across
+  for (int y = 0; y < kScreenHeight; ++y) picture.set(321, y, 12);  // light red, down
+  const int width = 200;
+  const int height = 152;
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+  platform::reduce_keeping_lines(picture.indices.data(), kScreenWidth, kScreenHeight, rgb.data(), width, height);
+  auto colour_at = [&](int x, int y) {
+    const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    for (int colour = 0; colour < 16; ++colour) {
+      if (kPalette[colour].red == pixel[0] && kPalette[colour].green == pixel[1] && kPalette[colour].blue == pixel[2]) {
+        return colour;
+      }
+    }
+    return -1;
+  };
+  const int line_row = 250 * height / kScreenHeight;
+  const int line_column = 321 * width / kScreenWidth;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (x == line_column && y == line_row) continue;  // where they cross
+      const int expected = x == line_column ? 12 : y == line_row ? 14 : 0;
+      ASSERT_EQ(colour_at(x, y), expected) << "at " << x << "," << y;
+    }
+  }
+}
+
+TEST(TerminalGraphics, ReductionTakesTheCommonestColourOverBlack) {
+  Picture picture;
+  // One target pixel covers a 4x4 block: 3 blue, 2 green pixels, the rest black.
+  for (int x : {0, 1, 2}) picture.set(x, 0, 1);
+  for (int x : {0, 1}) picture.set(x, 1, 2);
+  std::vector<std::uint8_t> rgb(160 * 120 * 3);
+  platform::reduce_keeping_lines(picture.indices.data(), kScreenWidth, kScreenHeight, rgb.data(), 160, 120);
+  EXPECT_EQ(rgb[0], kPalette[1].red);
+  EXPECT_EQ(rgb[1], kPalette[1].green);
+  EXPECT_EQ(rgb[2], kPalette[1].blue);
+  EXPECT_EQ(rgb[3] | rgb[4] | rgb[5], 0);
+}
+
+// The symbol rows of a frame, escape sequences taken out.
+std::vector<std::u32string> symbol_rows(const std::string& out) {
+  std::vector<std::u32string> rows;
+  std::size_t at = 0;
+  while (at < out.size()) {
+    if (out[at] == '\x1b') {
+      std::size_t end = at + 2;
+      while (end < out.size() && !(out[end] >= 0x40 && out[end] <= 0x7E)) ++end;
+      if (out[end] == 'H') rows.emplace_back();
+      at = end + 1;
+      continue;
+    }
+    char32_t character = 0;
+    const int size = platform::decode_utf8(out.data() + at, out.size() - at, &character);
+    if (size <= 0) {
+      ADD_FAILURE() << "bad UTF-8";
+      return rows;
+    }
+    if (!rows.empty()) rows.back() += character;
+    at += static_cast<std::size_t>(size);
+  }
+  return rows;
+}
+
+bool has_dots(char32_t symbol) { return symbol > 0x2800 && symbol <= 0x28FF; }
+
+TEST(TerminalGraphics, BrailleShowsOnePixelLinesInEveryCellTheyCross) {
+  char term[] = "TERM=xterm-256color";
+  char* environment[] = {term, nullptr};
+  const platform::TerminalProfile profile = platform::detect_terminal_profile(environment);
+  ASSERT_EQ(profile.graphics, platform::GraphicsOutput::braille);
+  ASSERT_TRUE(platform::start_graphics_renderer(environment, profile));
+
+  Picture picture;
+  for (int x = 0; x < kScreenWidth; ++x) picture.set(x, 250, 15);
+  for (int y = 0; y < kScreenHeight; ++y) picture.set(320, y, 15);
+  const CellArea area = platform::four_by_three_area(40, 100, 0, 0);
+  std::string out;
+  platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, true);
+  const std::vector<std::u32string> rows = symbol_rows(out);
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(area.rows));
+
+  const int line_row = 250 * area.rows / kScreenHeight;
+  const int line_column = 320 * area.columns / kScreenWidth;
+  for (int row = 0; row < area.rows; ++row) {
+    ASSERT_EQ(rows[row].size(), static_cast<std::size_t>(area.columns));
+    for (int column = 0; column < area.columns; ++column) {
+      const bool on_a_line = row == line_row || column == line_column;
+      EXPECT_EQ(has_dots(rows[row][column]), on_a_line) << "cell " << column << "," << row;
+    }
+  }
+
+  // The next frame rewrites only the rows that changed.
+  picture.set(10, 10, 14);
+  out.clear();
+  platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, false);
+  EXPECT_EQ(symbol_rows(out).size(), 1u);
+  platform::stop_graphics_renderer();
+}
+
+}  // namespace

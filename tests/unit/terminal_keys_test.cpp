@@ -1,0 +1,156 @@
+// The terminal's key bytes turned into PC key codes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/terminal_keys.h"
+
+namespace {
+
+using platform::KeyDecoder;
+using platform::TerminalKey;
+
+constexpr int kInterrupt = -1;
+
+// The codes getch would see (an extended key as 0 and its scan code), and
+// kInterrupt for Ctrl+C.
+void collect(const TerminalKey* keys, int count, std::vector<int>& codes) {
+  for (int index = 0; index < count; ++index) {
+    switch (keys[index].kind) {
+      case TerminalKey::Kind::character: codes.push_back(keys[index].code); break;
+      case TerminalKey::Kind::extended:
+        codes.push_back(0);
+        codes.push_back(keys[index].code);
+        break;
+      case TerminalKey::Kind::interrupt: codes.push_back(kInterrupt); break;
+    }
+  }
+}
+
+std::vector<int> feed(KeyDecoder& decoder, const std::string& bytes) {
+  std::vector<int> codes;
+  TerminalKey keys[platform::kKeysPerByte];
+  for (char byte : bytes) collect(keys, decode_key_byte(decoder, static_cast<std::uint8_t>(byte), keys), codes);
+  return codes;
+}
+
+std::vector<int> pause(KeyDecoder& decoder) {
+  std::vector<int> codes;
+  TerminalKey keys[platform::kKeysPerByte];
+  collect(keys, flush_key_decoder(decoder, keys), codes);
+  return codes;
+}
+
+// What the bytes give when the user then stops typing.
+std::vector<int> decode(const std::string& bytes) {
+  KeyDecoder decoder;
+  std::vector<int> codes = feed(decoder, bytes);
+  for (int code : pause(decoder)) codes.push_back(code);
+  return codes;
+}
+
+struct Case {
+  std::string bytes;
+  std::vector<int> codes;
+};
+
+TEST(TerminalKeys, CharactersAndControlKeys) {
+  const Case cases[] = {
+      {"a", {'a'}},
+      {"7\r", {'7', 13}},
+      {"\n", {13}},
+      {"\x7f", {8}},
+      {"\b", {8}},
+      {"\t", {9}},
+      {"\x03", {kInterrupt}},
+      {std::string("\0a", 2), {'a'}},    // 0 would pass for the start of an extended key
+      {"\xc3\xa1", {0xA0}},                // á
+      {"\xc3\xb3", {0xA2}},                // ó
+      {"\xc3\xb1", {0xA4}},                // ñ
+      {"\xe2\x81\xbf", {0xFC}},            // ⁿ
+      {"\xc2\xb2", {0xFD}},                // ²
+      {"\xe2\x82\xac", {}},                // € is not in CP437
+      {"\xf0\x9f\x98\x80", {}},            // nor are emoji
+      {"\xff" "a", {'a'}},                 // no UTF-8 at all
+      {"\xa1" "a", {'a'}},                 // a stray continuation byte
+      {"\xc3" "a", {'a'}},                 // a character cut short
+      {"\xe2\x81", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.codes) << "bytes: " << testing::PrintToString(c.bytes);
+}
+
+TEST(TerminalKeys, CursorAndFunctionKeysInTheirCommonForms) {
+  const Case cases[] = {
+      {"\x1b[A", {0, 72}}, {"\x1b[B", {0, 80}}, {"\x1b[C", {0, 77}}, {"\x1b[D", {0, 75}},
+      {"\x1bOA", {0, 72}}, {"\x1bOD", {0, 75}},  // application cursor keys
+      {"\x1b[1;5A", {0, 72}},                    // with a modifier
+      {"\x1b[H", {0, 71}}, {"\x1b[1~", {0, 71}}, {"\x1b[7~", {0, 71}}, {"\x1bOH", {0, 71}},
+      {"\x1b[F", {0, 79}}, {"\x1b[4~", {0, 79}}, {"\x1b[8~", {0, 79}}, {"\x1bOF", {0, 79}},
+      {"\x1b[5~", {0, 73}}, {"\x1b[6~", {0, 81}}, {"\x1b[2~", {0, 82}}, {"\x1b[3~", {0, 83}},
+      {"\x1bOP", {0, 59}}, {"\x1bOQ", {0, 60}}, {"\x1bOR", {0, 61}}, {"\x1bOS", {0, 62}},
+      {"\x1b[11~", {0, 59}}, {"\x1b[14~", {0, 62}},  // vt220 and rxvt F1-F4
+      {"\x1b[[A", {0, 59}}, {"\x1b[[E", {0, 63}},    // the Linux console's F1 and F5
+      {"\x1b[15~", {0, 63}}, {"\x1b[17~", {0, 64}}, {"\x1b[18~", {0, 65}},
+      {"\x1b[19~", {0, 66}}, {"\x1b[20~", {0, 67}}, {"\x1b[21~", {0, 68}},
+      {"\x1b[A\x1b[B", {0, 72, 0, 80}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.codes) << "bytes: " << testing::PrintToString(c.bytes);
+}
+
+TEST(TerminalKeys, UnknownSequencesAreDroppedWithoutEatingWhatFollows) {
+  const Case cases[] = {
+      {"\x1b[24~x", {'x'}},               // F12
+      {"\x1b[Zx", {'x'}},                 // Shift+Tab
+      {"\x1b[~x", {'x'}},
+      {"\x1b[?1;2cx", {'x'}},             // a terminal's answer to a query
+      {"\x1b[<0;10;20Mx", {'x'}},         // a mouse report
+      {"\x1b[200~x", {'x'}},              // start of a bracketed paste
+      {"\x1b[99999999999999999Ax", {'x'}},  // parameters past any key
+      {"\x1bOxy", {'y'}},
+      {"\x1b[[Zx", {'x'}},
+      {"\x1b[1\r", {13}},                 // cut short by another key
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.codes) << "bytes: " << testing::PrintToString(c.bytes);
+}
+
+TEST(TerminalKeys, EscAloneIsKnownOnlyWhenInputPauses) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(feed(decoder, "\x1b").empty());
+  EXPECT_TRUE(key_decoder_waiting(decoder));
+  EXPECT_EQ(pause(decoder), (std::vector<int>{27}));
+  EXPECT_FALSE(key_decoder_waiting(decoder));
+  EXPECT_TRUE(pause(decoder).empty());
+
+  const Case cases[] = {
+      {"\x1b", {27}},
+      {"\x1b\x1b", {27, 27}},
+      {"\x1bx", {27, 'x'}},       // Esc then a key, typed faster than the pause
+      {"\x1b\x03", {27, kInterrupt}},
+      {"\x1b[", {27, '['}},       // Esc then '[' typed by hand
+      {"\x1bO", {27, 'O'}},
+      {"\x1b[1;", {}},            // a sequence that never ended
+      {"\x1b[[", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.codes) << "bytes: " << testing::PrintToString(c.bytes);
+}
+
+TEST(TerminalKeys, KeysSplitAcrossReadsDecodeAsWhole) {
+  const Case cases[] = {
+      {"\x1b[15~", {0, 63}},
+      {"\x1bOB", {0, 80}},
+      {"\x1b[[C", {0, 61}},
+      {"\xe2\x81\xbf", {0xFC}},
+  };
+  for (const Case& c : cases) {
+    const std::string& bytes = c.bytes;
+    for (std::size_t split = 1; split < bytes.size(); ++split) {
+      KeyDecoder decoder;
+      EXPECT_TRUE(feed(decoder, bytes.substr(0, split)).empty());
+      EXPECT_TRUE(key_decoder_waiting(decoder));
+      EXPECT_EQ(feed(decoder, bytes.substr(split)), c.codes) << testing::PrintToString(bytes) << " split at " << split;
+    }
+  }
+}
+
+}  // namespace
