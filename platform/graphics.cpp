@@ -64,13 +64,6 @@ constexpr ExpandedRows kExpandedRows = expand_rows();
 
 namespace pc {
 
-Coord to_coord(long double value) {
-  if (!std::isfinite(value)) return kNoCoord;
-  if (value >= static_cast<long double>(kCoordLimit)) return kCoordLimit;
-  if (value <= -static_cast<long double>(kCoordLimit)) return -kCoordLimit;
-  return static_cast<Coord>(value);  // truncates toward zero
-}
-
 void initgraph(std::int16_t* graphdriver, std::int16_t* graphmode, const char*) {
   // The surface is built in: there is no driver file to look for.
   if (graphdriver == nullptr || *graphdriver != DETECT) {
