@@ -38,6 +38,12 @@ TEST(HeadlessScript, MissingSnapshotFolderIsAClearError) {
   EXPECT_NE(run.errors.find("does not exist"), std::string::npos);
 }
 
+TEST(HeadlessScript, SnapshotFolderThatIsAFileIsAClearError) {
+  const e2e::Run run = e2e::run_calculo("x", {{"CALCULO_SNAPSHOTS", "/etc/hostname"}});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.errors.find("is not a folder"), std::string::npos) << run.errors;
+}
+
 TEST(HeadlessScript, EndingWhileTheProgramWaitsExitsThreeWithFinalSnapshot) {
   const e2e::Run run = e2e::run_calculo("{snap title}");
   EXPECT_EQ(run.status, 3);
