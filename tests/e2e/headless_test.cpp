@@ -39,7 +39,7 @@ TEST(HeadlessScript, MissingSnapshotFolderIsAClearError) {
 }
 
 TEST(HeadlessScript, SnapshotFolderThatIsAFileIsAClearError) {
-  const e2e::Run run = e2e::run_calculo("x", {{"CALCULO_SNAPSHOTS", "/etc/hostname"}});
+  const e2e::Run run = e2e::run_calculo("x", {{"CALCULO_SNAPSHOTS", "/etc/passwd"}});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.errors.find("is not a folder"), std::string::npos) << run.errors;
 }
