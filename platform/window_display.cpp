@@ -243,6 +243,23 @@ int wait_timeout_ms(Nanoseconds time) {
   return static_cast<int>((until + kMillisecond - 1) / kMillisecond);
 }
 
+bool session_offers(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// The desktop's own kinds of window only, as the session names them; SDL
+// would otherwise fall back to drawing in memory, where nobody sees the
+// window. SDL_VIDEODRIVER still picks any.
+bool choose_video_driver() {
+  std::string drivers;
+  if (session_offers("DISPLAY")) drivers = "x11";
+  if (session_offers("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+  if (drivers.empty() && !session_offers("SDL_VIDEODRIVER")) return false;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  return true;
+}
+
 void fail_to_open(const char* what) {
   std::fprintf(stderr, "calculo: cannot open the window: %s: %s\n", what, SDL_GetError());
   window_shutdown();
@@ -263,8 +280,14 @@ bool window_open() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Whole pixels: every pixel on screen is one of the 16 colours.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (!choose_video_driver()) {
+    std::fprintf(stderr, "calculo: cannot open the window: no desktop (DISPLAY and WAYLAND_DISPLAY are unset)\n");
+    return false;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "calculo: cannot open the window: %s\n", SDL_GetError());
+    const char* desktop = session_offers("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
+    std::fprintf(stderr, "calculo: cannot open the window on %s: %s\n", desktop ? desktop : "the desktop",
+                 SDL_GetError());
     return false;
   }
   SDL_Rect usable{0, 0, kPictureWidth, kPictureHeight};
