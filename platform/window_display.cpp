@@ -49,8 +49,10 @@ constexpr Nanoseconds kSmallestSleep = 1 * kMillisecond;
 constexpr Nanoseconds kPaceSlack = 50 * kMillisecond;
 
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
+// The picture as colour indices, and a 32-bit copy of the window's pixels
+// for windows whose own pixels are not 32-bit.
+std::uint8_t indices[kPictureCapacity];
+SDL_Surface* pixels_32 = nullptr;
 
 // What the window shows now.
 std::uint64_t shown_generation = 0;
@@ -84,25 +86,68 @@ bool picture_stale(Nanoseconds time) {
   return must_present || model().generation != shown_generation || cursor_on_at(time) != shown_cursor;
 }
 
+// The window's pixels covered by the cursor's underline, with a margin.
+SDL_Rect cursor_area(PictureRect place) {
+  const DisplayModel& m = model();
+  const int left = (m.cursor_column - 1) * kCellWidth;
+  const int top = (m.cursor_row - 1) * kCellHeight + kCursorFirstLine;
+  const int bottom = (m.cursor_row - 1) * kCellHeight + kCursorLastLine + 1;
+  const int x0 = place.x + left * place.width / kScreenWidth - 1;
+  const int x1 = place.x + (left + kCellWidth) * place.width / kScreenWidth + 2;
+  const int y0 = place.y + top * place.height / kTextPictureHeight - 1;
+  const int y1 = place.y + bottom * place.height / kTextPictureHeight + 2;
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void fill_bars(SDL_Surface* surface, PictureRect place) {
+  const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+  const SDL_Rect bars[4] = {
+      {0, 0, place.x, surface->h},
+      {place.x + place.width, 0, surface->w - place.x - place.width, surface->h},
+      {place.x, 0, place.width, place.y},
+      {place.x, place.y + place.height, place.width, surface->h - place.y - place.height},
+  };
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+  }
+}
+
+// Paints the picture straight into the window's pixels and shows it: all
+// of it, or only around the cursor when nothing but its blink changed.
 void present(Nanoseconds time) {
   const bool cursor_on = cursor_on_at(time);
-  void* pixels = nullptr;
-  int pitch = 0;
-  int height = kTextPictureHeight;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-    height = paint_window_picture(static_cast<std::uint32_t*>(pixels), pitch / 4, cursor_on);
-    SDL_UnlockTexture(texture);
+  const bool blink_only = !must_present && model().generation == shown_generation;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  last_present = time;  // a failure, too, waits for the next frame to try again
+  if (!surface) return;
+  SDL_Surface* target = surface;
+  if (surface->format->BytesPerPixel != 4) {
+    if (!pixels_32 || pixels_32->w != surface->w || pixels_32->h != surface->h) {
+      SDL_FreeSurface(pixels_32);
+      pixels_32 = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!pixels_32) return;  // tried again at the next frame
+    }
+    target = pixels_32;
   }
-  int output_width = 0;
-  int output_height = 0;
-  SDL_GetRendererOutputSize(renderer, &output_width, &output_height);
-  const PictureRect place = letterbox(output_width, output_height);
-  const SDL_Rect source{0, 0, kScreenWidth, height};
-  const SDL_Rect target{place.x, place.y, place.width, place.height};
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, &source, &target);
-  SDL_RenderPresent(renderer);
+  std::uint32_t colours[16];
+  for (int index = 0; index < 16; ++index) {
+    colours[index] = SDL_MapRGB(target->format, kPalette[index].red, kPalette[index].green, kPalette[index].blue);
+  }
+  const int height = paint_picture(indices, cursor_on);
+  const PictureRect place = letterbox(target->w, target->h);
+  if (!blink_only) fill_bars(target, place);
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  scale_picture(indices, height, colours, static_cast<std::uint32_t*>(target->pixels), target->pitch / 4, place);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
+  if (blink_only) {
+    SDL_Rect area = cursor_area(place);
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    SDL_Rect visible;
+    if (SDL_IntersectRect(&area, &whole, &visible)) SDL_UpdateWindowSurfaceRects(window, &visible, 1);
+  } else {
+    SDL_UpdateWindowSurface(window);
+  }
   shown_generation = model().generation;
   shown_cursor = cursor_on;
   must_present = false;
@@ -151,8 +196,7 @@ std::string picture_file_name() {
 }
 
 void save_picture(Nanoseconds time) {
-  static std::uint8_t indices[kPictureCapacity];
-  const int height = render_picture(indices);
+  const int height = render_picture(indices);  // without the cursor
   const std::string name = picture_file_name();
   std::string error;
   if (!write_png(name.c_str(), indices, kScreenWidth, height, &error)) {
@@ -200,10 +244,6 @@ void handle_event(const SDL_Event& event) {
       std::exit(0);
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) std::exit(0);
-      must_present = true;
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
       must_present = true;
       break;
     case SDL_KEYDOWN:
@@ -273,13 +313,6 @@ bool window_open() {
   // Signals keep their usual meaning; the desktop's screen saver may run.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // The software renderer: a 640x480 picture needs no graphics card, and an
-  // OpenGL context would more than double the memory the program uses. The
-  // SDL_RENDER_DRIVER variable still picks another.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Whole pixels: every pixel on screen is one of the 16 colours.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (!choose_video_driver()) {
     std::fprintf(stderr, "calculo: cannot open the window: no desktop (DISPLAY and WAYLAND_DISPLAY are unset)\n");
     return false;
@@ -290,6 +323,12 @@ bool window_open() {
                  SDL_GetError());
     return false;
   }
+  // The picture is painted into the window's own pixels: a 640x480 picture
+  // needs no graphics card, and an OpenGL context would more than double
+  // the memory the program uses. Wayland has no such pixels without one.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") != 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   SDL_Rect usable{0, 0, kPictureWidth, kPictureHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kPictureWidth, kPictureHeight};
   const int scale = start_scale(usable.w, usable.h);
@@ -299,15 +338,8 @@ bool window_open() {
     fail_to_open("no window");
     return false;
   }
-  renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) {
-    fail_to_open("no renderer");
-    return false;
-  }
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                              kScreenHeight);
-  if (!texture) {
-    fail_to_open("no texture");
+  if (!SDL_GetWindowSurface(window)) {
+    fail_to_open("no pixels for the window");
     return false;
   }
   SDL_StartTextInput();
@@ -356,11 +388,9 @@ void window_resize(int width, int height) {
 }
 
 void window_shutdown() {
-  if (texture) SDL_DestroyTexture(texture);
-  if (renderer) SDL_DestroyRenderer(renderer);
+  if (pixels_32) SDL_FreeSurface(pixels_32);
   if (window) SDL_DestroyWindow(window);
-  texture = nullptr;
-  renderer = nullptr;
+  pixels_32 = nullptr;
   window = nullptr;
   SDL_Quit();
 }

@@ -1,8 +1,10 @@
-// The window's picture: the display model in 32-bit pixels (0xAARRGGBB),
-// with the blinking text cursor drawn in.
+// The window's picture: the display model as colour indices with the
+// blinking text cursor drawn in, scaled into the window's pixels.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/window_geometry.h"
 
 namespace platform {
 
@@ -11,11 +13,15 @@ namespace platform {
 inline constexpr int kCursorFirstLine = 13;
 inline constexpr int kCursorLastLine = 14;
 
-std::uint32_t argb_of(int colour_index);
-
-// Fills 640 pixels a row, pitch pixels apart, and returns the picture's
+// Fills indices (640 a row, room for 640x480) and returns the picture's
 // height: 400 in text mode, 480 in graphics mode. The cursor is drawn only
 // in text mode and only when cursor_on.
-int paint_window_picture(std::uint32_t* pixels, int pitch, bool cursor_on);
+int paint_picture(std::uint8_t* indices, bool cursor_on);
+
+// Scales a 640-wide picture of `height` rows into `place` of a 32-bit
+// pixel buffer (pitch pixels a row), nearest pixel, each index turned into
+// colours[index]. Writes nothing outside place.
+void scale_picture(const std::uint8_t* indices, int height, const std::uint32_t colours[16], std::uint32_t* pixels,
+                   int pitch, PictureRect place);
 
 }  // namespace platform

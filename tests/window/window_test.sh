@@ -114,6 +114,13 @@ expect_exit() {
 
 keys() { xdotool windowfocus "$window" key --delay 20 "$@"; }
 type_text() { xdotool windowfocus "$window" type --delay 20 "$1"; }
+# type_lines LINE...: each line, then Enter.
+type_lines() {
+  for line in "$@"; do
+    type_text "$line"
+    keys Return
+  done
+}
 
 # ---- looking at the window -------------------------------------------------
 
@@ -287,12 +294,7 @@ test_program() {
   wait_until 5 "the menu did not show" shows 500 '#00AAAA' '#AA0000' '#0000AA' '#FFFFFF'
 
   # A function, its derivative, and its graph at scale 50.
-  type_text '1
-1 0 -5 0 4 0
-2
-3
-50
-'
+  type_lines 1 '1 0 -5 0 4 0' 2 3 50
   if ! wait_until_quiet 15 shows 200 '#555555'; then
     grab
     skip "the function graph shows no axes yet (colours: $(histogram | tr '\n' ' '))"
@@ -303,8 +305,7 @@ test_program() {
   # A key back to the menu, then option 7 ends the program.
   keys space
   wait_until 5 "the menu did not come back" shows 500 '#00AAAA' '#0000AA'
-  type_text '7
-'
+  type_lines 7
   expect_exit 0
 
   # Closing the window ends the program at once with status 0.
