@@ -263,11 +263,11 @@ test_display() {
   [ "$(wc -l <"$work/no_window")" -eq 1 ] && grep -q '^calculo: ' "$work/no_window" ||
     fail "without an X server: $(cat "$work/no_window")"
 
-  # The memory a window costs the program.
-  start "$probe"
-  wait_until 5 "the probe's screen did not show" shows 300 '#0000AA'
-  echo "resident memory of a program in a window: $(ps -o rss= -p "$program_pid") kB"
-  keys q
+  # The memory calculo uses in a window (reported, not checked).
+  start "$calculo"
+  wait_until 5 "calculo's first screen did not show" shows 100000 '#0000AA'
+  echo "resident memory of calculo in a window: $(ps -o rss= -p "$program_pid") kB"
+  "$close_window" "$window" || fail "could not ask the window to close"
   expect_exit 0
 }
 
@@ -301,6 +301,7 @@ test_program() {
   fi
   wait_until 15 "the function graph has no white curve" shows 200 '#555555' '#FFFFFF'
   [ "$(size_of_grab)" = "1280x960" ] || fail "the graph view changed the window to $(size_of_grab)"
+  echo "resident memory of calculo in a window, drawing a graph: $(ps -o rss= -p "$program_pid") kB"
 
   # A key back to the menu, then option 7 ends the program.
   keys space
