@@ -300,9 +300,17 @@ bool choose_video_driver() {
   return true;
 }
 
+void close_sdl() {
+  if (pixels_32) SDL_FreeSurface(pixels_32);
+  if (window) SDL_DestroyWindow(window);
+  pixels_32 = nullptr;
+  window = nullptr;
+  SDL_Quit();
+}
+
 void fail_to_open(const char* what) {
   std::fprintf(stderr, "calculo: cannot open the window: %s: %s\n", what, SDL_GetError());
-  window_shutdown();
+  close_sdl();
 }
 
 }  // namespace
@@ -387,12 +395,11 @@ void window_resize(int width, int height) {
   handle_waiting_events();
 }
 
-void window_shutdown() {
-  if (pixels_32) SDL_FreeSurface(pixels_32);
-  if (window) SDL_DestroyWindow(window);
-  pixels_32 = nullptr;
-  window = nullptr;
-  SDL_Quit();
-}
+// At the end of the program the window goes with the program's connection
+// to the desktop, and nothing of the desktop was changed (no video mode, no
+// screen saver). SDL's own teardown is left out: at exit, right after a
+// close request, it can stumble on the window it has just destroyed and end
+// the program with an X error instead of its status.
+void window_shutdown() {}
 
 }  // namespace platform

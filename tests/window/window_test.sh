@@ -15,7 +15,7 @@ calculo=$2
 probe=$3
 close_window=$4
 
-for tool in Xvfb xdotool xwd convert identify; do
+for tool in Xvfb xkbcomp xdotool xwd convert identify; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "FAIL: $tool is missing (packages xvfb xdotool x11-apps imagemagick)" >&2
     exit 1
@@ -164,7 +164,18 @@ has_lines() { [ "$(output_lines)" -ge "$1" ]; }
 
 # ---- the display, through the probe ----------------------------------------
 
+# Puts ñ and é on keys of their own (where F13 and F14 were): xdotool types
+# a character without a key by changing the keymap for a moment, which a
+# busy program may see only after it changed back.
+bind_accented_keys() {
+  xkbcomp -xkb "$DISPLAY" "$work/keymap.xkb" 2>/dev/null || fail "cannot read the keymap"
+  sed -e 's/key <FK13> {[^}]*}/key <FK13> { [ ntilde ] }/' -e 's/key <FK14> {[^}]*}/key <FK14> { [ eacute ] }/' \
+    "$work/keymap.xkb" >"$work/accented.xkb"
+  xkbcomp "$work/accented.xkb" "$DISPLAY" 2>/dev/null || fail "cannot load the keymap"
+}
+
 test_display() {
+  bind_accented_keys
   start "$probe" CALCULO_SPEED=1000
 
   # The largest whole multiple of 640x480 that fits 1280x1024 is 2.
