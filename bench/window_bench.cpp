@@ -76,4 +76,16 @@ void BM_WindowFrameAtTwice(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowFrameAtTwice)->ArgName("graphics")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// What kbhit costs the views at every step, with the window open: mostly a
+// look at the clock, the events and the frame only every few milliseconds.
+void BM_WindowPollKeys(benchmark::State& state) {
+  if (!window_ready()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  set_up_screen(true);
+  for (auto _ : state) platform::window_poll_keys();
+}
+BENCHMARK(BM_WindowPollKeys);
+
 }  // namespace
