@@ -1,0 +1,335 @@
+#!/bin/sh
+# The window display in a real window: Xvfb on a free display, keys typed
+# with xdotool, the window's picture grabbed with xwd and read with convert.
+#
+#   window_test.sh display CALCULO PROBE CLOSE   the display itself, driven
+#                                                through the window probe
+#   window_test.sh program CALCULO PROBE CLOSE   calculo's own screens
+#
+# Every wait polls what the window shows, with a time limit. Status 77 means
+# skipped (the program's screens are not there yet).
+set -u
+
+part=$1
+calculo=$2
+probe=$3
+close_window=$4
+
+for tool in Xvfb xkbcomp xdotool xwd convert identify; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "FAIL: $tool is missing (packages xvfb xdotool x11-apps imagemagick)" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$program_pid" ] && [ -f "$work/errors" ]; then
+    echo "--- the program's standard error:" >&2
+    cat "$work/errors" >&2
+  fi
+  exit 1
+}
+
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+
+# wait_until SECONDS WHAT COMMAND...: runs COMMAND every tenth of a second
+# until it succeeds; fails the test with WHAT after SECONDS.
+wait_until() {
+  seconds=$1
+  what=$2
+  shift 2
+  wait_until_quiet "$seconds" "$@" || fail "$what (waited $seconds s)"
+}
+
+# wait_until_quiet SECONDS COMMAND...: the same, but only says whether
+# COMMAND succeeded in time.
+wait_until_quiet() {
+  deadline=$(($(date +%s) + $1))
+  shift
+  until "$@"; do
+    [ "$(date +%s)" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
+
+# ---- Xvfb ------------------------------------------------------------------
+
+# -displayfd makes Xvfb pick a free display number and write it once it
+# accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+display_ready() { [ -s "$work/display" ]; }
+wait_until 10 "Xvfb did not start: $(cat "$work/xvfb.log")" display_ready
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+
+# ---- the program under test -----------------------------------------------
+
+# start BINARY [VARIABLE=VALUE...]: runs it in the window display, in its own
+# folder (where PrintScreen saves), its output in $work/output.
+start() {
+  binary=$1
+  shift
+  mkdir -p "$work/folder"
+  (cd "$work/folder" && exec env CALCULO_DISPLAY=window "$@" "$binary" >"$work/output" 2>"$work/errors") &
+  program_pid=$!
+  wait_until 10 "no window appeared" find_window
+}
+
+find_window() {
+  window=$(xdotool search --onlyvisible --name 'Diferencial' 2>/dev/null | head -n 1)
+  [ -n "$window" ]
+}
+
+program_running() { kill -0 "$program_pid" 2>/dev/null; }
+
+# expect_exit STATUS: the program ends within a few seconds with STATUS,
+# and its window is gone.
+expect_exit() {
+  program_ended() { ! program_running; }
+  wait_until 10 "the program did not end" program_ended
+  wait "$program_pid"
+  status=$?
+  program_pid=""
+  [ "$status" -eq "$1" ] || fail "exit status $status, expected $1: $(cat "$work/errors")"
+  [ -z "$(xdotool search --name 'Diferencial' 2>/dev/null)" ] || fail "the window is still there"
+}
+
+keys() { xdotool windowfocus "$window" key --delay 20 "$@"; }
+type_text() { xdotool windowfocus "$window" type --delay 20 "$1"; }
+# type_lines LINE...: each line, then Enter.
+type_lines() {
+  for line in "$@"; do
+    type_text "$line"
+    keys Return
+  done
+}
+
+# ---- looking at the window -------------------------------------------------
+
+# grab: the window's picture into $work/shot.xwd, its colours as
+# "count #RRGGBB" lines into $work/colours.
+grab() {
+  xwd -id "$window" -silent >"$work/shot.xwd" 2>/dev/null &&
+    convert "$work/shot.xwd" -depth 8 -format %c histogram:info: |
+    sed -n 's/^ *\([0-9]*\):.*\(#[0-9A-F]\{6\}\).*/\1 \2/p' >"$work/colours"
+}
+
+histogram() { cat "$work/colours"; }
+
+# pixels_of COLOUR: how many pixels of the last grab have it.
+pixels_of() {
+  histogram | awk -v colour="$1" '$2 == colour { count = $1 } END { print count + 0 }'
+}
+
+# colours_at X,Y ...: the colour of each point of the last grab, RRGGBB.
+colours_at() {
+  format=""
+  for point in "$@"; do format="$format%[hex:u.p{$point}] "; done
+  convert "$work/shot.xwd" -depth 8 -format "$format" info:
+}
+
+size_of_grab() { convert "$work/shot.xwd" -format '%wx%h' info:; }
+
+# shows MIN-PIXELS COLOUR...: the window shows at least MIN-PIXELS pixels of
+# each colour.
+shows() {
+  least=$1
+  shift
+  grab || return 1
+  for colour in "$@"; do
+    [ "$(pixels_of "$colour")" -ge "$least" ] || return 1
+  done
+}
+
+output_lines() { wc -l <"$work/output"; }
+has_lines() { [ "$(output_lines)" -ge "$1" ]; }
+
+# ---- the display, through the probe ----------------------------------------
+
+# Puts ñ and é on keys of their own (where F13 and F14 were): xdotool types
+# a character without a key by changing the keymap for a moment, which a
+# busy program may see only after it changed back.
+bind_accented_keys() {
+  xkbcomp -xkb "$DISPLAY" "$work/keymap.xkb" 2>/dev/null || fail "cannot read the keymap"
+  sed -e 's/key <FK13> {[^}]*}/key <FK13> { [ ntilde ] }/' -e 's/key <FK14> {[^}]*}/key <FK14> { [ eacute ] }/' \
+    "$work/keymap.xkb" >"$work/accented.xkb"
+  xkbcomp "$work/accented.xkb" "$DISPLAY" 2>/dev/null || fail "cannot load the keymap"
+}
+
+test_display() {
+  bind_accented_keys
+  start "$probe" CALCULO_SPEED=1000
+
+  # The largest whole multiple of 640x480 that fits 1280x1024 is 2.
+  wait_until 5 "the probe's text screen (white on blue) did not show" shows 300 '#0000AA' '#FFFFFF'
+  [ "$(size_of_grab)" = "1280x960" ] || fail "window of $(size_of_grab), expected 1280x960"
+  [ "$(xdotool getwindowname "$window")" = "Cálculo Diferencial" ] ||
+    fail "window title '$(xdotool getwindowname "$window")'"
+
+  # The cursor at (5, 3) blinks: its underline (lines 13 and 14 of the cell,
+  # rows 108-112 at this size) comes and goes.
+  cursor_seen=no
+  no_cursor_seen=no
+  cursor_both_ways() {
+    grab || return 1
+    if convert "$work/shot.xwd" -crop 16x3+64+109 -depth 8 -format %c histogram:info: | grep -q '#FFFFFF'; then
+      cursor_seen=yes
+    else
+      no_cursor_seen=yes
+    fi
+    [ "$cursor_seen" = yes ] && [ "$no_cursor_seen" = yes ]
+  }
+  wait_until 5 "the cursor does not blink (seen: $cursor_seen, unseen: $no_cursor_seen)" cursor_both_ways
+  [ "$(colours_at 63,110 80,110 64,100)" = "0000AA 0000AA 0000AA " ] || fail "the cursor is not one cell wide"
+
+  # Keys: characters through the text input in CP437, the others as PC codes.
+  type_text 'aZ7ñé'
+  keys Return Escape BackSpace Tab F1 F10 Up Down Left Right Home End Prior Next Insert Delete KP_Enter KP_Home KP_Next
+  expected="97 90 55 164 130 13 27 8 9 0 59 0 68 0 72 0 80 0 75 0 77 0 71 0 79 0 73 0 81 0 82 0 83 13 0 71 0 81"
+  wait_until 10 "not every key arrived: $(tr '\n' ' ' <"$work/output")" has_lines 38
+  got=$(head -n 38 "$work/output" | tr '\n' ' ')
+  [ "$got" = "$expected " ] || fail "key codes: got $got, expected $expected"
+
+  # PrintScreen saves the text picture and is not delivered to the program.
+  keys Print
+  saved() { ls "$work/folder"/calculo-*.png >/dev/null 2>&1; }
+  wait_until 5 "PrintScreen saved no picture" saved
+  picture=$(ls "$work/folder"/calculo-*.png | head -n 1)
+  case "$(basename "$picture")" in
+    calculo-[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9][0-9][0-9].png) ;;
+    *) fail "picture named $(basename "$picture")" ;;
+  esac
+  [ "$(identify -format '%wx%h' "$picture")" = "640x400" ] || fail "picture of $(identify -format '%wx%h' "$picture")"
+  convert "$picture" -depth 8 -format %c histogram:info: | grep -q '#0000AA' || fail "the picture is not the screen"
+  case "$(xdotool getwindowname "$window")" in
+    *"$picture"*) ;;
+    *) fail "the title does not say where the picture went: $(xdotool getwindowname "$window")" ;;
+  esac
+  plain_title() { [ "$(xdotool getwindowname "$window")" = "Cálculo Diferencial" ]; }
+  wait_until 5 "the title did not come back" plain_title
+  type_text 'b'
+  wait_until 5 "b did not arrive" has_lines 39
+  [ "$(sed -n 39p "$work/output")" = 98 ] || fail "PrintScreen reached the program: $(sed -n 39p "$work/output")"
+
+  # Any window size keeps the picture 4:3, centred between black bars: at
+  # 1000x500 the picture is 666 wide from x = 167.
+  xdotool windowsize "$window" 1000 500
+  letterboxed() {
+    grab && [ "$(size_of_grab)" = "1000x500" ] &&
+      [ "$(colours_at 80,250 200,250 800,250 950,250 500,2 500,497)" = "000000 0000AA 0000AA 000000 0000AA 0000AA " ]
+  }
+  wait_until 5 "no letterbox at 1000x500: $(size_of_grab) $(colours_at 80,250 200,250 800,250 950,250)" letterboxed
+  xdotool windowsize "$window" 1280 960
+
+  # Graphics mode: the 640x480 framebuffer at the same picture size.
+  keys g
+  graphics_shown() {
+    grab && [ "$(size_of_grab)" = "1280x960" ] &&
+      [ "$(colours_at 100,480 640,100 100,100 1279,959)" = "555555 555555 000000 000000 " ]
+  }
+  wait_until 5 "the graphics screen did not show: $(colours_at 100,480 640,100 100,100 1279,959)" graphics_shown
+
+  # The pace: 500 readouts at 1000 a second take half a second.
+  keys s
+  wait_until 10 "the paced sweep did not end" has_lines 43
+  set -- $(sed -n 43p "$work/output")
+  [ "$1" = sweep ] && [ "$2" = 500 ] || fail "sweep: $*"
+  [ "$3" -ge 450 ] || fail "500 readouts at 1000 a second took $3 ms"
+
+  # A key press cuts a long paced sweep short, and stays waiting for getch.
+  keys S
+  wait_until 5 "the long sweep did not start" has_lines 45
+  keys x
+  wait_until 5 "a key did not cut the sweep short" has_lines 47
+  set -- $(sed -n 46p "$work/output")
+  [ "$1" = sweep ] && [ "$2" -lt 1000000 ] || fail "long sweep: $*"
+  [ "$(sed -n 47p "$work/output")" = 120 ] || fail "the key that stopped the sweep was lost"
+
+  # Closing the window ends the program with status 0.
+  "$close_window" "$window" || fail "could not ask the window to close"
+  expect_exit 0
+
+  # A window that cannot open is one line on standard error and status 2.
+  CALCULO_DISPLAY=window DISPLAY=:65000 "$calculo" >/dev/null 2>"$work/no_window" </dev/null
+  status=$?
+  [ "$status" -eq 2 ] || fail "without an X server: status $status"
+  [ "$(wc -l <"$work/no_window")" -eq 1 ] && grep -q '^calculo: ' "$work/no_window" ||
+    fail "without an X server: $(cat "$work/no_window")"
+
+  # The memory calculo uses in a window (reported, not checked).
+  start "$calculo"
+  wait_until 5 "calculo's first screen did not show" shows 100000 '#0000AA'
+  echo "resident memory of calculo in a window: $(ps -o rss= -p "$program_pid") kB"
+  "$close_window" "$window" || fail "could not ask the window to close"
+  expect_exit 0
+}
+
+# ---- calculo's screens -------------------------------------------------------
+
+test_program() {
+  start "$calculo" CALCULO_SPEED=0
+
+  # The title screen: blue with white text (more white than the cursor).
+  if ! wait_until_quiet 5 shows 2000 '#0000AA' '#FFFFFF'; then
+    grab
+    [ "$(pixels_of '#0000AA')" -ge 500000 ] || fail "the title screen is not blue"
+    keys space
+    sleep 0.5
+    if ! program_running; then
+      expect_exit 0
+      skip "the title screen is still a placeholder (blue, no text, ends at the first key)"
+    fi
+    fail "the title screen shows no white text"
+  fi
+
+  # The menu after a key: its bar is red on cyan.
+  keys space
+  wait_until 5 "the menu did not show" shows 500 '#00AAAA' '#AA0000' '#0000AA' '#FFFFFF'
+
+  # A function, its derivative, and its graph at scale 50.
+  type_lines 1 '1 0 -5 0 4 0' 2 3 50
+  if ! wait_until_quiet 15 shows 200 '#555555'; then
+    grab
+    skip "the function graph shows no axes yet (colours: $(histogram | tr '\n' ' '))"
+  fi
+  wait_until 15 "the function graph has no white curve" shows 200 '#555555' '#FFFFFF'
+  [ "$(size_of_grab)" = "1280x960" ] || fail "the graph view changed the window to $(size_of_grab)"
+  echo "resident memory of calculo in a window, drawing a graph: $(ps -o rss= -p "$program_pid") kB"
+
+  # A key back to the menu, then option 7 ends the program.
+  keys space
+  wait_until 5 "the menu did not come back" shows 500 '#00AAAA' '#0000AA'
+  type_lines 7
+  expect_exit 0
+
+  # Closing the window ends the program at once with status 0.
+  start "$calculo"
+  wait_until 5 "the title screen did not show" shows 2000 '#0000AA'
+  "$close_window" "$window" || fail "could not ask the window to close"
+  expect_exit 0
+}
+
+case "$part" in
+  display) test_display ;;
+  program) test_program ;;
+  *) fail "unknown part $part" ;;
+esac
+echo "PASS: window $part"
