@@ -19,24 +19,11 @@ inline constexpr Coord kNoCoord = INT64_MIN;
 // The real truncated toward zero (2.9 -> 2, -2.9 -> -2), saturated to
 // +-kCoordLimit; NaN and infinities give kNoCoord.
 //
-// Inline because the views call it four times for every segment. A plain
-// conversion of a long double reloads the x87 control word twice. Below 2^53
-// the integers next to the value are doubles, so the value rounded to a
-// double truncates to the answer, or one past it when the rounding reached
-// that integer; a comparison puts that case right.
+// Inline because the views call it four times for every segment.
 inline Coord to_coord(long double value) {
-  if (std::fabs(value) < 9007199254740992.0L) {  // 2^53
-    const double rounded = static_cast<double>(value);
-    Coord whole = static_cast<Coord>(rounded);
-    if (static_cast<double>(whole) == rounded) {
-      if (value > 0 && rounded > value) --whole;
-      if (value < 0 && rounded < value) ++whole;
-    }
-    return whole;
-  }
+  if (std::fabs(value) < static_cast<long double>(kCoordLimit)) return static_cast<Coord>(value);
   if (!std::isfinite(value)) return kNoCoord;
-  if (std::fabs(value) >= static_cast<long double>(kCoordLimit)) return value < 0 ? -kCoordLimit : kCoordLimit;
-  return static_cast<Coord>(value);
+  return value < 0 ? -kCoordLimit : kCoordLimit;
 }
 
 inline constexpr std::int16_t DETECT = 0;
