@@ -5,8 +5,7 @@
 # usage: terminal_test.sh CALCULO_BINARY CASE
 # CASE: title_menu | formula | view | failed_graphics | option_seven | interrupt |
 #       terminate_in_view | resize
-# Exit status 0 passed, 1 failed, 77 skipped (a part of the program that the
-# case needs does not draw anything yet).
+# Exit status 0 passed, 1 failed.
 set -u
 
 binary=$1
@@ -32,10 +31,10 @@ fail() {
   echo "----"
   exit 1
 }
-skip() {
-  echo "SKIP: $*"
-  exit 77
-}
+# How long to wait for what the pane should show: generous, because a loaded
+# machine and the sanitizers slow the program down; waits end as soon as the
+# pane shows it.
+patience=${CALCULO_TEST_PATIENCE:-60}
 
 capture() { tmux_ capture-pane -p -t test >"$work/pane" 2>/dev/null; }
 
@@ -60,9 +59,9 @@ dotted_braille=$(printf '\342\240[\201-\277]\\|\342[\241-\243][\200-\277]')
 # own to look for once the program is over.
 start_shell() {
   tmux_ new-session -d -s test -x "$1" -y "$2" "env PS1='$ ' sh" || fail "tmux cannot start"
-  wait_for 10 -x "\$" || fail "the shell does not start"
+  wait_for "$patience" -x "\$" || fail "the shell does not start"
   tmux_ send-keys -t test "echo SHELL-\"\"BEFORE" Enter
-  wait_for 10 -F "SHELL-BEFORE" || fail "the shell does not answer"
+  wait_for "$patience" -F "SHELL-BEFORE" || fail "the shell does not answer"
 }
 
 # start_program [ENVIRONMENT...]: calculo in the pane; its exit status and
@@ -76,7 +75,7 @@ echo "EXIT=$?"
 stty -a | grep -o -- ' -*echo ' | head -n 1 | sed 's/^/ECHO:/'
 EOF_RUN
   tmux_ send-keys -t test "sh $work/run.sh $work/pid $* $binary" Enter
-  tenths=100
+  tenths=$((patience * 10))
   while [ "$(tmux_ display-message -p -t test '#{alternate_on}')" != 1 ]; do
     tenths=$((tenths - 1))
     [ "$tenths" -gt 0 ] || { capture; fail "the program does not take the alternate screen"; }
@@ -88,8 +87,8 @@ program_pid() { cat "$work/pid"; }
 
 # The program has ended with STATUS, and the shell's screen and echo are back.
 expect_terminal_back() {
-  wait_for 10 -E "EXIT=$1\$" || fail "the program did not end with status $1"
-  wait_for 10 -F "ECHO: echo" || fail "the terminal does not echo after the program"
+  wait_for "$patience" -E "EXIT=$1\$" || fail "the program did not end with status $1"
+  wait_for "$patience" -F "ECHO: echo" || fail "the terminal does not echo after the program"
   [ "$(tmux_ display-message -p -t test '#{alternate_on}')" = 0 ] || fail "the alternate screen is still on"
   grep -q -F "SHELL-BEFORE" "$work/pane" || fail "the shell's screen did not come back"
 }
@@ -99,14 +98,11 @@ expect_shell_back() {
   return 0
 }
 
-# title_to_menu: from the title screen to the menu; skips when the program
-# does not show them yet.
+# title_to_menu: from the title screen to the menu.
 title_to_menu() {
-  if ! wait_for 10 -F 'Cargando...'; then
-    skip "the program shows no title screen yet"
-  fi
+  wait_for "$patience" -F 'Cargando...' || fail "no title screen"
   tmux_ send-keys -t test x
-  wait_for 10 -F 'OPCION:' || fail "no menu after the title screen"
+  wait_for "$patience" -F 'OPCION:' || fail "no menu after the title screen"
 }
 
 type_line() { tmux_ send-keys -t test "$1" Enter; }
@@ -114,24 +110,17 @@ type_line() { tmux_ send-keys -t test "$1" Enter; }
 enter_function() {
   type_line 1
   for coefficient in 0 0 1 2 0 0; do type_line "$coefficient"; done
-  wait_for 10 -F 'Su funcion es' || fail "no function line after option 1"
+  wait_for "$patience" -F 'Su funcion es' || fail "no function line after option 1"
 }
 
-# start_view: options 1, 2 and 3; true once the view shows dotted braille,
-# skips when the view draws nothing yet.
+# start_view: options 1, 2 and 3; true once the view shows dotted braille.
 start_view() {
   enter_function
   type_line 2
   type_line 3
-  wait_for 10 -F 'Ingrese la escala' || skip "option 3 asks for no scale yet"
+  wait_for "$patience" -F 'Ingrese la escala' || fail "option 3 asks for no scale"
   type_line 40
-  if ! wait_for 10 "$dotted_braille"; then
-    # A black screen (graphics mode showing nothing) or the menu again.
-    if ! grep -q '[^ ]' "$work/pane" || grep -q -F 'OPCION:' "$work/pane"; then
-      skip "the function graph draws nothing yet"
-    fi
-    fail "no graphics in symbols after the scale"
-  fi
+  wait_for "$patience" "$dotted_braille" || fail "no graphics in symbols after the scale"
 }
 
 case "$case_name" in
@@ -139,7 +128,7 @@ case "$case_name" in
     start_shell 100 40
     start_program
     title_to_menu
-    wait_for 5 -F 'Y =  aXexp5 + bXexp4 + cXⁿ + dX² + eX + f' || fail "the menu's formula is not shown with ⁿ and ²"
+    wait_for "$patience" -F 'Y =  aXexp5 + bXexp4 + cXⁿ + dX² + eX + f' || fail "the menu's formula is not shown with ⁿ and ²"
     grep -q -F '1) Ingreso de coeficientes' "$work/pane" || fail "the menu lines are missing"
     # The bar in red on cyan, the rest white on blue.
     tmux_ capture-pane -p -e -t test >"$work/colours"
@@ -151,7 +140,7 @@ case "$case_name" in
     start_program
     title_to_menu
     enter_function
-    wait_for 5 -F 'Su funcion es: Y = + 1.00Xⁿ + 2.00X²' || fail "the function line does not show Xⁿ and X²"
+    wait_for "$patience" -F 'Su funcion es: Y = + 1.00Xⁿ + 2.00X²' || fail "the function line does not show Xⁿ and X²"
     ;;
   view)
     start_shell 100 40
@@ -161,12 +150,12 @@ case "$case_name" in
     tmux_ send-keys -t test x
     sleep 0.2
     tmux_ send-keys -t test x
-    wait_for 20 -F 'OPCION:' || fail "the view does not go back to the menu"
+    wait_for "$patience" -F 'OPCION:' || fail "the view does not go back to the menu"
     ;;
   interrupt)
     start_shell 100 40
     start_program
-    wait_for 10 -F 'Cargando...' && tmux_ send-keys -t test x
+    wait_for "$patience" -F 'Cargando...' && tmux_ send-keys -t test x
     sleep 0.3
     tmux_ send-keys -t test C-c
     expect_shell_back 130
@@ -178,7 +167,7 @@ case "$case_name" in
     enter_function
     type_line 2
     type_line 3
-    wait_for 10 -F 'Ingrese la escala' || skip "option 3 asks for no scale yet"
+    wait_for "$patience" -F 'Ingrese la escala' || fail "option 3 asks for no scale"
     type_line 40
     expect_terminal_back 1
     # What the program left on its screen stays in view, as on the PC.
@@ -187,11 +176,7 @@ case "$case_name" in
   option_seven)
     start_shell 100 40
     start_program
-    if wait_for 10 -F 'Cargando...'; then
-      tmux_ send-keys -t test x
-      wait_for 10 -F 'OPCION:' || fail "no menu after the title screen"
-    fi
-    # With no menu yet, the first key ends the program.
+    title_to_menu
     type_line 7
     expect_shell_back 0
     ;;
@@ -199,33 +184,29 @@ case "$case_name" in
     start_shell 100 40
     # Slowly, so that the view is still drawing when the signal comes.
     start_program CALCULO_SPEED=200
-    if wait_for 10 -F 'Cargando...'; then
-      tmux_ send-keys -t test x
-      wait_for 10 -F 'OPCION:' || fail "no menu after the title screen"
-      enter_function
-      type_line 2
-      type_line 3
-      if wait_for 10 -F 'Ingrese la escala'; then
-        type_line 40
-        # Graphics mode: the menu's text is gone.
-        tenths=100
-        while capture; grep -q -F 'OPCION:' "$work/pane"; do
-          tenths=$((tenths - 1))
-          [ "$tenths" -gt 0 ] || fail "no graphics after the scale"
-          sleep 0.1
-        done
-      fi
-    fi
+    title_to_menu
+    enter_function
+    type_line 2
+    type_line 3
+    wait_for "$patience" -F 'Ingrese la escala' || fail "option 3 asks for no scale"
+    type_line 40
+    # Graphics mode: the menu's text is gone.
+    tenths=$((patience * 10))
+    while capture; grep -q -F 'OPCION:' "$work/pane"; do
+      tenths=$((tenths - 1))
+      [ "$tenths" -gt 0 ] || fail "no graphics after the scale"
+      sleep 0.1
+    done
     kill -TERM "$(program_pid)"
     expect_shell_back 143
     ;;
   resize)
     start_shell 60 20
     start_program
-    wait_for 10 -F 'Agrande la ventana a 80x25' || fail "no request for a larger window"
+    wait_for "$patience" -F 'Agrande la ventana a 80x25' || fail "no request for a larger window"
     [ "$(grep -c . "$work/pane")" -eq 1 ] || fail "the request is not a single line"
     tmux_ resize-window -t test -x 100 -y 40
-    tenths=100
+    tenths=$((patience * 10))
     while capture; grep -q -F 'Agrande' "$work/pane"; do
       tenths=$((tenths - 1))
       [ "$tenths" -gt 0 ] || fail "the request stays after the resize"
@@ -234,7 +215,7 @@ case "$case_name" in
     [ "$(tmux_ display-message -p -t test '#{alternate_on}')" = 1 ] || fail "the program did not go on"
     if grep -q -F 'Cargando...' "$work/pane"; then
       tmux_ send-keys -t test x
-      wait_for 10 -F 'OPCION:' || fail "no menu after the resize"
+      wait_for "$patience" -F 'OPCION:' || fail "no menu after the resize"
     fi
     ;;
   *)

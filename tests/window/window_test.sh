@@ -6,8 +6,9 @@
 #                                                through the window probe
 #   window_test.sh program CALCULO PROBE CLOSE   calculo's own screens
 #
-# Every wait polls what the window shows, with a time limit. Status 77 means
-# skipped (the program's screens are not there yet).
+# Every wait polls what the window shows, with a time limit that is generous
+# (a loaded machine and the sanitizers slow everything down): waits end as
+# soon as the window shows what they look for.
 set -u
 
 part=$1
@@ -44,10 +45,7 @@ fail() {
   exit 1
 }
 
-skip() {
-  echo "SKIP: $*"
-  exit 77
-}
+patience=${CALCULO_TEST_PATIENCE:-60}
 
 # wait_until SECONDS WHAT COMMAND...: runs COMMAND every tenth of a second
 # until it succeeds; fails the test with WHAT after SECONDS.
@@ -76,7 +74,7 @@ wait_until_quiet() {
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 display_ready() { [ -s "$work/display" ]; }
-wait_until 10 "Xvfb did not start: $(cat "$work/xvfb.log")" display_ready
+wait_until "$patience" "Xvfb did not start: $(cat "$work/xvfb.log")" display_ready
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
 
@@ -90,7 +88,7 @@ start() {
   mkdir -p "$work/folder"
   (cd "$work/folder" && exec env CALCULO_DISPLAY=window "$@" "$binary" >"$work/output" 2>"$work/errors") &
   program_pid=$!
-  wait_until 10 "no window appeared" find_window
+  wait_until "$patience" "no window appeared" find_window
 }
 
 find_window() {
@@ -104,7 +102,7 @@ program_running() { kill -0 "$program_pid" 2>/dev/null; }
 # and its window is gone.
 expect_exit() {
   program_ended() { ! program_running; }
-  wait_until 10 "the program did not end" program_ended
+  wait_until "$patience" "the program did not end" program_ended
   wait "$program_pid"
   status=$?
   program_pid=""
@@ -179,7 +177,7 @@ test_display() {
   start "$probe" CALCULO_SPEED=1000
 
   # The largest whole multiple of 640x480 that fits 1280x1024 is 2.
-  wait_until 5 "the probe's text screen (white on blue) did not show" shows 300 '#0000AA' '#FFFFFF'
+  wait_until "$patience" "the probe's text screen (white on blue) did not show" shows 300 '#0000AA' '#FFFFFF'
   [ "$(size_of_grab)" = "1280x960" ] || fail "window of $(size_of_grab), expected 1280x960"
   [ "$(xdotool getwindowname "$window")" = "Cálculo Diferencial" ] ||
     fail "window title '$(xdotool getwindowname "$window")'"
@@ -197,21 +195,21 @@ test_display() {
     fi
     [ "$cursor_seen" = yes ] && [ "$no_cursor_seen" = yes ]
   }
-  wait_until 5 "the cursor does not blink (seen: $cursor_seen, unseen: $no_cursor_seen)" cursor_both_ways
+  wait_until "$patience" "the cursor does not blink (seen: $cursor_seen, unseen: $no_cursor_seen)" cursor_both_ways
   [ "$(colours_at 63,110 80,110 64,100)" = "0000AA 0000AA 0000AA " ] || fail "the cursor is not one cell wide"
 
   # Keys: characters through the text input in CP437, the others as PC codes.
   type_text 'aZ7ñé'
   keys Return Escape BackSpace Tab F1 F10 Up Down Left Right Home End Prior Next Insert Delete KP_Enter KP_Home KP_Next
   expected="97 90 55 164 130 13 27 8 9 0 59 0 68 0 72 0 80 0 75 0 77 0 71 0 79 0 73 0 81 0 82 0 83 13 0 71 0 81"
-  wait_until 10 "not every key arrived: $(tr '\n' ' ' <"$work/output")" has_lines 38
+  wait_until "$patience" "not every key arrived: $(tr '\n' ' ' <"$work/output")" has_lines 38
   got=$(head -n 38 "$work/output" | tr '\n' ' ')
   [ "$got" = "$expected " ] || fail "key codes: got $got, expected $expected"
 
   # PrintScreen saves the text picture and is not delivered to the program.
   keys Print
   saved() { ls "$work/folder"/calculo-*.png >/dev/null 2>&1; }
-  wait_until 5 "PrintScreen saved no picture" saved
+  wait_until "$patience" "PrintScreen saved no picture" saved
   picture=$(ls "$work/folder"/calculo-*.png | head -n 1)
   case "$(basename "$picture")" in
     calculo-[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9][0-9][0-9].png) ;;
@@ -224,9 +222,9 @@ test_display() {
     *) fail "the title does not say where the picture went: $(xdotool getwindowname "$window")" ;;
   esac
   plain_title() { [ "$(xdotool getwindowname "$window")" = "Cálculo Diferencial" ]; }
-  wait_until 5 "the title did not come back" plain_title
+  wait_until "$patience" "the title did not come back" plain_title
   type_text 'b'
-  wait_until 5 "b did not arrive" has_lines 39
+  wait_until "$patience" "b did not arrive" has_lines 39
   [ "$(sed -n 39p "$work/output")" = 98 ] || fail "PrintScreen reached the program: $(sed -n 39p "$work/output")"
 
   # Any window size keeps the picture 4:3, centred between black bars: at
@@ -236,7 +234,7 @@ test_display() {
     grab && [ "$(size_of_grab)" = "1000x500" ] &&
       [ "$(colours_at 80,250 200,250 800,250 950,250 500,2 500,497)" = "000000 0000AA 0000AA 000000 0000AA 0000AA " ]
   }
-  wait_until 5 "no letterbox at 1000x500: $(size_of_grab) $(colours_at 80,250 200,250 800,250 950,250)" letterboxed
+  wait_until "$patience" "no letterbox at 1000x500: $(size_of_grab) $(colours_at 80,250 200,250 800,250 950,250)" letterboxed
   xdotool windowsize "$window" 1280 960
 
   # Graphics mode: the 640x480 framebuffer at the same picture size.
@@ -245,20 +243,20 @@ test_display() {
     grab && [ "$(size_of_grab)" = "1280x960" ] &&
       [ "$(colours_at 100,480 640,100 100,100 1279,959)" = "555555 555555 000000 000000 " ]
   }
-  wait_until 5 "the graphics screen did not show: $(colours_at 100,480 640,100 100,100 1279,959)" graphics_shown
+  wait_until "$patience" "the graphics screen did not show: $(colours_at 100,480 640,100 100,100 1279,959)" graphics_shown
 
   # The pace: 500 readouts at 1000 a second take half a second.
   keys s
-  wait_until 10 "the paced sweep did not end" has_lines 43
+  wait_until "$patience" "the paced sweep did not end" has_lines 43
   set -- $(sed -n 43p "$work/output")
   [ "$1" = sweep ] && [ "$2" = 500 ] || fail "sweep: $*"
   [ "$3" -ge 450 ] || fail "500 readouts at 1000 a second took $3 ms"
 
   # A key press cuts a long paced sweep short, and stays waiting for getch.
   keys S
-  wait_until 5 "the long sweep did not start" has_lines 45
+  wait_until "$patience" "the long sweep did not start" has_lines 45
   keys x
-  wait_until 5 "a key did not cut the sweep short" has_lines 47
+  wait_until "$patience" "a key did not cut the sweep short" has_lines 47
   set -- $(sed -n 46p "$work/output")
   [ "$1" = sweep ] && [ "$2" -lt 1000000 ] || fail "long sweep: $*"
   [ "$(sed -n 47p "$work/output")" = 120 ] || fail "the key that stopped the sweep was lost"
@@ -276,7 +274,7 @@ test_display() {
 
   # The memory calculo uses in a window (reported, not checked).
   start "$calculo"
-  wait_until 5 "calculo's first screen did not show" shows 100000 '#0000AA'
+  wait_until "$patience" "calculo's first screen did not show" shows 100000 '#0000AA'
   echo "resident memory of calculo in a window: $(ps -o rss= -p "$program_pid") kB"
   "$close_window" "$window" || fail "could not ask the window to close"
   expect_exit 0
@@ -288,41 +286,28 @@ test_program() {
   start "$calculo" CALCULO_SPEED=0
 
   # The title screen: blue with white text (more white than the cursor).
-  if ! wait_until_quiet 5 shows 2000 '#0000AA' '#FFFFFF'; then
-    grab
-    [ "$(pixels_of '#0000AA')" -ge 500000 ] || fail "the title screen is not blue"
-    keys space
-    sleep 0.5
-    if ! program_running; then
-      expect_exit 0
-      skip "the title screen is still a placeholder (blue, no text, ends at the first key)"
-    fi
-    fail "the title screen shows no white text"
-  fi
+  wait_until "$patience" "the title screen is not blue with white text" shows 2000 '#0000AA' '#FFFFFF'
 
   # The menu after a key: its bar is red on cyan.
   keys space
-  wait_until 5 "the menu did not show" shows 500 '#00AAAA' '#AA0000' '#0000AA' '#FFFFFF'
+  wait_until "$patience" "the menu did not show" shows 500 '#00AAAA' '#AA0000' '#0000AA' '#FFFFFF'
 
   # A function, its derivative, and its graph at scale 50.
   type_lines 1 '1 0 -5 0 4 0' 2 3 50
-  if ! wait_until_quiet 15 shows 200 '#555555'; then
-    grab
-    skip "the function graph shows no axes yet (colours: $(histogram | tr '\n' ' '))"
-  fi
-  wait_until 15 "the function graph has no white curve" shows 200 '#555555' '#FFFFFF'
+  wait_until "$patience" "the function graph shows no axes" shows 200 '#555555'
+  wait_until "$patience" "the function graph has no white curve" shows 200 '#555555' '#FFFFFF'
   [ "$(size_of_grab)" = "1280x960" ] || fail "the graph view changed the window to $(size_of_grab)"
   echo "resident memory of calculo in a window, drawing a graph: $(ps -o rss= -p "$program_pid") kB"
 
   # A key back to the menu, then option 7 ends the program.
   keys space
-  wait_until 5 "the menu did not come back" shows 500 '#00AAAA' '#0000AA'
+  wait_until "$patience" "the menu did not come back" shows 500 '#00AAAA' '#0000AA'
   type_lines 7
   expect_exit 0
 
   # Closing the window ends the program at once with status 0.
   start "$calculo"
-  wait_until 5 "the title screen did not show" shows 2000 '#0000AA'
+  wait_until "$patience" "the title screen did not show" shows 2000 '#0000AA'
   "$close_window" "$window" || fail "could not ask the window to close"
   expect_exit 0
 }
