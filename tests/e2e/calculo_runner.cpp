@@ -1,5 +1,7 @@
 #include "tests/e2e/calculo_runner.h"
 
+#include "platform/cp437.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -36,35 +38,22 @@ std::vector<std::string> split_lines(const std::string& text) {
   return lines;
 }
 
+// Snapshot text is UTF-8 written by the program; a malformed byte shows as
+// U+FFFD and fails the comparison that reads it.
 std::u32string decode(const std::string& text) {
   std::u32string out;
   for (std::size_t at = 0; at < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    int size = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
-    char32_t value = size == 1 ? lead : size == 2 ? lead & 0x1F : size == 3 ? lead & 0x0F : lead & 0x07;
-    for (int index = 1; index < size && at + index < text.size(); ++index) {
-      value = (value << 6) | (static_cast<unsigned char>(text[at + index]) & 0x3F);
-    }
-    out += value;
-    at += size;
+    char32_t character;
+    const int size = platform::decode_utf8(text.data() + at, text.size() - at, &character);
+    out += size > 0 ? character : U'\uFFFD';
+    at += size > 0 ? size : 1;
   }
   return out;
 }
 
 std::string encode(const std::u32string& text) {
   std::string out;
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (char32_t character : text) platform::append_utf8(out, character);
   return out;
 }
 

@@ -113,13 +113,18 @@ enter_function() {
   wait_for "$patience" -F 'Su funcion es' || fail "no function line after option 1"
 }
 
-# start_view: options 1, 2 and 3; true once the view shows dotted braille.
-start_view() {
+# request_function_graph: options 1, 2 and 3, and the scale 40.
+request_function_graph() {
   enter_function
   type_line 2
   type_line 3
   wait_for "$patience" -F 'Ingrese la escala' || fail "option 3 asks for no scale"
   type_line 40
+}
+
+# start_view: the function graph, once it shows dotted braille.
+start_view() {
+  request_function_graph
   wait_for "$patience" "$dotted_braille" || fail "no graphics in symbols after the scale"
 }
 
@@ -164,11 +169,7 @@ case "$case_name" in
     start_shell 100 40
     start_program CALCULO_GRAPHICS=off
     title_to_menu
-    enter_function
-    type_line 2
-    type_line 3
-    wait_for "$patience" -F 'Ingrese la escala' || fail "option 3 asks for no scale"
-    type_line 40
+    request_function_graph
     expect_terminal_back 1
     # What the program left on its screen stays in view, as on the PC.
     grep -q -F ' Error en modo grafico: ' "$work/pane" || fail "the message of the failed start is not shown"
@@ -185,11 +186,7 @@ case "$case_name" in
     # Slowly, so that the view is still drawing when the signal comes.
     start_program CALCULO_SPEED=200
     title_to_menu
-    enter_function
-    type_line 2
-    type_line 3
-    wait_for "$patience" -F 'Ingrese la escala' || fail "option 3 asks for no scale"
-    type_line 40
+    request_function_graph
     # Graphics mode: the menu's text is gone.
     tenths=$((patience * 10))
     while capture; grep -q -F 'OPCION:' "$work/pane"; do
