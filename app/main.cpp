@@ -1,6 +1,6 @@
 #include "app/menu_loop.h"
 #include "app/program_state.h"
-#include "platform/display.h"
+#include "platform/select/open_display.h"
 
 namespace {
 calculo::ProgramState state;  // lives for the whole run

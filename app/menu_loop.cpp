@@ -5,8 +5,8 @@
 #include "console/formula_lines.h"
 #include "console/information_page.h"
 #include "console/key_wait.h"
-#include "graphs/graph_views.h"
-#include "platform/console.h"
+#include "graphs/views.h"
+#include "platform/pc/console.h"
 
 namespace calculo {
 

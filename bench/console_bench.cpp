@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/console.h"
-#include "platform/display_model.h"
-#include "platform/graphics.h"
+#include "platform/pc/console.h"
+#include "platform/pc/model.h"
+#include "platform/pc/graphics.h"
 
 namespace {
 

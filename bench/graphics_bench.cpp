@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/pc/console.h"
+#include "platform/pc/graphics.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "app/program_state.h"
-#include "graphs/view_drawings.h"
+#include "graphs/views.h"
 #include "graphs/view_frame.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/pc/console.h"
+#include "platform/pc/graphics.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
 namespace calculo {
 

@@ -2,7 +2,7 @@
 // own sign, every later one behind a separate "+ " or "- ".
 #include "console/formula_lines.h"
 
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
 namespace calculo {
 

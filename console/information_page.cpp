@@ -2,8 +2,8 @@
 #include "console/information_page.h"
 
 #include "console/key_wait.h"
-#include "graphs/graph_views.h"
-#include "platform/console.h"
+#include "graphs/views.h"
+#include "platform/pc/console.h"
 
 namespace calculo {
 

@@ -1,6 +1,6 @@
 #include "console/key_wait.h"
 
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
 namespace calculo {
 

@@ -11,8 +11,8 @@
 #include "app/menu_loop.h"
 #include "app/program_state.h"
 #include "fuzz/exit_trap.h"
-#include "platform/console.h"
-#include "platform/display.h"
+#include "platform/pc/console.h"
+#include "platform/headless/headless.h"
 
 namespace {
 constexpr std::size_t kMaxKeys = 400;

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/display_model.h"
-#include "platform/graphics.h"
+#include "platform/pc/model.h"
+#include "platform/pc/graphics.h"
 
 namespace {
 

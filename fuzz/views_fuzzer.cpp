@@ -14,9 +14,9 @@
 #include "app/program_state.h"
 #include "console/coefficients.h"
 #include "fuzz/exit_trap.h"
-#include "graphs/graph_views.h"
-#include "platform/console.h"
-#include "platform/display.h"
+#include "graphs/views.h"
+#include "platform/pc/console.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

@@ -2,12 +2,11 @@
 // derivative in a lower one (origin row 360), with vertical markers where
 // f' or f'' is close to 0 and curves coloured by the sign of f'.
 #include "app/program_state.h"
-#include "console/coefficients.h"
-#include "graphs/graph_views.h"
-#include "graphs/view_drawings.h"
+#include "app/polynomial.h"
+#include "graphs/views.h"
 #include "graphs/view_frame.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/pc/console.h"
+#include "platform/pc/graphics.h"
 
 namespace calculo {
 

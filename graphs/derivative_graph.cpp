@@ -2,12 +2,11 @@
 // derivative curve is flat and green whole-number labels at its roots.
 // Origin (320, 250); rows grow downward, so plotted values are negated.
 #include "app/program_state.h"
-#include "console/coefficients.h"
-#include "graphs/graph_views.h"
-#include "graphs/view_drawings.h"
+#include "app/polynomial.h"
+#include "graphs/views.h"
 #include "graphs/view_frame.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/pc/console.h"
+#include "platform/pc/graphics.h"
 
 namespace calculo {
 

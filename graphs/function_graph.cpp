@@ -2,12 +2,11 @@
 // crosses the X axis, lines at its critical points, and the curve in white.
 // Origin (320, 250); rows grow downward, so plotted values are negated.
 #include "app/program_state.h"
-#include "console/coefficients.h"
-#include "graphs/graph_views.h"
-#include "graphs/view_drawings.h"
+#include "app/polynomial.h"
+#include "graphs/views.h"
 #include "graphs/view_frame.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/pc/console.h"
+#include "platform/pc/graphics.h"
 
 namespace calculo {
 

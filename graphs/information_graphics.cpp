@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "app/program_state.h"
-#include "graphs/graph_views.h"
-#include "graphs/view_drawings.h"
+#include "graphs/views.h"
 #include "graphs/view_frame.h"
-#include "platform/graphics.h"
+#include "platform/pc/graphics.h"
 
 namespace calculo {
 

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/pc/console.h"
+#include "platform/pc/graphics.h"
 
 namespace calculo {
 

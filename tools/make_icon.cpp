@@ -10,11 +10,11 @@
 
 #include "app/program_state.h"
 #include "console/coefficients.h"
-#include "graphs/graph_views.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/display_model.h"
-#include "platform/png_writer.h"
+#include "graphs/views.h"
+#include "platform/pc/console.h"
+#include "platform/headless/headless.h"
+#include "platform/pc/model.h"
+#include "platform/shared/png_writer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tests/e2e/calculo_runner.h"
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 
 #include <fcntl.h>
 #include <signal.h>

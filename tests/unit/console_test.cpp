@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/display_model.h"
-#include "platform/keyboard.h"
+#include "platform/pc/console.h"
+#include "platform/pc/model.h"
+#include "platform/pc/keyboard.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/program_state.h"
-#include "graphs/view_drawings.h"
+#include "graphs/views.h"
 #include "graphs/view_frame.h"
-#include "platform/console.h"
-#include "platform/display_model.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "platform/pc/console.h"
+#include "platform/pc/model.h"
+#include "platform/pc/graphics.h"
+#include "platform/pc/keyboard.h"
 
 namespace {
 

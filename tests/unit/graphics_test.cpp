@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/display_model.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
+#include "platform/pc/console.h"
+#include "platform/pc/model.h"
+#include "platform/pc/fonts.h"
+#include "platform/pc/graphics.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/key_script.h"
-#include "platform/keyboard.h"
+#include "platform/pc/console.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/key_script.h"
+#include "platform/pc/keyboard.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/program_state.h"
+#include "app/polynomial.h"
 #include "console/coefficients.h"
 
 namespace {

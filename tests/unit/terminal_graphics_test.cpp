@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/display_model.h"
-#include "platform/terminal_graphics.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/model.h"
+#include "platform/terminal/graphics.h"
 
 namespace {
 

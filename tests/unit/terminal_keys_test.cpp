@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal_keys.h"
+#include "platform/terminal/keys.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/terminal_screen.h"
+#include "platform/pc/cp437.h"
+#include "platform/terminal/screen.h"
 
 namespace {
 

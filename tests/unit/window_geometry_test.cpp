@@ -1,7 +1,7 @@
 // Where the 4:3 picture goes in the window.
 #include <gtest/gtest.h>
 
-#include "platform/window_geometry.h"
+#include "platform/shared/geometry.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/window_keys.h"
+#include "platform/pc/keyboard.h"
+#include "platform/window/keys.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/display_model.h"
-#include "platform/window_picture.h"
+#include "platform/pc/console.h"
+#include "platform/pc/model.h"
+#include "platform/shared/scaled_picture.h"
 
 namespace {
 

@@ -8,11 +8,13 @@
 //   q  the end, status 0
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/display_model.h"
+#include "platform/pc/attach.h"
+#include "platform/pc/console.h"
+#include "platform/pc/model.h"
+#include "platform/window/window.h"
 
 namespace {
 
@@ -55,7 +57,10 @@ void sweep(long steps) {
 }  // namespace
 
 int main() {
-  platform::open_display();
+  platform::reset_console();
+  platform::attach_display(platform::window_display);
+  if (!platform::window_open()) return 2;
+  std::atexit(platform::window_shutdown);
   show_text_screen();
   for (;;) {
     const int key = pc::getch();

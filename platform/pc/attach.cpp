@@ -1,0 +1,26 @@
+#include "platform/pc/attach.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+bool no_open() { return false; }
+void nothing() {}
+[[noreturn]] void no_key_ever() {
+  std::fprintf(stderr, "calculo: no display is attached to deliver keys\n");
+  std::exit(2);
+}
+
+constexpr Display kNoDisplay = {"none", no_open, nothing, no_key_ever, nothing, nothing};
+const Display* attached = &kNoDisplay;
+
+}  // namespace
+
+void attach_display(const Display& display) { attached = &display; }
+
+const Display& attached_display() { return *attached; }
+
+}  // namespace platform

@@ -1,0 +1,348 @@
+// The PC text console: cells, cursor, colours, formatted output, line input
+// with echo, and the key reads.
+#include "platform/pc/console.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/pc/attach.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/model.h"
+#include "platform/pc/graphics.h"
+#include "platform/pc/keyboard.h"
+
+namespace {
+
+using platform::DisplayModel;
+using platform::kTextColumns;
+using platform::kTextRows;
+using platform::model;
+
+// Graphics mode shows 30 rows of 8x16 cells.
+constexpr int kGraphicsTextRows = platform::kScreenHeight / platform::kCellHeight;
+
+// ---- the typed line --------------------------------------------------------
+
+constexpr int kLineCapacity = 126;  // characters a typed line can hold
+std::uint8_t pending[kLineCapacity + 1];  // the line and its line feed
+int pending_length = 0;
+int pending_next = 0;  // first character not yet taken by scanf
+bool last_out_of_range = false;
+
+// Text-mode scrolls so far, so that Backspace finds its echo after a scroll.
+long scroll_count = 0;
+
+// ---- output ----------------------------------------------------------------
+
+enum class Colours { in_force, keep_cells };
+enum class LineFeed { keeps_column, to_column_one };
+
+int screen_rows() { return model().graphics_mode ? kGraphicsTextRows : kTextRows; }
+
+void scroll_up() {
+  DisplayModel& m = model();
+  std::memmove(&m.cells[0][0], &m.cells[1][0], sizeof m.cells[0] * (kTextRows - 1));
+  for (auto& cell : m.cells[kTextRows - 1]) cell = platform::TextCell{' ', m.foreground, m.background};
+  ++scroll_count;
+}
+
+void next_row() {
+  DisplayModel& m = model();
+  if (m.cursor_row < screen_rows()) {
+    ++m.cursor_row;
+  } else if (!m.graphics_mode) {
+    scroll_up();
+  }
+}
+
+void put_character(std::uint8_t code, Colours colours, LineFeed line_feed) {
+  DisplayModel& m = model();
+  switch (code) {
+    case '\n':
+      if (line_feed == LineFeed::to_column_one) m.cursor_column = 1;
+      next_row();
+      return;
+    case '\r':
+      m.cursor_column = 1;
+      return;
+    case '\a':
+      return;
+    case '\b':
+      if (m.cursor_column > 1) --m.cursor_column;
+      return;
+    default:
+      break;
+  }
+  if (m.graphics_mode) {
+    platform::draw_graphics_text_cell(m.cursor_column, m.cursor_row, code);
+  } else {
+    platform::TextCell& cell = m.cells[m.cursor_row - 1][m.cursor_column - 1];
+    cell.character = code;
+    if (colours == Colours::in_force) {
+      cell.foreground = m.foreground;
+      cell.background = m.background;
+    }
+  }
+  if (m.cursor_column < kTextColumns) {
+    ++m.cursor_column;
+  } else {
+    m.cursor_column = 1;
+    next_row();
+  }
+}
+
+int write_formatted(Colours colours, LineFeed line_feed, const char* format, va_list arguments) {
+  char text[1024];
+  int length = std::vsnprintf(text, sizeof text, format, arguments);
+  if (length < 0) return length;
+  if (length >= static_cast<int>(sizeof text)) length = sizeof text - 1;
+  std::uint8_t codes[sizeof text];
+  const std::size_t count = platform::utf8_to_cp437(text, length, codes, sizeof codes);
+  for (std::size_t index = 0; index < count; ++index) put_character(codes[index], colours, line_feed);
+  platform::mark_changed();
+  if (model().graphics_mode) platform::attached_display().graphics_text_written();
+  return static_cast<int>(count);
+}
+
+// ---- line input ------------------------------------------------------------
+
+// Whether the next code is the scan code of a key whose 0 was already read.
+bool scan_code_next = false;
+
+int read_key() {
+  if (!platform::key_waiting()) platform::attached_display().wait_for_key();
+  const int code = platform::take_key();
+  scan_code_next = !scan_code_next && code == 0;
+  return code;
+}
+
+// Types one line with echo into the pending buffer, as DOS did for stdin.
+void type_line() {
+  struct EchoPlace {
+    int column, row;
+    long scrolls;
+  };
+  EchoPlace places[kLineCapacity];
+  pending_length = 0;
+  pending_next = 0;
+  for (;;) {
+    // A key without a character types nothing, also when getch already took
+    // its first code and left only the scan code.
+    const bool scan_code = scan_code_next;
+    const int key = read_key();
+    if (scan_code) continue;
+    if (key == 0) {
+      read_key();
+      continue;
+    }
+    if (key == platform::kKeyEnter) {
+      pending[pending_length++] = '\n';
+      put_character('\n', Colours::keep_cells, LineFeed::to_column_one);
+      platform::mark_changed();
+      return;
+    }
+    if (key == platform::kKeyBackspace) {
+      if (pending_length == 0) continue;
+      const EchoPlace place = places[--pending_length];
+      const int row = place.row - static_cast<int>(scroll_count - place.scrolls);
+      if (row >= 1) {
+        DisplayModel& m = model();
+        m.cursor_column = place.column;
+        m.cursor_row = row;
+        put_character(' ', Colours::keep_cells, LineFeed::to_column_one);
+        m.cursor_column = place.column;
+        m.cursor_row = row;
+        platform::mark_changed();
+      }
+      continue;
+    }
+    const bool is_text = key >= ' ' || key == platform::kKeyTab;
+    if (!is_text || key == 0x7F || pending_length == kLineCapacity) continue;
+    places[pending_length] = EchoPlace{model().cursor_column, model().cursor_row, scroll_count};
+    pending[pending_length++] = static_cast<std::uint8_t>(key);
+    put_character(key == platform::kKeyTab ? ' ' : static_cast<std::uint8_t>(key), Colours::keep_cells,
+                  LineFeed::to_column_one);
+    platform::mark_changed();
+  }
+}
+
+bool is_blank(std::uint8_t code) {
+  return code == ' ' || code == '\t' || code == '\n' || code == '\r' || code == '\v' || code == '\f';
+}
+bool is_digit(std::uint8_t code) { return code >= '0' && code <= '9'; }
+
+// Skips blanks and line ends, typing new lines as needed, so that at least
+// one non-blank character is pending.
+void skip_blanks() {
+  for (;;) {
+    if (pending_next == pending_length) type_line();
+    while (pending_next < pending_length && is_blank(pending[pending_next])) ++pending_next;
+    if (pending_next < pending_length) return;
+  }
+}
+
+bool read_integer(std::int16_t* target) {
+  int at = pending_next;
+  bool negative = false;
+  if (pending[at] == '+' || pending[at] == '-') negative = pending[at++] == '-';
+  if (!is_digit(pending[at])) return false;
+  long value = 0;
+  bool too_large = false;
+  for (; is_digit(pending[at]); ++at) {
+    value = value * 10 + (pending[at] - '0');
+    if (value > 32768) {
+      value = 32768;
+      too_large = true;
+    }
+  }
+  if (negative) value = -value;
+  if (value > 32767) {
+    value = 32767;
+    too_large = true;
+  }
+  last_out_of_range = too_large;
+  *target = static_cast<std::int16_t>(value);
+  pending_next = at;
+  return true;
+}
+
+bool read_float(float* target) {
+  int at = pending_next;
+  char text[kLineCapacity + 2];
+  int length = 0;
+  if (pending[at] == '+' || pending[at] == '-') text[length++] = static_cast<char>(pending[at++]);
+  int digits = 0;
+  for (; is_digit(pending[at]); ++at, ++digits) text[length++] = static_cast<char>(pending[at]);
+  if (pending[at] == '.') {
+    text[length++] = static_cast<char>(pending[at++]);
+    for (; is_digit(pending[at]); ++at, ++digits) text[length++] = static_cast<char>(pending[at]);
+  }
+  if (digits == 0) return false;
+  if (pending[at] == 'e' || pending[at] == 'E') {
+    int exponent_at = at + 1;
+    if (pending[exponent_at] == '+' || pending[exponent_at] == '-') ++exponent_at;
+    if (is_digit(pending[exponent_at])) {
+      while (at < exponent_at) text[length++] = static_cast<char>(pending[at++]);
+      for (; is_digit(pending[at]); ++at) text[length++] = static_cast<char>(pending[at]);
+    }
+  }
+  text[length] = '\0';
+  errno = 0;
+  const float value = std::strtof(text, nullptr);
+  last_out_of_range = !std::isfinite(value);
+  *target = value;
+  pending_next = at;
+  return true;
+}
+
+}  // namespace
+
+namespace pc {
+
+void clrscr() {
+  DisplayModel& m = model();
+  for (auto& row : m.cells) {
+    for (auto& cell : row) cell = platform::TextCell{' ', m.foreground, m.background};
+  }
+  m.cursor_column = 1;
+  m.cursor_row = 1;
+  platform::mark_changed();
+}
+
+void gotoxy(int column, int row) {
+  if (column < 1 || column > kTextColumns || row < 1 || row > screen_rows()) return;
+  model().cursor_column = column;
+  model().cursor_row = row;
+  platform::mark_changed();
+}
+
+int wherex() { return model().cursor_column; }
+int wherey() { return model().cursor_row; }
+
+void textcolor(int color) { model().foreground = static_cast<std::uint8_t>(color & 15); }
+void textbackground(int color) { model().background = static_cast<std::uint8_t>(color & 7); }
+
+int cprintf(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  const int count = write_formatted(Colours::in_force, LineFeed::keeps_column, format, arguments);
+  va_end(arguments);
+  return count;
+}
+
+int printf(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  const int count = write_formatted(Colours::keep_cells, LineFeed::to_column_one, format, arguments);
+  va_end(arguments);
+  return count;
+}
+
+int scanf(const char* format, ...) {
+  while (*format == ' ') ++format;
+  const bool integer = std::strncmp(format, "%d", 2) == 0;
+  const bool real = std::strncmp(format, "%f", 2) == 0;
+  if (!integer && !real) return 0;
+  va_list arguments;
+  va_start(arguments, format);
+  skip_blanks();
+  last_out_of_range = false;
+  const bool converted = integer ? read_integer(va_arg(arguments, std::int16_t*))
+                                 : read_float(va_arg(arguments, float*));
+  va_end(arguments);
+  return converted ? 1 : 0;
+}
+
+bool scanf_out_of_range() { return last_out_of_range; }
+
+void discard_pending_input() {
+  pending_length = 0;
+  pending_next = 0;
+}
+
+int getch() { return read_key(); }
+
+int kbhit() {
+  platform::attached_display().poll_keys();
+  return platform::key_waiting() ? 1 : 0;
+}
+
+char* itoa(int value, char* buffer, int radix) {
+  if (radix < 2 || radix > 36) {
+    buffer[0] = '\0';
+    return buffer;
+  }
+  char digits[40];
+  int count = 0;
+  const bool negative = value < 0 && radix == 10;
+  unsigned magnitude = negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do {
+    const unsigned digit = magnitude % radix;
+    digits[count++] = static_cast<char>(digit < 10 ? '0' + digit : 'a' + digit - 10);
+    magnitude /= radix;
+  } while (magnitude != 0);
+  int at = 0;
+  if (negative) buffer[at++] = '-';
+  while (count > 0) buffer[at++] = digits[--count];
+  buffer[at] = '\0';
+  return buffer;
+}
+
+}  // namespace pc
+
+namespace platform {
+
+void reset_console() {
+  pc::discard_pending_input();
+  last_out_of_range = false;
+  scan_code_next = false;
+  scroll_count = 0;
+  clear_keys();
+  reset_model();
+}
+
+}  // namespace platform

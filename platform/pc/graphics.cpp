@@ -1,0 +1,166 @@
+// The graphics surface: entering and leaving graphics mode, its status
+// codes, the current colour, pixels and 8x8 text, and the console's text
+// cells drawn over the graphics. Lines and circles have files of their own.
+#include "platform/pc/graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/pc/cp437.h"
+#include "platform/pc/model.h"
+#include "platform/pc/fonts.h"
+
+namespace {
+
+using pc::Coord;
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+using platform::model;
+
+int last_status = pc::grOk;
+
+// What graphics mode covers up and closegraph gives back.
+platform::TextCell saved_cells[platform::kTextRows][platform::kTextColumns];
+int saved_cursor_column = 1;
+int saved_cursor_row = 1;
+
+bool graphics_refused_by_environment() {
+  const char* setting = std::getenv("CALCULO_GRAPHICS");
+  return setting && std::strcmp(setting, "off") == 0;
+}
+
+bool on_screen(Coord x, Coord y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+
+void draw_glyph(Coord left, Coord top, std::uint8_t code, std::uint8_t color) {
+  for (int row = 0; row < 8; ++row) {
+    const Coord y = top + row;
+    if (y < 0 || y >= kScreenHeight) continue;
+    const std::uint8_t bits = platform::kFont8x8[code][row];
+    for (int column = 0; column < 8; ++column) {
+      const Coord x = left + column;
+      if ((bits & (0x80 >> column)) && x >= 0 && x < kScreenWidth) model().pixels[y][x] = color;
+    }
+  }
+}
+
+// Each font row as its 8 pixels, white on black, so that a text cell is 16
+// copies of 8 bytes.
+struct ExpandedRows {
+  std::uint8_t pixels[256][8];
+};
+constexpr ExpandedRows expand_rows() {
+  ExpandedRows rows{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int column = 0; column < 8; ++column) rows.pixels[bits][column] = (bits & (0x80 >> column)) ? 15 : 0;
+  }
+  return rows;
+}
+constexpr ExpandedRows kExpandedRows = expand_rows();
+
+}  // namespace
+
+namespace pc {
+
+void initgraph(std::int16_t* graphdriver, std::int16_t* graphmode, const char*) {
+  // The surface is built in: there is no driver file to look for.
+  if (graphdriver == nullptr || *graphdriver != DETECT) {
+    last_status = grInvalidDriver;
+    return;
+  }
+  if (graphics_refused_by_environment()) {
+    last_status = grNotDetected;
+    return;
+  }
+  platform::DisplayModel& m = model();
+  if (!m.graphics_mode) {
+    std::memcpy(saved_cells, m.cells, sizeof saved_cells);
+    saved_cursor_column = m.cursor_column;
+    saved_cursor_row = m.cursor_row;
+  }
+  std::memset(m.pixels, 0, sizeof m.pixels);
+  m.graphics_color = 15;
+  m.graphics_mode = true;
+  *graphdriver = VGA;
+  if (graphmode) *graphmode = VGAHI;
+  last_status = grOk;
+  platform::mark_changed();
+}
+
+int graphresult() {
+  const int status = last_status;
+  last_status = grOk;
+  return status;
+}
+
+const char* grapherrormsg(int code) {
+  switch (code) {
+    case grOk: return "No error";
+    case grNotDetected: return "Graphics hardware not detected";
+    case grInvalidDriver: return "Invalid graphics driver (only DETECT is supported)";
+    default: {
+      static char unknown[48];
+      std::snprintf(unknown, sizeof unknown, "Unknown graphics error code %d", code);
+      return unknown;
+    }
+  }
+}
+
+void setcolor(int color) { model().graphics_color = static_cast<std::uint8_t>(color & 15); }
+
+void putpixel(Coord x, Coord y, int color) {
+  if (!model().graphics_mode || !on_screen(x, y)) return;
+  model().pixels[y][x] = static_cast<std::uint8_t>(color & 15);
+  platform::mark_changed();
+}
+
+void outtextxy(Coord x, Coord y, const char* text) {
+  platform::DisplayModel& m = model();
+  if (!m.graphics_mode || text == nullptr || x == kNoCoord || y == kNoCoord) return;
+  y = std::clamp(y, -kCoordLimit, kCoordLimit);
+  if (y + 7 < 0 || y >= kScreenHeight) return;
+  Coord left = std::clamp(x, -kCoordLimit, kCoordLimit);
+  const std::size_t length = std::strlen(text);
+  std::size_t at = 0;
+  while (at < length && left < kScreenWidth) {
+    // Convert a piece at a time, never cutting a UTF-8 sequence in two.
+    constexpr std::size_t kPiece = 256;
+    std::size_t end = std::min(length, at + kPiece);
+    while (end < length && end > at + kPiece - 4 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    std::uint8_t codes[kPiece];
+    const std::size_t count = platform::utf8_to_cp437(text + at, end - at, codes, kPiece);
+    for (std::size_t index = 0; index < count && left < kScreenWidth; ++index, left += 8) {
+      if (left + 7 >= 0) draw_glyph(left, y, codes[index], m.graphics_color);
+    }
+    at = end;
+  }
+  platform::mark_changed();
+}
+
+void closegraph() {
+  platform::DisplayModel& m = model();
+  if (!m.graphics_mode) return;
+  std::memcpy(m.cells, saved_cells, sizeof m.cells);
+  m.cursor_column = saved_cursor_column;
+  m.cursor_row = saved_cursor_row;
+  m.graphics_mode = false;
+  platform::mark_changed();
+}
+
+}  // namespace pc
+
+namespace platform {
+
+void draw_graphics_text_cell(int column, int row, std::uint8_t character) {
+  if (column < 1 || column > kScreenWidth / kCellWidth || row < 1 || row > kScreenHeight / kCellHeight) return;
+  const std::uint8_t* glyph = kFont8x16[character];
+  std::uint8_t* pixel = &model().pixels[(row - 1) * kCellHeight][(column - 1) * kCellWidth];
+  for (int line = 0; line < kCellHeight; ++line, pixel += kScreenWidth) {
+    std::memcpy(pixel, kExpandedRows.pixels[glyph[line]], kCellWidth);
+  }
+  mark_changed();
+}
+
+}  // namespace platform

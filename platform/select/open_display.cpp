@@ -1,0 +1,75 @@
+// Picks the display at start and attaches it to the PC.
+#include "platform/select/open_display.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/headless/headless.h"
+#include "platform/pc/attach.h"
+#include "platform/pc/console.h"
+#include "platform/select/display_module.h"
+
+namespace platform {
+
+namespace {
+
+bool graphical_session() {
+  const char* x_display = std::getenv("DISPLAY");
+  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
+  return (x_display && *x_display) || (wayland_display && *wayland_display);
+}
+
+bool on_terminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+[[noreturn]] void fail(const char* message) {
+  std::fprintf(stderr, "calculo: %s\n", message);
+  std::exit(2);
+}
+
+void shutdown_attached_display() { attached_display().shutdown(); }
+
+// Attaches and opens the display; false when it cannot be used.
+bool try_display(const Display* display) {
+  if (!display) return false;
+  attach_display(*display);
+  return display->open();
+}
+
+// A module that cannot be loaded is as final as a bad setting.
+const Display& module_or_fail(const char* name) {
+  const Display* display = load_display_module(name);
+  if (!display) std::exit(2);
+  return *display;
+}
+
+}  // namespace
+
+void open_display() {
+  reset_console();
+  const char* setting = std::getenv("CALCULO_DISPLAY");
+  bool opened = false;
+  if (setting && *setting) {
+    if (std::strcmp(setting, "headless") == 0) {
+      opened = try_display(&headless_display);
+    } else if (std::strcmp(setting, "terminal") == 0 || std::strcmp(setting, "window") == 0) {
+      opened = try_display(&module_or_fail(setting));
+    } else {
+      fail("CALCULO_DISPLAY must be window, terminal or headless");
+    }
+  } else if (graphical_session()) {
+    opened = try_display(load_display_module("window"));
+    if (!opened && on_terminal()) opened = try_display(&module_or_fail("terminal"));
+  } else if (on_terminal()) {
+    opened = try_display(&module_or_fail("terminal"));
+  } else {
+    fail("no display: there is no graphical session and no terminal "
+         "(set CALCULO_DISPLAY=headless to drive the program with a key script)");
+  }
+  if (!opened) std::exit(2);
+  std::atexit(shutdown_attached_display);
+}
+
+}  // namespace platform

@@ -1,0 +1,268 @@
+#include "platform/terminal/graphics.h"
+
+#include <chafa.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/pc/model.h"
+
+namespace platform {
+
+namespace {
+
+ChafaTermInfo* term_info = nullptr;
+ChafaCanvasMode canvas_mode = CHAFA_CANVAS_MODE_INDEXED_16;
+GraphicsOutput output = GraphicsOutput::braille;
+
+// The canvas for the current area, made again when the area changes.
+ChafaCanvas* canvas = nullptr;
+CellArea canvas_area = {0, 0, 0, 0};
+int requested_cell_width = 0;  // the terminal's cell, in pixels
+int requested_cell_height = 0;
+int canvas_cell_width = 0;  // the cell of the picture sent
+int canvas_cell_height = 0;
+
+// Pixels of one symbol cell as chafa works on it.
+constexpr int kChafaCellSize = 8;
+
+std::vector<std::uint8_t> dots;     // the picture at the resolution of the symbols
+std::vector<std::uint8_t> reduced;  // RGB handed to chafa
+std::vector<std::string> rows_on_screen;  // symbol output, one entry per row
+
+bool pixel_output(GraphicsOutput kind) {
+  return kind == GraphicsOutput::sixels || kind == GraphicsOutput::kitty || kind == GraphicsOutput::iterm2;
+}
+
+const char* environment_value(char** environment, const char* name) {
+  const std::size_t length = std::strlen(name);
+  for (char** entry = environment; entry && *entry; ++entry) {
+    if (std::strncmp(*entry, name, length) == 0 && (*entry)[length] == '=') return *entry + length + 1;
+  }
+  return nullptr;
+}
+
+// Dots of one symbol cell across and down: the resolution that the symbols
+// can show, to which the picture is reduced before chafa matches symbols.
+void dots_per_cell(GraphicsOutput kind, int* across, int* down) {
+  if (kind == GraphicsOutput::braille) {
+    *across = 2;
+    *down = 4;
+  } else {
+    *across = 2;
+    *down = 2;
+  }
+}
+
+void drop_canvas() {
+  if (canvas) chafa_canvas_unref(canvas);
+  canvas = nullptr;
+  rows_on_screen.clear();
+}
+
+bool make_canvas(CellArea area, int cell_width, int cell_height) {
+  drop_canvas();
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(config, area.columns, area.rows);
+  chafa_canvas_config_set_canvas_mode(config, canvas_mode);
+  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  chafa_canvas_config_set_work_factor(config, 0.5f);
+  chafa_canvas_config_set_bg_color(config, 0x000000);
+  // The picture holds pure palette colours; the median keeps them pure.
+  chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
+  switch (output) {
+    case GraphicsOutput::sixels: chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS); break;
+    case GraphicsOutput::kitty: chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY); break;
+    case GraphicsOutput::iterm2: chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_ITERM2); break;
+    case GraphicsOutput::braille:
+    case GraphicsOutput::half_blocks: {
+      chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+      ChafaSymbolMap* symbols = chafa_symbol_map_new();
+      const ChafaSymbolTags tags =
+          output == GraphicsOutput::braille
+              ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BRAILLE | CHAFA_SYMBOL_TAG_SPACE)
+              : static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_SPACE);
+      chafa_symbol_map_add_by_tags(symbols, tags);
+      chafa_canvas_config_set_symbol_map(config, symbols);
+      chafa_symbol_map_unref(symbols);
+      break;
+    }
+  }
+  canvas_cell_width = cell_width;
+  canvas_cell_height = cell_height;
+  if (output == GraphicsOutput::kitty || output == GraphicsOutput::iterm2) {
+    // These terminals scale a picture to the cells it is placed on: send it
+    // at about its own size, whatever the cells measure.
+    canvas_cell_width = (kScreenWidth + area.columns - 1) / area.columns;
+    canvas_cell_height = (kScreenHeight + area.rows - 1) / area.rows;
+  }
+  if (pixel_output(output)) chafa_canvas_config_set_cell_geometry(config, canvas_cell_width, canvas_cell_height);
+  canvas = chafa_canvas_new(config);
+  chafa_canvas_config_unref(config);
+  canvas_area = area;
+  requested_cell_width = cell_width;
+  requested_cell_height = cell_height;
+  return canvas != nullptr;
+}
+
+}  // namespace
+
+TerminalProfile detect_terminal_profile(char** environment) {
+  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
+  TerminalProfile profile{ColourDepth::ansi16, GraphicsOutput::braille};
+  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) profile.text_depth = ColourDepth::truecolor;
+  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
+    profile.graphics = GraphicsOutput::kitty;
+  } else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
+    profile.graphics = GraphicsOutput::sixels;
+  } else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)) {
+    profile.graphics = GraphicsOutput::iterm2;
+  } else {
+    const char* term = environment_value(environment, "TERM");
+    if (term && std::strcmp(term, "linux") == 0) profile.graphics = GraphicsOutput::half_blocks;
+  }
+  chafa_term_info_unref(info);
+  return profile;
+}
+
+CellArea four_by_three_area(int terminal_rows, int terminal_columns, int cell_width, int cell_height) {
+  if (cell_width <= 0 || cell_height <= 0) {
+    cell_width = 1;
+    cell_height = 2;
+  }
+  // Columns for the full height: rows * cell_height * 4/3 pixels across.
+  int rows = terminal_rows;
+  int columns = static_cast<int>((4L * rows * cell_height + 3L * cell_width / 2) / (3L * cell_width));
+  if (columns > terminal_columns) {
+    columns = terminal_columns;
+    rows = static_cast<int>((3L * columns * cell_width + 2L * cell_height) / (4L * cell_height));
+    if (rows > terminal_rows) rows = terminal_rows;
+  }
+  if (rows < 1) rows = 1;
+  if (columns < 1) columns = 1;
+  return CellArea{(terminal_rows - rows) / 2, (terminal_columns - columns) / 2, rows, columns};
+}
+
+void reduce_keeping_lines(const std::uint8_t* indices, int source_width, int source_height, std::uint8_t* rgb,
+                          int target_width, int target_height) {
+  for (int y = 0; y < target_height; ++y) {
+    const int top = static_cast<int>(static_cast<long>(y) * source_height / target_height);
+    int bottom = static_cast<int>(static_cast<long>(y + 1) * source_height / target_height);
+    if (bottom <= top) bottom = top + 1;
+    for (int x = 0; x < target_width; ++x) {
+      const int left = static_cast<int>(static_cast<long>(x) * source_width / target_width);
+      int right = static_cast<int>(static_cast<long>(x + 1) * source_width / target_width);
+      if (right <= left) right = left + 1;
+      int counts[16] = {};
+      for (int sy = top; sy < bottom; ++sy) {
+        const std::uint8_t* line = indices + static_cast<long>(sy) * source_width;
+        for (int sx = left; sx < right; ++sx) ++counts[line[sx] & 15];
+      }
+      int chosen = 0;
+      int most = 0;
+      for (int colour = 1; colour < 16; ++colour) {
+        if (counts[colour] > 0 && counts[colour] >= most) {
+          chosen = colour;
+          most = counts[colour];
+        }
+      }
+      std::uint8_t* out = rgb + (static_cast<long>(y) * target_width + x) * 3;
+      out[0] = kPalette[chosen].red;
+      out[1] = kPalette[chosen].green;
+      out[2] = kPalette[chosen].blue;
+    }
+  }
+}
+
+bool start_graphics_renderer(char** environment, TerminalProfile profile) {
+  stop_graphics_renderer();
+  term_info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
+  if (!term_info) return false;
+  output = profile.graphics;
+  if (chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
+    canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
+  } else if (chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
+    canvas_mode = CHAFA_CANVAS_MODE_INDEXED_240;  // the 16 lowest are the user's own colours
+  } else {
+    canvas_mode = CHAFA_CANVAS_MODE_INDEXED_16;
+  }
+  return true;
+}
+
+void stop_graphics_renderer() {
+  drop_canvas();
+  if (term_info) chafa_term_info_unref(term_info);
+  term_info = nullptr;
+}
+
+void append_graphics_frame(std::string& out, const std::uint8_t* indices, int height, CellArea area, int cell_width,
+                           int cell_height, bool full) {
+  if (!term_info) return;
+  const bool same_canvas = canvas && area.top == canvas_area.top && area.left == canvas_area.left &&
+                           area.rows == canvas_area.rows && area.columns == canvas_area.columns &&
+                           cell_width == requested_cell_width && cell_height == requested_cell_height;
+  if (!same_canvas && !make_canvas(area, cell_width, cell_height)) return;
+
+  if (pixel_output(output)) {
+    const int width = area.columns * canvas_cell_width;
+    const int rows = area.rows * canvas_cell_height;
+    reduced.resize(static_cast<std::size_t>(width) * rows * 3);
+    reduce_keeping_lines(indices, kScreenWidth, height, reduced.data(), width, rows);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, reduced.data(), width, rows, width * 3);
+  } else {
+    // Reduced to the dots the symbols can show, then each dot widened to its
+    // share of chafa's 8x8 cell, so that chafa's own scaling has nothing to
+    // blur into the neighbouring cells.
+    int across = 0;
+    int down = 0;
+    dots_per_cell(output, &across, &down);
+    const int dots_wide = area.columns * across;
+    const int dots_high = area.rows * down;
+    dots.resize(static_cast<std::size_t>(dots_wide) * dots_high * 3);
+    reduce_keeping_lines(indices, kScreenWidth, height, dots.data(), dots_wide, dots_high);
+    const int width = area.columns * kChafaCellSize;
+    const int rows = area.rows * kChafaCellSize;
+    const int dot_width = kChafaCellSize / across;
+    const int dot_height = kChafaCellSize / down;
+    reduced.resize(static_cast<std::size_t>(width) * rows * 3);
+    for (int y = 0; y < rows; ++y) {
+      const std::uint8_t* dot_row = dots.data() + static_cast<std::size_t>(y / dot_height) * dots_wide * 3;
+      std::uint8_t* out = reduced.data() + static_cast<std::size_t>(y) * width * 3;
+      for (int x = 0; x < width; ++x) std::memcpy(out + x * 3, dot_row + (x / dot_width) * 3, 3);
+    }
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, reduced.data(), width, rows, width * 3);
+  }
+  GString* printed = chafa_canvas_print(canvas, term_info);
+
+  if (pixel_output(output)) {
+    out += graphics_erase_sequence();
+    append_move(out, area.top, area.left);
+    out.append(printed->str, printed->len);
+  } else {
+    if (full || rows_on_screen.size() != static_cast<std::size_t>(area.rows)) {
+      rows_on_screen.assign(static_cast<std::size_t>(area.rows), std::string());
+      full = true;
+    }
+    std::size_t start = 0;
+    for (int row = 0; row < area.rows && start <= printed->len; ++row) {
+      const char* end = static_cast<const char*>(std::memchr(printed->str + start, '\n', printed->len - start));
+      const std::size_t stop = end ? static_cast<std::size_t>(end - printed->str) : printed->len;
+      std::string& shown = rows_on_screen[static_cast<std::size_t>(row)];
+      const std::size_t length = stop - start;
+      if (full || shown.size() != length || shown.compare(0, length, printed->str + start, length) != 0) {
+        shown.assign(printed->str + start, length);
+        append_move(out, area.top + row, area.left);
+        out += shown;
+      }
+      start = stop + 1;
+    }
+  }
+  g_string_free(printed, TRUE);
+}
+
+const char* graphics_erase_sequence() {
+  return output == GraphicsOutput::kitty ? "\x1b_Ga=d,d=A\x1b\\" : "";
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// The 640x480 graphics screen in a terminal, drawn by chafa: as pixels
+// (kitty, sixels, iTerm2) where the terminal has them, as Unicode symbols
+// otherwise.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/terminal/screen.h"
+
+namespace platform {
+
+enum class GraphicsOutput { braille, half_blocks, sixels, kitty, iterm2 };
+
+struct TerminalProfile {
+  ColourDepth text_depth;
+  GraphicsOutput graphics;
+};
+
+// What the terminal named by the environment can show, as chafa knows it.
+// Under TERM=linux the console font has no braille, so blocks stand in.
+TerminalProfile detect_terminal_profile(char** environment);
+
+// A rectangle of terminal cells, 0-based.
+struct CellArea {
+  int top, left, rows, columns;
+};
+
+// The largest area of the terminal whose picture is 4:3, centred, given the
+// pixel size of one cell (only its proportion matters).
+CellArea four_by_three_area(int terminal_rows, int terminal_columns, int cell_width, int cell_height);
+
+// Scales colour indices (source_width x source_height) to an RGB picture of
+// target_width x target_height. Each target pixel takes the colour that is
+// most common among the non-black source pixels it covers, so a line one
+// source pixel wide survives any reduction.
+void reduce_keeping_lines(const std::uint8_t* indices, int source_width, int source_height, std::uint8_t* rgb,
+                          int target_width, int target_height);
+
+// Starts chafa for the terminal of the environment; false if it cannot.
+bool start_graphics_renderer(char** environment, TerminalProfile profile);
+void stop_graphics_renderer();
+
+// Appends the frame for indices (640 x height) in area. Symbol output only
+// rewrites the rows that changed since the last frame unless full is set;
+// pixel output always sends the whole picture. cell_width and cell_height
+// are the terminal's cell size in pixels.
+void append_graphics_frame(std::string& out, const std::uint8_t* indices, int height, CellArea area, int cell_width,
+                           int cell_height, bool full);
+
+// What removes pictures that text cannot overwrite (kitty's images), for the
+// switch to text mode and the way out. Empty for other outputs.
+const char* graphics_erase_sequence();
+
+}  // namespace platform

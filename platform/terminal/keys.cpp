@@ -1,0 +1,245 @@
+#include "platform/terminal/keys.h"
+
+#include "platform/pc/cp437.h"
+#include "platform/pc/keyboard.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint8_t kEscape = 0x1B;
+constexpr std::uint8_t kControlC = 0x03;
+
+TerminalKey character(int code) { return TerminalKey{TerminalKey::Kind::character, code}; }
+TerminalKey extended(int scan_code) { return TerminalKey{TerminalKey::Kind::extended, scan_code}; }
+
+void start_over(KeyDecoder& decoder) {
+  decoder.state = KeyDecoder::State::ground;
+  decoder.length = 0;
+  decoder.expected = 0;
+  decoder.overlong = false;
+}
+
+void keep_byte(KeyDecoder& decoder, std::uint8_t byte) {
+  if (decoder.length < static_cast<int>(sizeof decoder.bytes)) {
+    decoder.bytes[decoder.length++] = byte;
+  } else {
+    decoder.overlong = true;
+  }
+}
+
+// The scan code of a cursor or function key named by the final letter of
+// its sequence (the same in the CSI and SS3 forms), or 0.
+int scan_code_of_letter(std::uint8_t letter) {
+  switch (letter) {
+    case 'A': return kScanUp;
+    case 'B': return kScanDown;
+    case 'C': return kScanRight;
+    case 'D': return kScanLeft;
+    case 'H': return kScanHome;
+    case 'F': return kScanEnd;
+    case 'P': return kScanF1;
+    case 'Q': return kScanF1 + 1;
+    case 'R': return kScanF1 + 2;
+    case 'S': return kScanF1 + 3;
+    default: return 0;
+  }
+}
+
+// The scan code of the vt220 form ESC [ number ~, or 0.
+int scan_code_of_number(int number) {
+  switch (number) {
+    case 1: case 7: return kScanHome;
+    case 2: return kScanInsert;
+    case 3: return kScanDelete;
+    case 4: case 8: return kScanEnd;
+    case 5: return kScanPageUp;
+    case 6: return kScanPageDown;
+    case 11: case 12: case 13: case 14: case 15: return kScanF1 + (number - 11);
+    case 17: case 18: case 19: case 20: case 21: return kScanF1 + 5 + (number - 17);
+    default: return 0;
+  }
+}
+
+// The parameters of a finished sequence: only digits and ';' belong to the
+// keys decoded here (private forms such as mouse reports start otherwise).
+bool plain_parameters(const KeyDecoder& decoder) {
+  if (decoder.overlong) return false;
+  for (int index = 0; index < decoder.length; ++index) {
+    const std::uint8_t byte = decoder.bytes[index];
+    if (!(byte >= '0' && byte <= '9') && byte != ';') return false;
+  }
+  return true;
+}
+
+int first_number(const KeyDecoder& decoder) {
+  int number = 0;
+  for (int index = 0; index < decoder.length && decoder.bytes[index] != ';'; ++index) {
+    number = number * 10 + (decoder.bytes[index] - '0');
+  }
+  return number;
+}
+
+// A modifier (";5" for Ctrl and the like) does not change the key.
+int finish_csi(const KeyDecoder& decoder, std::uint8_t final_byte) {
+  if (!plain_parameters(decoder)) return 0;
+  if (final_byte == '~') return decoder.length == 0 ? 0 : scan_code_of_number(first_number(decoder));
+  return scan_code_of_letter(final_byte);
+}
+
+int decode_in_ground(KeyDecoder& decoder, std::uint8_t byte, TerminalKey* out) {
+  if (byte == kEscape) {
+    decoder.state = KeyDecoder::State::escape;
+    return 0;
+  }
+  if (byte == kControlC) {
+    out[0] = TerminalKey{TerminalKey::Kind::interrupt, 0};
+    return 1;
+  }
+  if (byte == '\r' || byte == '\n') {
+    out[0] = character(kKeyEnter);
+    return 1;
+  }
+  if (byte == 0x7F || byte == '\b') {
+    out[0] = character(kKeyBackspace);
+    return 1;
+  }
+  if (byte == 0) return 0;  // would read as the first half of an extended key
+  if (byte < 0x80) {
+    out[0] = character(byte);
+    return 1;
+  }
+  int expected = 0;
+  if ((byte & 0xE0) == 0xC0) {
+    expected = 2;
+  } else if ((byte & 0xF0) == 0xE0) {
+    expected = 3;
+  } else if ((byte & 0xF8) == 0xF0) {
+    expected = 4;
+  } else {
+    return 0;  // a stray continuation byte or no UTF-8 at all
+  }
+  decoder.state = KeyDecoder::State::utf8;
+  decoder.expected = expected;
+  decoder.bytes[0] = byte;
+  decoder.length = 1;
+  return 0;
+}
+
+}  // namespace
+
+int decode_key_byte(KeyDecoder& decoder, std::uint8_t byte, TerminalKey* out) {
+  switch (decoder.state) {
+    case KeyDecoder::State::ground:
+      return decode_in_ground(decoder, byte, out);
+
+    case KeyDecoder::State::utf8: {
+      if ((byte & 0xC0) != 0x80) {  // the character was cut short: drop it
+        start_over(decoder);
+        return decode_in_ground(decoder, byte, out);
+      }
+      decoder.bytes[decoder.length++] = byte;
+      if (decoder.length < decoder.expected) return 0;
+      char32_t unicode = 0;
+      const int size = decode_utf8(reinterpret_cast<const char*>(decoder.bytes),
+                                   static_cast<std::size_t>(decoder.length), &unicode);
+      start_over(decoder);
+      const int code = size > 0 ? unicode_to_cp437(unicode) : -1;
+      if (code <= 0) return 0;  // CP437 has no such character
+      out[0] = character(code);
+      return 1;
+    }
+
+    case KeyDecoder::State::escape:
+      if (byte == '[') {
+        decoder.state = KeyDecoder::State::csi;
+        return 0;
+      }
+      if (byte == 'O') {
+        decoder.state = KeyDecoder::State::ss3;
+        return 0;
+      }
+      out[0] = character(kKeyEscape);
+      if (byte == kEscape) return 1;  // the second Esc waits in its turn
+      start_over(decoder);
+      return 1 + decode_in_ground(decoder, byte, out + 1);
+
+    case KeyDecoder::State::csi: {
+      if (byte == '[' && decoder.length == 0) {  // the Linux console's F1-F5
+        decoder.state = KeyDecoder::State::linux_function;
+        return 0;
+      }
+      if (byte >= 0x20 && byte <= 0x3F) {
+        keep_byte(decoder, byte);
+        return 0;
+      }
+      if (byte >= 0x40 && byte <= 0x7E) {
+        const int scan_code = finish_csi(decoder, byte);
+        start_over(decoder);
+        if (scan_code == 0) return 0;
+        out[0] = extended(scan_code);
+        return 1;
+      }
+      start_over(decoder);  // not a sequence after all: drop what came so far
+      return decode_in_ground(decoder, byte, out);
+    }
+
+    case KeyDecoder::State::ss3: {
+      if ((byte >= '0' && byte <= '9') || byte == ';') {
+        keep_byte(decoder, byte);
+        return 0;
+      }
+      if (byte >= 0x40 && byte <= 0x7E) {
+        const int scan_code = decoder.overlong ? 0 : scan_code_of_letter(byte);
+        start_over(decoder);
+        if (scan_code == 0) return 0;
+        out[0] = extended(scan_code);
+        return 1;
+      }
+      start_over(decoder);
+      return decode_in_ground(decoder, byte, out);
+    }
+
+    case KeyDecoder::State::linux_function:
+      start_over(decoder);
+      if (byte >= 'A' && byte <= 'E') {
+        out[0] = extended(kScanF1 + (byte - 'A'));
+        return 1;
+      }
+      if (byte >= 0x40 && byte <= 0x7E) return 0;
+      return decode_in_ground(decoder, byte, out);
+  }
+  return 0;
+}
+
+bool key_decoder_waiting(const KeyDecoder& decoder) { return decoder.state != KeyDecoder::State::ground; }
+
+int flush_key_decoder(KeyDecoder& decoder, TerminalKey* out) {
+  int count = 0;
+  const bool bare = decoder.length == 0 && !decoder.overlong;
+  switch (decoder.state) {
+    case KeyDecoder::State::escape:
+      out[count++] = character(kKeyEscape);
+      break;
+    case KeyDecoder::State::csi:
+      if (bare) {
+        out[count++] = character(kKeyEscape);
+        out[count++] = character('[');
+      }
+      break;
+    case KeyDecoder::State::ss3:
+      if (bare) {
+        out[count++] = character(kKeyEscape);
+        out[count++] = character('O');
+      }
+      break;
+    case KeyDecoder::State::ground:
+    case KeyDecoder::State::utf8:
+    case KeyDecoder::State::linux_function:
+      break;
+  }
+  start_over(decoder);
+  return count;
+}
+
+}  // namespace platform
