@@ -45,13 +45,8 @@ const char* environment_value(char** environment, const char* name) {
 // Dots of one symbol cell across and down: the resolution that the symbols
 // can show, to which the picture is reduced before chafa matches symbols.
 void dots_per_cell(GraphicsOutput kind, int* across, int* down) {
-  if (kind == GraphicsOutput::braille) {
-    *across = 2;
-    *down = 4;
-  } else {
-    *across = 2;
-    *down = 2;
-  }
+  *across = 2;
+  *down = kind == GraphicsOutput::braille ? 4 : 2;
 }
 
 void drop_canvas() {

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,8 +173,8 @@ PixelScreen read_pixels(const Run& run, const std::string& name) {
 }
 
 bool snapshot_exists(const Run& run, const std::string& file) {
-  struct stat status;
-  return stat((run.folder + "/" + file).c_str(), &status) == 0;
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::path(run.folder) / file, error);
 }
 
 }  // namespace e2e

@@ -71,7 +71,9 @@ wait_until_quiet() {
 
 # -displayfd makes Xvfb pick a free display number and write it once it
 # accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# Xvfb and xkbcomp run in the temporary folder: a keymap they compile
+# (km*.xkm) lands there and never in the work tree.
+(cd "$work" && exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log") &
 xvfb_pid=$!
 display_ready() { [ -s "$work/display" ]; }
 wait_until "$patience" "Xvfb did not start: $(cat "$work/xvfb.log")" display_ready
@@ -166,10 +168,10 @@ has_lines() { [ "$(output_lines)" -ge "$1" ]; }
 # a character without a key by changing the keymap for a moment, which a
 # busy program may see only after it changed back.
 bind_accented_keys() {
-  xkbcomp -xkb "$DISPLAY" "$work/keymap.xkb" 2>/dev/null || fail "cannot read the keymap"
+  (cd "$work" && xkbcomp -xkb "$DISPLAY" "$work/keymap.xkb" 2>/dev/null) || fail "cannot read the keymap"
   sed -e 's/key <FK13> {[^}]*}/key <FK13> { [ ntilde ] }/' -e 's/key <FK14> {[^}]*}/key <FK14> { [ eacute ] }/' \
     "$work/keymap.xkb" >"$work/accented.xkb"
-  xkbcomp "$work/accented.xkb" "$DISPLAY" 2>/dev/null || fail "cannot load the keymap"
+  (cd "$work" && xkbcomp "$work/accented.xkb" "$DISPLAY" 2>/dev/null) || fail "cannot load the keymap"
 }
 
 test_display() {
