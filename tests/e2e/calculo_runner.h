@@ -12,6 +12,7 @@ struct Run {
   int status = -1;      // exit status, or -1 when it did not exit normally
   std::string errors;   // what it wrote on standard error
   std::string folder;   // its snapshot folder
+  std::string output;   // what it wrote on standard output (run_command only)
 };
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
@@ -20,6 +21,11 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 // new temporary folder, the script on standard input, and the extra
 // environment given. Waits at most timeout_seconds.
 Run run_calculo(const std::string& script, const Environment& environment = {}, int timeout_seconds = 60);
+
+// Starts calculo with the arguments, in a new temporary folder (run.folder)
+// as its current folder, with no display setting and standard input empty.
+Run run_command(const std::vector<std::string>& arguments, const Environment& environment = {},
+                int timeout_seconds = 60);
 
 // A text-mode snapshot: 25 rows of 80 cells.
 struct TextScreen {
