@@ -1,18 +1,18 @@
 #include "tests/e2e/calculo_runner.h"
 
-#include "platform/pc/cp437.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "platform/pc/cp437.h"
 
 namespace e2e {
 

@@ -16,10 +16,29 @@ TEST(CommandLine, HelpNamesEveryOptionAndSettingInSpanish) {
   const e2e::Run run = e2e::run_command({"--help"});
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
-  for (const char* word : {"--picture", "--view", "--coefficients", "--scale", "--print", "--zoom", "--points",
-                           "--csv", "--help", "--version", "function", "derivative", "both", "information",
-                           "CALCULO_DISPLAY", "CALCULO_SPEED", "CALCULO_GRAPHICS", "CALCULO_SNAPSHOTS",
-                           "SDL_VIDEODRIVER", "Uso:", "Opciones", "Variables de entorno", "Estado de salida"}) {
+  for (const char* word : {"--picture",
+                           "--view",
+                           "--coefficients",
+                           "--scale",
+                           "--print",
+                           "--zoom",
+                           "--points",
+                           "--csv",
+                           "--help",
+                           "--version",
+                           "function",
+                           "derivative",
+                           "both",
+                           "information",
+                           "CALCULO_DISPLAY",
+                           "CALCULO_SPEED",
+                           "CALCULO_GRAPHICS",
+                           "CALCULO_SNAPSHOTS",
+                           "SDL_VIDEODRIVER",
+                           "Uso:",
+                           "Opciones",
+                           "Variables de entorno",
+                           "Estado de salida"}) {
     EXPECT_NE(run.output.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(e2e::run_command({"-h"}).output, run.output);
@@ -38,8 +57,7 @@ TEST(CommandLine, ABadCommandLineIsOneLineAndStatusTwo) {
       {"extra"},
       {"--picture", "p.png", "--view", "function", "--coefficients", "0 0 1 0 -3 0", "--scale", "32768"},
       {"--picture", "p.png", "--view", "function", "--coefficients", "0 0 1 0 -3", "--scale", "50"},
-      {"--picture", "p.png", "--view", "function", "--coefficients", "0 0 1 0 -3 0", "--scale", "50", "--zoom",
-       "5"},
+      {"--picture", "p.png", "--view", "function", "--coefficients", "0 0 1 0 -3 0", "--scale", "50", "--zoom", "5"},
       {"--picture", "p.png", "--view", "graph"},
       {"--picture", "p.png"},
       {"--points", "--coefficients", "1e39 0 0 0 0 0"},
@@ -86,13 +104,16 @@ TEST(PointsCommand, WhereTheMarksMisleadAndWhatIsTrueOfEveryX) {
     std::vector<std::string> shown;
   };
   const Case cases[] = {
-      {"0 0 1 0 0 0", {"Y = X³\n", "0.0000         0.0000   cruza el eje (raíz triple)",
-                       "0.0000         0.0000   sin extremo: f' no cambia de signo (raíz doble de f')"}},
-      {"0 1 0 0 0 0", {"Y = X⁴\n", "toca el eje sin cruzarlo (raíz cuádruple)", "mínimo (raíz triple de f')",
-                       "Puntos de inflexión (f''(x) cambia de signo)\n  ninguno\n",
-                       "f''(x) = 0 en x = 0.0000, sin cambiar de signo: no es inflexión"}},
-      {"0 0 0 0 0 0", {"Y = 0\n", "todo x: f(x) = 0 en todo x", "todo x: f es constante, 0.0000",
-                       "(f''(x) cambia de signo)\n  ninguno\n"}},
+      {"0 0 1 0 0 0",
+       {"Y = X³\n", "0.0000         0.0000   cruza el eje (raíz triple)",
+        "0.0000         0.0000   sin extremo: f' no cambia de signo (raíz doble de f')"}},
+      {"0 1 0 0 0 0",
+       {"Y = X⁴\n", "toca el eje sin cruzarlo (raíz cuádruple)", "mínimo (raíz triple de f')",
+        "Puntos de inflexión (f''(x) cambia de signo)\n  ninguno\n",
+        "f''(x) = 0 en x = 0.0000, sin cambiar de signo: no es inflexión"}},
+      {"0 0 0 0 0 0",
+       {"Y = 0\n", "todo x: f(x) = 0 en todo x", "todo x: f es constante, 0.0000",
+        "(f''(x) cambia de signo)\n  ninguno\n"}},
       {"0 0 0 0 0 -2.5", {"Y = -2.5\n", "(f(x) = 0)\n  ninguno\n", "todo x: f es constante, -2.5000"}},
       {"0 0 0 1 0 1", {"(f(x) = 0)\n  ninguno\n", "0.0000         1.0000   mínimo"}},
   };

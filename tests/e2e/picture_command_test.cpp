@@ -1,7 +1,6 @@
 // calculo --picture: the same picture as the headless snapshot of the view
 // typed as keys; print colours, zoom, and what a failure leaves behind.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -164,8 +163,8 @@ TEST(PictureCommand, PrintLeavesTheReadoutOut) {
 
   // -0.9x: its tangents cross the readout's cells, drawn between readouts
   // that covered them; without the readout they are whole there.
-  const std::vector<std::string> line = {"--picture", "line.png", "--view", "function", "--coefficients",
-                                         "0 0 0 0 -0.9 0", "--scale", "50"};
+  const std::vector<std::string> line = {"--picture",      "line.png",       "--view",  "function",
+                                         "--coefficients", "0 0 0 0 -0.9 0", "--scale", "50"};
   const RgbPicture plain = draw(line, "line.png", &run);
   ASSERT_EQ(run.status, 0) << run.errors;
   std::vector<std::string> printed_line = line;

@@ -1,11 +1,12 @@
 // The command line: what each option reads and every way it can be wrong.
+#include "app/commands/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/commands/command_line.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
 
@@ -23,8 +24,8 @@ bool parse(std::vector<const char*> arguments, CommandLine* line, std::string* e
 // A coefficient reads as option 1 reads it: the console's "%f" on the same
 // typed text gives the same float, bit for bit.
 TEST(CommandLineCoefficients, ReadEachNumberAsCoefficientEntryDoes) {
-  const char* const numbers[] = {"1", "-2", "0", "3.5", "+7", ".5", "5.", "-.25", "1e3", "2E-3", "0.1",
-                                 "6e37", "1e-45", "1e-50", "123456789", "-0"};
+  const char* const numbers[] = {"1",   "-2",   "0",   "3.5",  "+7",    ".5",    "5.",        "-.25",
+                                 "1e3", "2E-3", "0.1", "6e37", "1e-45", "1e-50", "123456789", "-0"};
   for (const char* number : numbers) {
     std::string six = std::string(number) + " 0 0 0 0 0";
     std::array<float, 6> coefficients{};
@@ -35,8 +36,8 @@ TEST(CommandLineCoefficients, ReadEachNumberAsCoefficientEntryDoes) {
     platform::push_key(platform::kKeyEnter);
     float typed = 99;
     ASSERT_EQ(pc::scanf("%f", &typed), 1) << number;
-    EXPECT_EQ(std::memcmp(&typed, &coefficients[0], sizeof typed), 0) << number << ": " << typed << " vs "
-                                                                      << coefficients[0];
+    EXPECT_EQ(std::memcmp(&typed, &coefficients[0], sizeof typed), 0)
+        << number << ": " << typed << " vs " << coefficients[0];
   }
 }
 
@@ -49,19 +50,19 @@ TEST(CommandLineCoefficients, SixNumbersSeparatedByAnyBlanks) {
 
 TEST(CommandLineCoefficients, RefusesWhatCoefficientEntryWouldNotStore) {
   const char* const lists[] = {
-      "",                     // none
-      "1 2 3 4 5",            // five
-      "1 2 3 4 5 6 7",        // seven
-      "1 2 x 4 5 6",          // not a number
-      "1,5 0 0 0 0 0",        // a comma is no decimal point here
-      "1e 0 0 0 0 0",         // an exponent without digits
-      "inf 0 0 0 0 0",        // "%f" of the console reads no words
+      "",               // none
+      "1 2 3 4 5",      // five
+      "1 2 3 4 5 6 7",  // seven
+      "1 2 x 4 5 6",    // not a number
+      "1,5 0 0 0 0 0",  // a comma is no decimal point here
+      "1e 0 0 0 0 0",   // an exponent without digits
+      "inf 0 0 0 0 0",  // "%f" of the console reads no words
       "nan 0 0 0 0 0",
-      "0x10 0 0 0 0 0",       // nor hexadecimal
-      "1e39 0 0 0 0 0",       // beyond the float range
-      "1e38 0 0 0 0 0",       // a is a float, but 5a is not
-      "0 0 0 0 0 -4e38",      // f beyond the float range
-      "- 0 0 0 0 0",          // a sign alone
+      "0x10 0 0 0 0 0",   // nor hexadecimal
+      "1e39 0 0 0 0 0",   // beyond the float range
+      "1e38 0 0 0 0 0",   // a is a float, but 5a is not
+      "0 0 0 0 0 -4e38",  // f beyond the float range
+      "- 0 0 0 0 0",      // a sign alone
   };
   for (const char* list : lists) {
     std::array<float, 6> coefficients{};
@@ -75,9 +76,9 @@ TEST(CommandLineCoefficients, RefusesWhatCoefficientEntryWouldNotStore) {
 TEST(CommandLine, PictureOptionsInEitherSpelling) {
   CommandLine line;
   std::string error;
-  ASSERT_TRUE(parse({"--picture", "out.png", "--view=both", "--coefficients", "0 0 1 0 -3 0", "--scale=50",
-                     "--print", "--zoom", "3"},
-                    &line, &error))
+  ASSERT_TRUE(parse(
+      {"--picture", "out.png", "--view=both", "--coefficients", "0 0 1 0 -3 0", "--scale=50", "--print", "--zoom", "3"},
+      &line, &error))
       << error;
   EXPECT_EQ(line.command, Command::picture);
   EXPECT_EQ(line.picture_path, "out.png");
@@ -112,18 +113,26 @@ TEST(CommandLine, ScaleAndZoomBounds) {
     bool accepted;
   };
   const Case cases[] = {
-      {"1", "1", true},     {"32767", "4", true},  {"+50", "2", true},    {"007", "1", true},
-      {"0", "1", false},    {"32768", "1", false}, {"-5", "1", false},    {"5.0", "1", false},
-      {"50", "0", false},   {"50", "5", false},    {"50", "2x", false},   {"", "1", false},
+      {"1", "1", true},
+      {"32767", "4", true},
+      {"+50", "2", true},
+      {"007", "1", true},
+      {"0", "1", false},
+      {"32768", "1", false},
+      {"-5", "1", false},
+      {"5.0", "1", false},
+      {"50", "0", false},
+      {"50", "5", false},
+      {"50", "2x", false},
+      {"", "1", false},
       {"99999999999999999999", "1", false},
   };
   for (const Case& c : cases) {
     CommandLine line;
     std::string error;
-    const bool accepted =
-        parse({"--picture", "p.png", "--view", "function", "--coefficients", "0 0 0 0 1 0", "--scale", c.scale,
-               "--zoom", c.zoom},
-              &line, &error);
+    const bool accepted = parse({"--picture", "p.png", "--view", "function", "--coefficients", "0 0 0 0 1 0", "--scale",
+                                 c.scale, "--zoom", c.zoom},
+                                &line, &error);
     EXPECT_EQ(accepted, c.accepted) << c.scale << " " << c.zoom << ": " << error;
   }
 }

@@ -1,13 +1,13 @@
 // The true points of a polynomial, against polynomials whose points are
 // known: simple, multiple and complex roots, huge and tiny coefficients.
+#include "app/commands/polynomial_points.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "app/commands/polynomial_points.h"
 
 namespace {
 
@@ -61,8 +61,11 @@ TEST(PolynomialPoints, KnownZerosCriticalAndInflectionPoints) {
   const long double r3 = std::sqrt(3.0L);
   const long double wide = std::sqrt(static_cast<long double>(1e20f) / static_cast<long double>(1e-20f));
   const Case cases[] = {
-      {"x^3 - 3x", {0, 0, 1, 0, -3, 0}, {{-r3, 1, kCross}, {0, 1, kCross}, {r3, 1, kCross}},
-       {{-1, 1, kMax}, {1, 1, kMin}}, {{0, 1, kInflection}}},
+      {"x^3 - 3x",
+       {0, 0, 1, 0, -3, 0},
+       {{-r3, 1, kCross}, {0, 1, kCross}, {r3, 1, kCross}},
+       {{-1, 1, kMax}, {1, 1, kMin}},
+       {{0, 1, kInflection}}},
       {"x^3", {0, 0, 1, 0, 0, 0}, {{0, 3, kCross}}, {{0, 2, kFlat}}, {{0, 1, kInflection}}},
       {"-x^3", {0, 0, -1, 0, 0, 0}, {{0, 3, kCross}}, {{0, 2, kFlat}}, {{0, 1, kInflection}}},
       {"x^4", {0, 1, 0, 0, 0, 0}, {{0, 4, kTouch}}, {{0, 3, kMin}}, {{0, 2, kNoInflection}}},
@@ -75,10 +78,18 @@ TEST(PolynomialPoints, KnownZerosCriticalAndInflectionPoints) {
        {{-2, 1, kInflection},
         {(-8 - std::sqrt(864.0L)) / 40, 1, kInflection},
         {(-8 + std::sqrt(864.0L)) / 40, 1, kInflection}}},
-      {"(x - 0.1)^2 typed as x^2 - 0.2x + 0.01", {0, 0, 0, 1, -0.2f, 0.01f}, {{0.1L, 2, kTouch}},
-       {{0.1L, 1, kMin}}, {}, 1e-6L},
-      {"(x - 1)(x - 1.01), close but apart", {0, 0, 0, 1, -2.01f, 1.01f}, {{1, 1, kCross}, {1.01L, 1, kCross}},
-       {{1.005L, 1, kMin}}, {}, 1e-5L},
+      {"(x - 0.1)^2 typed as x^2 - 0.2x + 0.01",
+       {0, 0, 0, 1, -0.2f, 0.01f},
+       {{0.1L, 2, kTouch}},
+       {{0.1L, 1, kMin}},
+       {},
+       1e-6L},
+      {"(x - 1)(x - 1.01), close but apart",
+       {0, 0, 0, 1, -2.01f, 1.01f},
+       {{1, 1, kCross}, {1.01L, 1, kCross}},
+       {{1.005L, 1, kMin}},
+       {},
+       1e-5L},
       {"x^4 - 5x^2 + 4",
        {0, 1, 0, -5, 0, 4},
        {{-2, 1, kCross}, {-1, 1, kCross}, {1, 1, kCross}, {2, 1, kCross}},
@@ -96,15 +107,28 @@ TEST(PolynomialPoints, KnownZerosCriticalAndInflectionPoints) {
       {"(x^2 + 1)^2, complex double roots", {0, 1, 0, 2, 0, 1}, {}, {{0, 1, kMin}}, {}},
       {"x^4 + 1", {0, 1, 0, 0, 0, 1}, {}, {{0, 3, kMin}}, {{0, 2, kNoInflection}}},
       {"x^2 + 1e-20, just above the axis", {0, 0, 0, 1, 0, 1e-20f}, {}, {{0, 1, kMin}}, {}},
-      {"1e30 (x^3 - x)", {0, 0, 1e30f, 0, -1e30f, 0}, {{-1, 1, kCross}, {0, 1, kCross}, {1, 1, kCross}},
-       {{-1 / r3, 1, kMax}, {1 / r3, 1, kMin}}, {{0, 1, kInflection}}},
-      {"1e-30 (x^3 - x)", {0, 0, 1e-30f, 0, -1e-30f, 0}, {{-1, 1, kCross}, {0, 1, kCross}, {1, 1, kCross}},
-       {{-1 / r3, 1, kMax}, {1 / r3, 1, kMin}}, {{0, 1, kInflection}}},
-      {"1e-20 x^2 - 1e20, roots near 1e20", {0, 0, 0, 1e-20f, 0, -1e20f}, {{-wide, 1, kCross}, {wide, 1, kCross}},
-       {{0, 1, kMin}}, {}},
+      {"1e30 (x^3 - x)",
+       {0, 0, 1e30f, 0, -1e30f, 0},
+       {{-1, 1, kCross}, {0, 1, kCross}, {1, 1, kCross}},
+       {{-1 / r3, 1, kMax}, {1 / r3, 1, kMin}},
+       {{0, 1, kInflection}}},
+      {"1e-30 (x^3 - x)",
+       {0, 0, 1e-30f, 0, -1e-30f, 0},
+       {{-1, 1, kCross}, {0, 1, kCross}, {1, 1, kCross}},
+       {{-1 / r3, 1, kMax}, {1 / r3, 1, kMin}},
+       {{0, 1, kInflection}}},
+      {"1e-20 x^2 - 1e20, roots near 1e20",
+       {0, 0, 0, 1e-20f, 0, -1e20f},
+       {{-wide, 1, kCross}, {wide, 1, kCross}},
+       {{0, 1, kMin}},
+       {}},
       {"2x + 1", {0, 0, 0, 0, 2, 1}, {{-0.5L, 1, kCross}}, {}, {}},
-      {"x^2 - 2x + 1 with a tiny x^5", {1e-30f, 0, 0, 1, -2, 1}, {{-1e10L, 1, kCross}, {1, 2, kTouch}},
-       {{-std::cbrt(2e30L / 5), 1, kMax}, {1, 1, kMin}}, {{-std::cbrt(1e30L / 10), 1, kInflection}}, 1e-6L},
+      {"x^2 - 2x + 1 with a tiny x^5",
+       {1e-30f, 0, 0, 1, -2, 1},
+       {{-1e10L, 1, kCross}, {1, 2, kTouch}},
+       {{-std::cbrt(2e30L / 5), 1, kMax}, {1, 1, kMin}},
+       {{-std::cbrt(1e30L / 10), 1, kInflection}},
+       1e-6L},
   };
   for (const Case& c : cases) {
     const calculo::PolynomialPoints points = calculo::polynomial_points(c.coefficients);
