@@ -32,6 +32,11 @@ check calculo_program platform/window/window.h refused
 check calculo_program platform/terminal/terminal.h refused
 check calculo_program platform/shared/png_writer.h refused
 check calculo_program platform/select/open_display.h refused
+check calculo_commands graphs/views.h builds
+check calculo_commands platform/shared/png_writer.h builds
+check calculo_commands platform/headless/headless.h refused
+check calculo_commands platform/window/window.h refused
+check calculo_commands platform/select/open_display.h refused
 check calculo_pc_objects platform/pc/model.h builds
 check calculo_pc_objects app/program_state.h refused
 check calculo_pc_objects platform/shared/pace.h refused
