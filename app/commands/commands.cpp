@@ -1,6 +1,8 @@
 #include "app/commands/commands.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/commands/command_line.h"
@@ -17,14 +19,20 @@ int run_command_line(int argc, const char* const* argv) {
     std::fprintf(stderr, "calculo: %s\n", error.c_str());
     return 2;
   }
+  int status = 0;
   switch (line.command) {
-    case Command::help: std::fputs(kHelpText, stdout); return 0;
-    case Command::version: std::fputs(kVersionText, stdout); return 0;
+    case Command::help: std::fputs(kHelpText, stdout); break;
+    case Command::version: std::fputs(kVersionText, stdout); break;
     case Command::picture: return make_picture(line);
-    case Command::points: return show_points(line);
+    case Command::points: status = show_points(line); break;
     case Command::run_program: break;
   }
-  return 0;
+  // A full disk or a closed pipe: the text did not arrive.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "calculo: no se pudo escribir la salida: %s\n", std::strerror(errno));
+    return 2;
+  }
+  return status;
 }
 
 }  // namespace calculo
