@@ -15,9 +15,10 @@ namespace {
 using Polynomial = std::vector<long double>;  // lowest power first
 using Complex = std::complex<long double>;
 
-// Half an ulp of a float, relative: how far a typed coefficient may lie
-// from the float that stands for it.
-constexpr long double kFloatRounding = 0x1p-24L;
+// How far a coefficient may lie from the one that was meant, relative: the
+// float that stands for a typed number is within half an ulp (2^-24), and
+// a few ulps more cover the solver's and the evaluation's own rounding.
+constexpr long double kFloatRounding = 0x1p-22L;
 
 Polynomial derivative(const Polynomial& p) {
   Polynomial d;
@@ -53,6 +54,29 @@ bool is_multiple_root(const Polynomial& p, long double x, int m) {
   return true;
 }
 
+// How far the roots of an m-fold root at x spread when the coefficients
+// move by kFloatRounding. Near x, p(x + h) is the sum of the terms
+// p^(k)(x) h^k / k! for k from m on, and the coefficients' change is at most
+// kFloatRounding times their magnitude: no root lies further than the
+// smallest h at which one term alone outweighs that change.
+long double multiple_root_spread(const Polynomial& p, long double x, int m) {
+  const long double noise = kFloatRounding * magnitude_at(p, x);
+  Polynomial q = p;
+  long double factorial = 1;
+  for (int order = 1; order <= m; ++order) {
+    q = derivative(q);
+    factorial *= order;
+  }
+  long double spread = std::numeric_limits<long double>::infinity();
+  for (int order = m; !q.empty(); ++order) {
+    const long double term = std::fabs(value_at(q, x)) / factorial;
+    if (term > 0) spread = std::min(spread, std::pow(noise / term, 1.0L / order));
+    q = derivative(q);
+    factorial *= order + 1;
+  }
+  return spread;
+}
+
 // Newton's method on the (m - 1)-th derivative, in which an m-fold root is
 // a simple one; a step is kept only while it makes the residual smaller.
 long double polish(const Polynomial& p, long double x, int m) {
@@ -72,7 +96,9 @@ long double polish(const Polynomial& p, long double x, int m) {
 
 // The solver's roots grouped into the fewest blocks that are each one root:
 // every block of two or more has a real centre that is a root of that
-// multiplicity. Degree 5 has 52 ways to group, so all are tried.
+// multiplicity, and its members lie as close to it as such a root spreads
+// (so that -2 and 1 are not one double root at -0.5, where another double
+// root lies). Degree 5 has 52 ways to group, so all are tried.
 struct Grouping {
   std::vector<int> block_of;
   int blocks = 0;
@@ -95,7 +121,24 @@ void try_groupings(const Polynomial& p, const std::vector<Complex>& roots, std::
       }
       if (count == 1) continue;
       const bool real = std::fabs(centre.imag()) <= 1e-9L * std::abs(centre);
-      if (!real || !is_multiple_root(p, centre.real(), count)) return;
+      if (!real) return;
+      // The centre moves with the rounding of the coefficients as a simple
+      // root does; the root of p^(m-1) near it is the m-fold root's place.
+      const long double x = polish(p, centre.real(), count);
+      if (!is_multiple_root(p, x, count)) return;
+      // The members of a split multiple root surround it: their centre
+      // lies much closer to it than they do. Two roots far on either side
+      // of another multiple root (1 and 3 around a triple root at 1.5) do
+      // not.
+      long double farthest = 0;
+      for (std::size_t at = 0; at < roots.size(); ++at) {
+        if (block_of[at] == block) farthest = std::max(farthest, std::abs(roots[at] - centre));
+      }
+      if (std::fabs(x - centre.real()) > farthest / 4 + 1e-12L * std::fabs(x)) return;
+      const long double reach = 4 * multiple_root_spread(p, x, count);
+      for (std::size_t at = 0; at < roots.size(); ++at) {
+        if (block_of[at] == block && std::abs(roots[at] - x) > reach) return;
+      }
     }
     if (best->blocks == 0 || blocks < best->blocks || (blocks == best->blocks && spread < best->spread)) {
       *best = Grouping{block_of, blocks, spread};

@@ -165,3 +165,62 @@ TEST(PolynomialPoints, ConstantsSayWhatIsTrueOfEveryX) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every polynomial of degree 1 to 5 whose roots are taken, with
+// repetition, from a few exact values, at three sizes of its coefficients:
+// each distinct root is found once, with its multiplicity.
+TEST(PolynomialPoints, EveryProductOfKnownRootsGivesItsRootsOnce) {
+  const long double values[] = {-2, -1, -0.5L, 0, 0.25L, 1, 1.5L, 3, 10};
+  constexpr int kValues = sizeof values / sizeof values[0];
+  for (int degree = 1; degree <= 5; ++degree) {
+    std::vector<int> pick(degree, 0);  // indices into values, non-decreasing
+    for (;;) {
+      for (const long double size : {1.0L, 1e-20L, 1e20L, 1e-30L, 1e30L, 3.0L}) {
+        // c[0] + c[1] x + ...: multiply out (x - r) for every root.
+        std::vector<long double> c = {size};
+        for (int index : pick) {
+          std::vector<long double> next(c.size() + 1, 0);
+          for (std::size_t power = 0; power < c.size(); ++power) {
+            next[power + 1] += c[power];
+            next[power] -= values[index] * c[power];
+          }
+          c = next;
+        }
+        std::array<float, 6> coefficients{};
+        for (std::size_t power = 0; power < c.size(); ++power) coefficients[5 - power] = static_cast<float>(c[power]);
+        std::vector<std::pair<long double, int>> expected;
+        for (int index : pick) {
+          if (!expected.empty() && expected.back().first == values[index]) {
+            ++expected.back().second;
+          } else {
+            expected.emplace_back(values[index], 1);
+          }
+        }
+        const calculo::PolynomialPoints points = calculo::polynomial_points(coefficients);
+        std::ostringstream name;
+        name << "size " << static_cast<double>(size) << ", roots";
+        for (int index : pick) name << " " << static_cast<double>(values[index]);
+        ASSERT_EQ(points.zeros.size(), expected.size()) << name.str() << ": " << shown(points.zeros);
+        for (std::size_t at = 0; at < expected.size(); ++at) {
+          // At size 1 the coefficients are exact; at the others they are
+          // rounded to floats, which moves the roots, but not at 4 decimals.
+          EXPECT_NEAR(static_cast<double>(points.zeros[at].x), static_cast<double>(expected[at].first),
+                      size == 1 ? 1e-9 : 1e-4)
+              << name.str();
+          EXPECT_EQ(points.zeros[at].multiplicity, expected[at].second) << name.str();
+          EXPECT_EQ(points.zeros[at].kind, expected[at].second % 2 ? kCross : kTouch) << name.str();
+        }
+      }
+      // The next non-decreasing pick.
+      int at = degree - 1;
+      while (at >= 0 && pick[at] == kValues - 1) --at;
+      if (at < 0) break;
+      ++pick[at];
+      for (int after = at + 1; after < degree; ++after) pick[after] = pick[at];
+    }
+  }
+}
+
+}  // namespace
