@@ -16,9 +16,9 @@ using Polynomial = std::vector<long double>;  // lowest power first
 using Complex = std::complex<long double>;
 
 // How far a coefficient may lie from the one that was meant, relative: the
-// float that stands for a typed number is within half an ulp (2^-24), and
-// a few ulps more cover the solver's and the evaluation's own rounding.
-constexpr long double kFloatRounding = 0x1p-22L;
+// float that stands for a typed number is within half an ulp (2^-24) of
+// it; one ulp leaves room for the evaluation's own rounding.
+constexpr long double kFloatRounding = 0x1p-23L;
 
 Polynomial derivative(const Polynomial& p) {
   Polynomial d;
