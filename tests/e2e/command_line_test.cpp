@@ -42,6 +42,15 @@ TEST(CommandLine, HelpNamesEveryOptionAndSettingInSpanish) {
     EXPECT_NE(run.output.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(e2e::run_command({"-h"}).output, run.output);
+  // It fits an 80-column terminal: no line of more than 79 characters.
+  int characters = 0;
+  for (const char byte : run.output) {
+    if (byte == '\n') {
+      characters = 0;
+    } else if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80 && ++characters == 80) {
+      ADD_FAILURE() << "a line of the help is wider than 79 characters";
+    }
+  }
 }
 
 TEST(CommandLine, VersionIsTheProjectVersion) {
