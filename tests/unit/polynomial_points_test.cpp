@@ -224,3 +224,85 @@ TEST(PolynomialPoints, EveryProductOfKnownRootsGivesItsRootsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The classes agree with the signs between the points, evaluated directly:
+// f changes sign across a crossing and not across a touching zero, f' goes
+// from + to - across a maximum, and so on; over many polynomials with small
+// whole coefficients.
+TEST(PolynomialPoints, ClassesAgreeWithTheSignsBetweenThePoints) {
+  unsigned seed = 12345;
+  auto next_coefficient = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<float>(static_cast<int>((seed >> 16) % 19) - 9);
+  };
+  for (int polynomial = 0; polynomial < 3000; ++polynomial) {
+    std::array<float, 6> coefficients;
+    for (float& coefficient : coefficients) coefficient = next_coefficient();
+    // f, f' and f'' at x, from the highest power.
+    auto derivative_at = [&coefficients](int order, long double x) {
+      long double sum = 0;
+      for (int power = 5; power >= order; --power) {
+        long double factor = 1;
+        for (int k = 0; k < order; ++k) factor *= power - k;
+        sum = sum * x + factor * coefficients[5 - power];
+      }
+      return sum;
+    };
+    const calculo::PolynomialPoints points = calculo::polynomial_points(coefficients);
+    ASSERT_TRUE(points.solved);
+    struct Check {
+      const std::vector<Point>* points;
+      int order;  // the derivative whose roots they are
+    };
+    for (const Check& check : {Check{&points.zeros, 0}, Check{&points.critical, 1}, Check{&points.second_zeros, 2}}) {
+      const std::vector<Point>& list = *check.points;
+      // No root beyond the ends: from one unit past the outermost points
+      // (or from 0 when there are none) to Cauchy's bound, the sign stays.
+      std::vector<long double> terms;  // the derivative's, lowest power first
+      for (int power = 0; power + check.order <= 5; ++power) {
+        long double factor = 1;
+        for (int k = 1; k <= check.order; ++k) factor *= power + k;
+        terms.push_back(factor * coefficients[5 - (power + check.order)]);
+      }
+      while (!terms.empty() && terms.back() == 0) terms.pop_back();
+      if (terms.size() < 2) continue;  // a constant: no roots, or every x
+      long double bound = 1;
+      for (std::size_t power = 0; power + 1 < terms.size(); ++power) {
+        bound = std::fmax(bound, 1 + std::fabs(terms[power] / terms.back()));
+      }
+      const long double low = list.empty() ? 0 : list.front().x - 1;
+      const long double high = list.empty() ? 0 : list.back().x + 1;
+      EXPECT_EQ(derivative_at(check.order, -bound) < 0, derivative_at(check.order, low) < 0)
+          << "a root below the points, order " << check.order;
+      EXPECT_EQ(derivative_at(check.order, bound) < 0, derivative_at(check.order, high) < 0)
+          << "a root above the points, order " << check.order;
+      for (std::size_t at = 0; at < list.size(); ++at) {
+        // Probes halfway to the neighbours, or one unit beyond the ends.
+        const long double left = at == 0 ? list[at].x - 1 : (list[at - 1].x + list[at].x) / 2;
+        const long double right = at + 1 == list.size() ? list[at].x + 1 : (list[at].x + list[at + 1].x) / 2;
+        const long double before = derivative_at(check.order, left);
+        const long double after = derivative_at(check.order, right);
+        std::ostringstream name;
+        name << "coefficients";
+        for (float coefficient : coefficients) name << " " << coefficient;
+        name << ", order " << check.order << ", x = " << static_cast<double>(list[at].x);
+        ASSERT_NE(before, 0) << name.str();
+        ASSERT_NE(after, 0) << name.str();
+        const bool changes = (before < 0) != (after < 0);
+        switch (list[at].kind) {
+          case kCross:
+          case kInflection: EXPECT_TRUE(changes) << name.str(); break;
+          case kTouch:
+          case kFlat:
+          case kNoInflection: EXPECT_FALSE(changes) << name.str(); break;
+          case kMax: EXPECT_TRUE(before > 0 && after < 0) << name.str(); break;
+          case kMin: EXPECT_TRUE(before < 0 && after > 0) << name.str(); break;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
