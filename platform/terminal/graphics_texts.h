@@ -20,11 +20,13 @@ struct OverlayCharacter {
 };
 
 // The characters of texts on a picture of rows x columns cells showing the
-// 640 x picture_height screen, row after row. Each glyph goes to the cell
-// its centre lies in; a glyph that follows another on its line (8 pixels
-// on) goes to the cell after that one's, so that words stay whole in cells
-// narrower than glyphs. A later glyph wins a cell; what falls beyond the
-// right edge is left out.
+// 640 x picture_height screen, row after row. A text starts in the cell its
+// first glyph's centre lies in and takes one cell a glyph from there (its
+// spaces too), so that words stay whole in cells narrower than glyphs; a
+// line of text whose row another line has taken moves one row toward the
+// middle when that row is free. A later glyph wins a cell; what falls beyond
+// the right edge is left out. The other cells the glyphs' pixels fall in,
+// which would show blobs of them, are blanks.
 std::vector<OverlayCharacter> place_graphics_texts(const GraphicsTexts& texts, int picture_height, int rows,
                                                    int columns);
 
