@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/pc/model.h"
 #include "platform/pc/graphics.h"
+#include "platform/pc/model.h"
 
 namespace {
 
@@ -28,6 +28,8 @@ constexpr Coord kNarrowLength = Coord{1} << 30;
 constexpr Coord kLongRun = 32;
 
 Coord clamp_to_limit(Coord value) { return std::clamp(value, -pc::kCoordLimit, pc::kCoordLimit); }
+
+bool on_screen(Coord x, Coord y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
 
 template <typename Wide>
 Wide floor_div(Wide numerator, Wide denominator) {  // denominator > 0
@@ -154,7 +156,15 @@ void line(Coord x1, Coord y1, Coord x2, Coord y2) {
     return;
   }
   const std::uint8_t color = m.graphics_color;
-  if (y1 == y2) {
+  const Coord left = std::max<Coord>(std::min(x1, x2), 0);
+  const Coord top = std::max<Coord>(std::min(y1, y2), 0);
+  const Coord right = std::min<Coord>(std::max(x1, x2), kScreenWidth - 1);
+  const Coord bottom = std::min<Coord>(std::max(y1, y2), kScreenHeight - 1);
+  if (right - left <= 1 && bottom - top <= 1 && on_screen(x1, y1) && on_screen(x2, y2)) {
+    // One or two pixels, the polylines' usual step: just the end points.
+    m.pixels[y1][x1] = color;
+    m.pixels[y2][x2] = color;
+  } else if (y1 == y2) {
     draw_horizontal(x1, x2, y1, color);
   } else if (x1 == x2) {
     draw_vertical(x1, y1, y2, color);
@@ -169,7 +179,7 @@ void line(Coord x1, Coord y1, Coord x2, Coord y2) {
       draw_sloped<__int128>(major, minor, color);
     }
   }
-  platform::mark_changed();
+  platform::mark_pixels_changed(left, top, right, bottom);
 }
 
 }  // namespace pc

@@ -34,8 +34,8 @@ struct TextCell {
 
 struct DisplayModel {
   TextCell cells[kTextRows][kTextColumns];
-  int cursor_column;  // 1-80
-  int cursor_row;     // 1-25
+  int cursor_column;        // 1-80
+  int cursor_row;           // 1-25
   std::uint8_t foreground;  // colours in force for cprintf and clrscr
   std::uint8_t background;
   bool graphics_mode;
@@ -44,6 +44,10 @@ struct DisplayModel {
   // Bumped by every change a person could see; displays compare it to
   // decide whether to present.
   std::uint64_t generation;
+  // Equal to generation while the characters that the console drew over the
+  // graphics are known to be intact, so that a readout redraws only the
+  // cells whose character changed.
+  std::uint64_t text_cells_generation;
 };
 
 DisplayModel& model();
@@ -51,6 +55,16 @@ DisplayModel& model();
 // The state at power-on: text mode, blank light grey on black, cursor (1, 1).
 void reset_model();
 
+// A change that may have touched any pixel; code that writes the pixels
+// itself must call it.
 inline void mark_changed() { ++model().generation; }
+
+// A change that leaves every pixel as it was: the cursor, the text cells.
+inline void mark_changed_without_pixels() {
+  DisplayModel& m = model();
+  const bool intact = m.text_cells_generation == m.generation;
+  ++m.generation;
+  if (intact) m.text_cells_generation = m.generation;
+}
 
 }  // namespace platform
