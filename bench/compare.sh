@@ -55,7 +55,10 @@ peak_kib() {
 
 # job NAME CALCULO_COMMAND GNUPLOT_COMMAND
 job() {
-  hyperfine --style none --warmup 5 --runs "$runs" --export-csv "$work/times.csv" -n calculo "$2" -n gnuplot "$3" \
+  # Each run writes new files, as a test's fresh snapshot folder does:
+  # rewriting a file costs the file system more than writing it.
+  hyperfine --style none --warmup 5 --runs "$runs" --export-csv "$work/times.csv" \
+    --prepare "rm -f $work/snapshots/* $work/gnuplot.png" -n calculo "$2" -n gnuplot "$3" \
     >/dev/null 2>&1 || { echo "compare: $1 failed" >&2; exit 1; }
   printf '%-28s %s\n' "$1" "$(ratio "$work/times.csv")"
   printf '%-28s peak memory: calculo %s KiB, gnuplot %s KiB\n' "" "$(peak_kib "$2")" "$(peak_kib "$3")"
