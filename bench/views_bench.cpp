@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "app/program_state.h"
-#include "graphs/views.h"
 #include "graphs/view_frame.h"
+#include "graphs/views.h"
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 
