@@ -95,12 +95,15 @@ void put_character(std::uint8_t code, Colours colours, LineFeed line_feed) {
 
 bool is_control(std::uint8_t code) { return code == '\n' || code == '\r' || code == '\a' || code == '\b'; }
 
-void put_characters(const std::uint8_t* codes, std::size_t count, Colours colours, LineFeed line_feed) {
+enum class Controls { possible, none };  // none: digits, signs and letters only
+
+void put_characters(const std::uint8_t* codes, std::size_t count, Colours colours, LineFeed line_feed,
+                    Controls controls) {
   DisplayModel& m = model();
   // The readout's case, the same cells as one at a time: a run of
   // characters that ends before the last column of a graphics row.
   const bool one_run = m.graphics_mode && count < static_cast<std::size_t>(kTextColumns - m.cursor_column + 1) &&
-                       std::none_of(codes, codes + count, is_control);
+                       (controls == Controls::none || std::none_of(codes, codes + count, is_control));
   if (one_run) {
     platform::put_graphics_text(m.cursor_column, m.cursor_row, codes, static_cast<int>(count));
     m.cursor_column += static_cast<int>(count);
@@ -117,7 +120,9 @@ bool is_one_double(const char* format) {
 int write_formatted(Colours colours, LineFeed line_feed, const char* format, va_list arguments) {
   std::uint8_t codes[1024];
   std::size_t count = 0;
+  Controls controls = Controls::possible;
   if (is_one_double(format)) {
+    controls = Controls::none;
     // ASCII only, so the text is its own CP437.
     static_assert(sizeof codes >= platform::kSixDecimalsCapacity);
     count = static_cast<std::size_t>(
@@ -129,7 +134,7 @@ int write_formatted(Colours colours, LineFeed line_feed, const char* format, va_
     if (length >= static_cast<int>(sizeof text)) length = sizeof text - 1;
     count = platform::utf8_to_cp437(text, length, codes, sizeof codes);
   }
-  put_characters(codes, count, colours, line_feed);
+  put_characters(codes, count, colours, line_feed, controls);
   platform::mark_changed_without_pixels();
   if (model().graphics_mode) platform::attached_display().graphics_text_written();
   return static_cast<int>(count);
