@@ -243,10 +243,11 @@ bool start_graphics_renderer(char** environment, TerminalProfile profile) {
   stop_graphics_renderer();
   term_info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
   if (!term_info) return false;
-  // One thread, the program's: chafa would start its workers afresh for
-  // every frame, which costs more than the work they share.
-  chafa_set_n_threads(1);
   output = profile.graphics;
+  // Symbols in the program's own thread: chafa would start its workers
+  // afresh for every row, which costs more than the work they share. Whole
+  // pictures for pixel output keep them (-1: as many as chafa sees fit).
+  chafa_set_n_threads(pixel_output(output) ? -1 : 1);
   if (chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
     canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
   } else if (chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
