@@ -1,11 +1,12 @@
 // Each graph view drawn from its graphics start to its closing wait, with no
-// pacing: x^3 - 3x at scale 50, and the worst case, every coefficient 0 at
-// scale 1, where every sweep step draws a whole line across the screen.
+// pacing: x^3 - 3x at scale 50, and the worst cases, every coefficient 0 or
+// 1e-45 at scale 1, where every sweep step draws a whole line across the
+// screen.
 #include <benchmark/benchmark.h>
 
 #include "app/program_state.h"
-#include "graphs/views.h"
 #include "graphs/view_frame.h"
+#include "graphs/views.h"
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 using calculo::ProgramState;
 
-enum class Polynomial { cubic, zero };
+enum class Polynomial { cubic, zero, tiny };
 
 ProgramState prepared_state(Polynomial polynomial, int scale) {
   ProgramState state{};
@@ -24,6 +25,14 @@ ProgramState prepared_state(Polynomial polynomial, int scale) {
     state.e = -3;
     state.cd = 3;
     state.ed = -3;
+  }
+  if (polynomial == Polynomial::tiny) {  // 1e-45 typed for each, then derived
+    state.a = state.b = state.c = state.d = state.e = state.f = 1e-45f;
+    state.ad = 5.0f * state.a;
+    state.bd = 4.0f * state.b;
+    state.cd = 3.0f * state.c;
+    state.dd = 2.0f * state.d;
+    state.ed = state.e;
   }
   state.esc = static_cast<std::int16_t>(scale);
   pc::itoa(state.esc, state.escala, 10);
@@ -54,6 +63,12 @@ BENCHMARK_CAPTURE(BM_View, function_zero_1, calculo::draw_function_graph, Polyno
 BENCHMARK_CAPTURE(BM_View, derivative_zero_1, calculo::draw_derivative_graph, Polynomial::zero, 1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_View, combined_zero_1, calculo::draw_combined_graph, Polynomial::zero, 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_View, function_tiny_1, calculo::draw_function_graph, Polynomial::tiny, 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_View, derivative_tiny_1, calculo::draw_derivative_graph, Polynomial::tiny, 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_View, combined_tiny_1, calculo::draw_combined_graph, Polynomial::tiny, 1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_View, information, calculo::draw_information_graphics, Polynomial::zero, 1)
     ->Unit(benchmark::kMillisecond);

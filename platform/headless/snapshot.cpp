@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/headless/key_script.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/model.h"
-#include "platform/headless/key_script.h"
-#include "platform/shared/png_writer.h"
 #include "platform/pc/picture.h"
+#include "platform/shared/png_writer.h"
 
 namespace platform {
 
@@ -53,11 +53,12 @@ std::string screen_attributes() {
 
 std::string screen_pixels() {
   static const char kHex[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve((kScreenWidth + 1) * kScreenHeight);
+  // Sized once and filled in place: a snapshot holds 307,680 of these.
+  std::string text(static_cast<std::size_t>(kScreenWidth + 1) * kScreenHeight, '\n');
+  char* out = text.data();
   for (const auto& row : model().pixels) {
-    for (std::uint8_t pixel : row) text += kHex[pixel & 15];
-    text += '\n';
+    for (std::uint8_t pixel : row) *out++ = kHex[pixel & 15];
+    ++out;  // the line feed already there
   }
   return text;
 }
@@ -70,13 +71,16 @@ bool write_snapshot(const std::string& folder, const std::string& name, std::str
     return false;
   }
   const std::string base = folder + "/" + name;
-  static std::uint8_t picture[kPictureCapacity];
-  const int height = render_picture(picture);
+  // In graphics mode the picture is the framebuffer itself: no copy.
+  static std::uint8_t text_picture[kPictureCapacity];
+  const bool graphics = model().graphics_mode;
+  const std::uint8_t* picture = graphics ? &model().pixels[0][0] : text_picture;
+  const int height = graphics ? kScreenHeight : render_picture(text_picture);
   if (!write_png((base + ".png").c_str(), picture, kScreenWidth, height, error)) {
     *error = base + ".png: " + *error;
     return false;
   }
-  if (model().graphics_mode) return write_text_file(base + ".pix", screen_pixels(), error);
+  if (graphics) return write_text_file(base + ".pix", screen_pixels(), error);
   return write_text_file(base + ".txt", screen_text(), error) &&
          write_text_file(base + ".attr", screen_attributes(), error);
 }

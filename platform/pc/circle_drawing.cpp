@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/pc/model.h"
 #include "platform/pc/graphics.h"
+#include "platform/pc/model.h"
 
 namespace {
 
@@ -88,7 +88,8 @@ void circle(Coord x, Coord y, int radius) {
   if (cx + r < 0 || cx - r >= kScreenWidth || cy + r < 0 || cy - r >= kScreenHeight) return;
   const Coord end = octant_end(r);
   for (const Mirror& mirror : kMirrors) draw_mirror(mirror, cx, cy, r, end, m.graphics_color);
-  platform::mark_changed();
+  platform::mark_pixels_changed(std::max<Coord>(cx - r, 0), std::max<Coord>(cy - r, 0),
+                                std::min<Coord>(cx + r, kScreenWidth - 1), std::min<Coord>(cy + r, kScreenHeight - 1));
 }
 
 }  // namespace pc

@@ -2,6 +2,7 @@
 // with echo, and the key reads.
 #include "platform/pc/console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -11,9 +12,10 @@
 
 #include "platform/pc/attach.h"
 #include "platform/pc/cp437.h"
-#include "platform/pc/model.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/model.h"
+#include "platform/pc/six_decimals.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ constexpr int kGraphicsTextRows = platform::kScreenHeight / platform::kCellHeigh
 
 // ---- the typed line --------------------------------------------------------
 
-constexpr int kLineCapacity = 126;  // characters a typed line can hold
+constexpr int kLineCapacity = 126;        // characters a typed line can hold
 std::uint8_t pending[kLineCapacity + 1];  // the line and its line feed
 int pending_length = 0;
 int pending_next = 0;  // first character not yet taken by scanf
@@ -66,19 +68,15 @@ void put_character(std::uint8_t code, Colours colours, LineFeed line_feed) {
       if (line_feed == LineFeed::to_column_one) m.cursor_column = 1;
       next_row();
       return;
-    case '\r':
-      m.cursor_column = 1;
-      return;
-    case '\a':
-      return;
+    case '\r': m.cursor_column = 1; return;
+    case '\a': return;
     case '\b':
       if (m.cursor_column > 1) --m.cursor_column;
       return;
-    default:
-      break;
+    default: break;
   }
   if (m.graphics_mode) {
-    platform::draw_graphics_text_cell(m.cursor_column, m.cursor_row, code);
+    platform::put_graphics_text_cell(m.cursor_column, m.cursor_row, code);
   } else {
     platform::TextCell& cell = m.cells[m.cursor_row - 1][m.cursor_column - 1];
     cell.character = code;
@@ -95,15 +93,49 @@ void put_character(std::uint8_t code, Colours colours, LineFeed line_feed) {
   }
 }
 
-int write_formatted(Colours colours, LineFeed line_feed, const char* format, va_list arguments) {
-  char text[1024];
-  int length = std::vsnprintf(text, sizeof text, format, arguments);
-  if (length < 0) return length;
-  if (length >= static_cast<int>(sizeof text)) length = sizeof text - 1;
-  std::uint8_t codes[sizeof text];
-  const std::size_t count = platform::utf8_to_cp437(text, length, codes, sizeof codes);
+bool is_control(std::uint8_t code) { return code == '\n' || code == '\r' || code == '\a' || code == '\b'; }
+
+enum class Controls { possible, none };  // none: digits, signs and letters only
+
+void put_characters(const std::uint8_t* codes, std::size_t count, Colours colours, LineFeed line_feed,
+                    Controls controls) {
+  DisplayModel& m = model();
+  // The readout's case, the same cells as one at a time: a run of
+  // characters that ends before the last column of a graphics row.
+  const bool one_run = m.graphics_mode && count < static_cast<std::size_t>(kTextColumns - m.cursor_column + 1) &&
+                       (controls == Controls::none || std::none_of(codes, codes + count, is_control));
+  if (one_run) {
+    platform::put_graphics_text(m.cursor_column, m.cursor_row, codes, static_cast<int>(count));
+    m.cursor_column += static_cast<int>(count);
+    return;
+  }
   for (std::size_t index = 0; index < count; ++index) put_character(codes[index], colours, line_feed);
-  platform::mark_changed();
+}
+
+// The readout's format, formatted without the C library's printf.
+bool is_one_double(const char* format) {
+  return format[0] == '%' && format[1] == 'l' && format[2] == 'f' && format[3] == '\0';
+}
+
+int write_formatted(Colours colours, LineFeed line_feed, const char* format, va_list arguments) {
+  std::uint8_t codes[1024];
+  std::size_t count = 0;
+  Controls controls = Controls::possible;
+  if (is_one_double(format)) {
+    controls = Controls::none;
+    // ASCII only, so the text is its own CP437.
+    static_assert(sizeof codes >= platform::kSixDecimalsCapacity);
+    count = static_cast<std::size_t>(
+        platform::format_six_decimals(va_arg(arguments, double), reinterpret_cast<char*>(codes)));
+  } else {
+    char text[sizeof codes];
+    int length = std::vsnprintf(text, sizeof text, format, arguments);
+    if (length < 0) return length;
+    if (length >= static_cast<int>(sizeof text)) length = sizeof text - 1;
+    count = platform::utf8_to_cp437(text, length, codes, sizeof codes);
+  }
+  put_characters(codes, count, colours, line_feed, controls);
+  platform::mark_changed_without_pixels();
   if (model().graphics_mode) platform::attached_display().graphics_text_written();
   return static_cast<int>(count);
 }
@@ -142,7 +174,7 @@ void type_line() {
     if (key == platform::kKeyEnter) {
       pending[pending_length++] = '\n';
       put_character('\n', Colours::keep_cells, LineFeed::to_column_one);
-      platform::mark_changed();
+      platform::mark_changed_without_pixels();
       return;
     }
     if (key == platform::kKeyBackspace) {
@@ -156,7 +188,7 @@ void type_line() {
         put_character(' ', Colours::keep_cells, LineFeed::to_column_one);
         m.cursor_column = place.column;
         m.cursor_row = row;
-        platform::mark_changed();
+        platform::mark_changed_without_pixels();
       }
       continue;
     }
@@ -166,7 +198,7 @@ void type_line() {
     pending[pending_length++] = static_cast<std::uint8_t>(key);
     put_character(key == platform::kKeyTab ? ' ' : static_cast<std::uint8_t>(key), Colours::keep_cells,
                   LineFeed::to_column_one);
-    platform::mark_changed();
+    platform::mark_changed_without_pixels();
   }
 }
 
@@ -250,14 +282,14 @@ void clrscr() {
   }
   m.cursor_column = 1;
   m.cursor_row = 1;
-  platform::mark_changed();
+  platform::mark_changed_without_pixels();
 }
 
 void gotoxy(int column, int row) {
   if (column < 1 || column > kTextColumns || row < 1 || row > screen_rows()) return;
   model().cursor_column = column;
   model().cursor_row = row;
-  platform::mark_changed();
+  platform::mark_changed_without_pixels();
 }
 
 int wherex() { return model().cursor_column; }
@@ -291,8 +323,8 @@ int scanf(const char* format, ...) {
   va_start(arguments, format);
   skip_blanks();
   last_out_of_range = false;
-  const bool converted = integer ? read_integer(va_arg(arguments, std::int16_t*))
-                                 : read_float(va_arg(arguments, float*));
+  const bool converted =
+      integer ? read_integer(va_arg(arguments, std::int16_t*)) : read_float(va_arg(arguments, float*));
   va_end(arguments);
   return converted ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include "platform/pc/graphics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 namespace {
 
 using pc::Coord;
+using platform::DisplayModel;
 using platform::kScreenHeight;
 using platform::kScreenWidth;
 using platform::model;
@@ -84,6 +86,78 @@ constexpr ExpandedRows expand_rows() {
 }
 constexpr ExpandedRows kExpandedRows = expand_rows();
 
+constexpr int kGraphicsTextColumns = kScreenWidth / platform::kCellWidth;
+constexpr int kGraphicsTextRows = kScreenHeight / platform::kCellHeight;
+
+// The character each text cell shows of the console's drawing, or kUnknown.
+constexpr std::uint16_t kUnknown = 0xFFFF;
+struct ShownCells {
+  std::uint16_t characters[kGraphicsTextRows][kGraphicsTextColumns];
+};
+constexpr ShownCells all_unknown() {
+  ShownCells cells{};
+  for (auto& row : cells.characters) {
+    for (auto& cell : row) cell = kUnknown;
+  }
+  return cells;
+}
+ShownCells shown = all_unknown();
+// The pixels of the known cells; empty when left > right.
+Coord known_left = 0, known_top = 0, known_right = -1, known_bottom = -1;
+
+void forget_shown_cells() {
+  for (Coord top = known_top; top <= known_bottom; top += platform::kCellHeight) {
+    std::uint16_t* row = shown.characters[top / platform::kCellHeight];
+    std::fill(row + known_left / platform::kCellWidth, row + known_right / platform::kCellWidth + 1, kUnknown);
+  }
+  known_left = known_top = 0;
+  known_right = known_bottom = -1;
+}
+
+// Draws the cell and counts it among the known ones. Out of line, so that
+// the test whether a cell must be drawn at all stays small enough to inline.
+[[gnu::noinline]] void fill_text_cell(int column, int row, std::uint8_t character) {
+  // Which glyph the cell shows, beside its pixels, for displays that draw
+  // texts as characters; a blank empties the cell as it blanks its pixels.
+  platform::GraphicsTexts& texts = model().graphics_texts;
+  texts.cells[row - 1][column - 1] =
+      blank_glyph(platform::kFont8x16[character])
+          ? platform::WrittenGlyph{}
+          : platform::WrittenGlyph{static_cast<std::int16_t>((column - 1) * platform::kCellWidth),
+                         static_cast<std::int16_t>((row - 1) * platform::kCellHeight), character, 15,
+                         ++texts.next_order};
+  const std::uint8_t* glyph = platform::kFont8x16[character];
+  std::uint8_t* pixel = &model().pixels[(row - 1) * platform::kCellHeight][(column - 1) * platform::kCellWidth];
+  // The glyph's 16 rows read as two words: byte-wise reads get vectorised
+  // into something slower than the copies themselves.
+  std::uint64_t halves[2];
+  std::memcpy(halves, glyph, sizeof halves);
+  constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+  for (const std::uint64_t half : halves) {
+    for (int byte = 0; byte < 8; ++byte, pixel += kScreenWidth) {
+      const int shift = 8 * (kLittleEndian ? byte : 7 - byte);
+      std::memcpy(pixel, kExpandedRows.pixels[(half >> shift) & 0xFF], platform::kCellWidth);
+    }
+  }
+  const Coord left = (column - 1) * platform::kCellWidth;
+  const Coord top = (row - 1) * platform::kCellHeight;
+  if (known_left > known_right) {
+    known_left = left;
+    known_top = top;
+    known_right = left + platform::kCellWidth - 1;
+    known_bottom = top + platform::kCellHeight - 1;
+  } else {
+    known_left = std::min(known_left, left);
+    known_top = std::min(known_top, top);
+    known_right = std::max(known_right, left + platform::kCellWidth - 1);
+    known_bottom = std::max(known_bottom, top + platform::kCellHeight - 1);
+  }
+}
+
+bool valid_text_cell(int column, int row) {
+  return column >= 1 && column <= kGraphicsTextColumns && row >= 1 && row <= kGraphicsTextRows;
+}
+
 }  // namespace
 
 namespace pc {
@@ -138,7 +212,7 @@ void setcolor(int color) { model().graphics_color = static_cast<std::uint8_t>(co
 void putpixel(Coord x, Coord y, int color) {
   if (!model().graphics_mode || !on_screen(x, y)) return;
   model().pixels[y][x] = static_cast<std::uint8_t>(color & 15);
-  platform::mark_changed();
+  platform::mark_pixels_changed(x, y, x, y);
 }
 
 void outtextxy(Coord x, Coord y, const char* text) {
@@ -147,6 +221,7 @@ void outtextxy(Coord x, Coord y, const char* text) {
   y = std::clamp(y, -kCoordLimit, kCoordLimit);
   if (y + 7 < 0 || y >= kScreenHeight) return;
   Coord left = std::clamp(x, -kCoordLimit, kCoordLimit);
+  const Coord first_left = left;
   const std::size_t length = std::strlen(text);
   std::size_t at = 0;
   while (at < length && left < kScreenWidth) {
@@ -164,7 +239,8 @@ void outtextxy(Coord x, Coord y, const char* text) {
     }
     at = end;
   }
-  platform::mark_changed();
+  platform::mark_pixels_changed(std::max<Coord>(first_left, 0), std::max<Coord>(y, 0),
+                                std::min<Coord>(left, kScreenWidth - 1), std::min<Coord>(y + 7, kScreenHeight - 1));
 }
 
 void closegraph() {
@@ -182,19 +258,42 @@ void closegraph() {
 namespace platform {
 
 void draw_graphics_text_cell(int column, int row, std::uint8_t character) {
-  if (column < 1 || column > kScreenWidth / kCellWidth || row < 1 || row > kScreenHeight / kCellHeight) return;
-  const std::uint8_t* glyph = kFont8x16[character];
-  std::uint8_t* pixel = &model().pixels[(row - 1) * kCellHeight][(column - 1) * kCellWidth];
-  for (int line = 0; line < kCellHeight; ++line, pixel += kScreenWidth) {
-    std::memcpy(pixel, kExpandedRows.pixels[glyph[line]], kCellWidth);
-  }
-  GraphicsTexts& texts = model().graphics_texts;
-  texts.cells[row - 1][column - 1] =
-      blank_glyph(kFont8x16[character])
-          ? WrittenGlyph{}
-          : WrittenGlyph{static_cast<std::int16_t>((column - 1) * kCellWidth),
-                         static_cast<std::int16_t>((row - 1) * kCellHeight), character, 15, ++texts.next_order};
+  if (!valid_text_cell(column, row)) return;
+  fill_text_cell(column, row, character);
   mark_changed();
+}
+
+void put_graphics_text_cell(int column, int row, std::uint8_t character) {
+  put_graphics_text(column, row, &character, 1);
+}
+
+void put_graphics_text(int column, int row, const std::uint8_t* characters, int count) {
+  if (count <= 0 || !valid_text_cell(column, row) || !valid_text_cell(column + count - 1, row)) return;
+  DisplayModel& m = model();
+  if (m.text_cells_generation != m.generation) forget_shown_cells();
+  std::uint16_t* cells = &shown.characters[row - 1][column - 1];
+  // Which cells differ, found without a branch per cell: a readout usually
+  // changes one or two of its digits, and never the same ones.
+  for (int start = 0; start < count; start += 64) {
+    const int end = std::min(count, start + 64);
+    std::uint64_t differing = 0;
+    for (int at = start; at < end; ++at) differing |= std::uint64_t{cells[at] != characters[at]} << (at - start);
+    for (; differing != 0; differing &= differing - 1) {
+      const int at = start + std::countr_zero(differing);
+      fill_text_cell(column + at, row, characters[at]);
+      cells[at] = characters[at];
+    }
+  }
+  ++m.generation;
+  m.text_cells_generation = m.generation;
+}
+
+void mark_pixels_changed(Coord left, Coord top, Coord right, Coord bottom) {
+  DisplayModel& m = model();
+  const bool over_text = left <= known_right && right >= known_left && top <= known_bottom && bottom >= known_top;
+  const bool text_intact = m.text_cells_generation == m.generation && !over_text;
+  ++m.generation;
+  if (text_intact) m.text_cells_generation = m.generation;
 }
 
 }  // namespace platform

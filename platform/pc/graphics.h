@@ -63,7 +63,14 @@ void closegraph();
 
 namespace platform {
 // Draws one CP437 character into the framebuffer in the 8x16 cell of text
-// position (column, row), white on black, replacing the whole cell. Used for
-// console output while graphics mode is on.
+// position (column, row), white on black, replacing the whole cell.
 void draw_graphics_text_cell(int column, int row, std::uint8_t character);
+// The same for console output while graphics mode is on: a cell that already
+// shows that character, drawn here and not drawn over since, is left alone.
+void put_graphics_text_cell(int column, int row, std::uint8_t character);
+// The same for count characters from (column, row) on, all on that row.
+void put_graphics_text(int column, int row, const std::uint8_t* characters, int count);
+// Records a change of pixels within the box (inclusive, on the screen): the
+// console's characters outside it stay known to be intact.
+void mark_pixels_changed(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom);
 }  // namespace platform

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/pc/model.h"
 #include "platform/pc/graphics.h"
+#include "platform/pc/model.h"
 
 namespace {
 
@@ -28,6 +28,8 @@ constexpr Coord kNarrowLength = Coord{1} << 30;
 constexpr Coord kLongRun = 32;
 
 Coord clamp_to_limit(Coord value) { return std::clamp(value, -pc::kCoordLimit, pc::kCoordLimit); }
+
+bool on_screen(Coord x, Coord y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
 
 template <typename Wide>
 Wide floor_div(Wide numerator, Wide denominator) {  // denominator > 0
@@ -137,14 +139,9 @@ void draw_vertical(Coord x, Coord y1, Coord y2, std::uint8_t color) {
   for (Coord y = top; y <= bottom; ++y) model().pixels[y][x] = color;
 }
 
-}  // namespace
-
-namespace pc {
-
-void line(Coord x1, Coord y1, Coord x2, Coord y2) {
-  platform::DisplayModel& m = model();
-  if (!m.graphics_mode) return;
-  if (x1 == kNoCoord || y1 == kNoCoord || x2 == kNoCoord || y2 == kNoCoord) return;
+// Every line but the shortest: clipped, then drawn by its kind.
+[[gnu::noinline]] void draw_line(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color) {
+  if (x1 == pc::kNoCoord || y1 == pc::kNoCoord || x2 == pc::kNoCoord || y2 == pc::kNoCoord) return;
   x1 = clamp_to_limit(x1);
   y1 = clamp_to_limit(y1);
   x2 = clamp_to_limit(x2);
@@ -153,7 +150,6 @@ void line(Coord x1, Coord y1, Coord x2, Coord y2) {
       std::min(y1, y2) >= kScreenHeight) {
     return;
   }
-  const std::uint8_t color = m.graphics_color;
   if (y1 == y2) {
     draw_horizontal(x1, x2, y1, color);
   } else if (x1 == x2) {
@@ -169,7 +165,29 @@ void line(Coord x1, Coord y1, Coord x2, Coord y2) {
       draw_sloped<__int128>(major, minor, color);
     }
   }
-  platform::mark_changed();
+  platform::mark_pixels_changed(std::max<Coord>(std::min(x1, x2), 0), std::max<Coord>(std::min(y1, y2), 0),
+                                std::min<Coord>(std::max(x1, x2), kScreenWidth - 1),
+                                std::min<Coord>(std::max(y1, y2), kScreenHeight - 1));
+}
+
+}  // namespace
+
+namespace pc {
+
+// Small, so that the views' loops take the shortest segments inline.
+void line(Coord x1, Coord y1, Coord x2, Coord y2) {
+  platform::DisplayModel& m = model();
+  if (!m.graphics_mode) return;
+  const bool short_on_screen =
+      on_screen(x1, y1) && on_screen(x2, y2) && x2 - x1 >= -1 && x2 - x1 <= 1 && y2 - y1 >= -1 && y2 - y1 <= 1;
+  if (!short_on_screen) {
+    draw_line(x1, y1, x2, y2, m.graphics_color);
+    return;
+  }
+  // One or two pixels, the polylines' usual step: just the end points.
+  m.pixels[y1][x1] = m.graphics_color;
+  m.pixels[y2][x2] = m.graphics_color;
+  platform::mark_pixels_changed(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
 }
 
 }  // namespace pc

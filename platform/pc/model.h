@@ -48,6 +48,10 @@ struct DisplayModel {
   // Bumped by every change a person could see; displays compare it to
   // decide whether to present.
   std::uint64_t generation;
+  // Equal to generation while the characters that the console drew over the
+  // graphics are known to be intact, so that a readout redraws only the
+  // cells whose character changed.
+  std::uint64_t text_cells_generation;
 };
 
 DisplayModel& model();
@@ -55,6 +59,16 @@ DisplayModel& model();
 // The state at power-on: text mode, blank light grey on black, cursor (1, 1).
 void reset_model();
 
+// A change that may have touched any pixel; code that writes the pixels
+// itself must call it.
 inline void mark_changed() { ++model().generation; }
+
+// A change that leaves every pixel as it was: the cursor, the text cells.
+inline void mark_changed_without_pixels() {
+  DisplayModel& m = model();
+  const bool intact = m.text_cells_generation == m.generation;
+  ++m.generation;
+  if (intact) m.text_cells_generation = m.generation;
+}
 
 }  // namespace platform

@@ -32,6 +32,13 @@ bool write_png(const char* path, const std::uint8_t* indices, int width, int hei
     return false;
   }
   png_init_io(png, file);
+  // Speed first: tests and scripts write hundreds of these, and the pictures
+  // are mostly flat colour, which the fastest level packs nearly as well,
+  // with a few rows of window and a small hash (a quarter of the memory).
+  png_set_compression_level(png, 1);
+  png_set_compression_mem_level(png, 4);
+  png_set_compression_window_bits(png, 12);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_IHDR(png, info, width, height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];

@@ -16,7 +16,8 @@ ChafaTermInfo* term_info = nullptr;
 ChafaCanvasMode canvas_mode = CHAFA_CANVAS_MODE_INDEXED_16;
 GraphicsOutput output = GraphicsOutput::braille;
 
-// The canvas for the current area, made again when the area changes.
+// The canvas for the current area (one row of it for symbols), made again
+// when the area changes.
 ChafaCanvas* canvas = nullptr;
 CellArea canvas_area = {0, 0, 0, 0};
 int requested_cell_width = 0;  // the terminal's cell, in pixels
@@ -30,6 +31,10 @@ constexpr int kChafaCellSize = 8;
 std::vector<std::uint8_t> dots;           // the picture at the resolution of the symbols
 std::vector<std::uint8_t> reduced;        // RGB handed to chafa
 std::vector<std::string> rows_on_screen;  // symbol output, one entry per row
+// Symbol output is made a row at a time, on a canvas one row high: a symbol
+// depends only on the pixels of its own cell, so only the rows whose part
+// of the picture changed since the last frame are made again.
+std::vector<std::uint8_t> last_picture;  // the picture of the rows on screen
 
 bool pixel_output(GraphicsOutput kind) {
   return kind == GraphicsOutput::sixels || kind == GraphicsOutput::kitty || kind == GraphicsOutput::iterm2;
@@ -54,12 +59,14 @@ void drop_canvas() {
   if (canvas) chafa_canvas_unref(canvas);
   canvas = nullptr;
   rows_on_screen.clear();
+  last_picture.clear();
 }
 
 bool make_canvas(CellArea area, int cell_width, int cell_height) {
   drop_canvas();
   ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, area.columns, area.rows);
+  // Symbols are matched a row at a time (append_symbol_rows).
+  chafa_canvas_config_set_geometry(config, area.columns, pixel_output(output) ? area.rows : 1);
   chafa_canvas_config_set_canvas_mode(config, canvas_mode);
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
@@ -102,6 +109,70 @@ bool make_canvas(CellArea area, int cell_width, int cell_height) {
   return canvas != nullptr;
 }
 
+// Symbol output: the rows whose source pixels changed since the last frame,
+// each reduced to the dots the symbols can show, each dot widened to its
+// share of chafa's 8x8 cell (so that chafa's own scaling has nothing to blur
+// into the neighbouring cells), matched on the one-row canvas, and written
+// where its text changed.
+void append_symbol_rows(std::string& out, const std::uint8_t* indices, int height, CellArea area, bool full,
+                        GraphicsTextOverlay* texts) {
+  const std::size_t picture_size = static_cast<std::size_t>(kScreenWidth) * height;
+  if (full || rows_on_screen.size() != static_cast<std::size_t>(area.rows) || last_picture.size() != picture_size) {
+    rows_on_screen.assign(static_cast<std::size_t>(area.rows), std::string());
+    last_picture.assign(indices, indices + picture_size);
+    full = true;
+  }
+  int across = 0;
+  int down = 0;
+  dots_per_cell(output, &across, &down);
+  const int dots_wide = area.columns * across;
+  const int dots_high = area.rows * down;
+  const int width = area.columns * kChafaCellSize;
+  const int dot_width = kChafaCellSize / across;
+  const int dot_height = kChafaCellSize / down;
+  dots.resize(static_cast<std::size_t>(dots_wide) * down * 3);
+  reduced.resize(static_cast<std::size_t>(width) * kChafaCellSize * 3);
+  for (int row = 0; row < area.rows; ++row) {
+    // The source rows that this row's dots cover, as the reduction maps them.
+    const int source_top = static_cast<int>(static_cast<long>(row * down) * height / dots_high);
+    int source_bottom = static_cast<int>(static_cast<long>((row + 1) * down) * height / dots_high);
+    if (source_bottom <= source_top) source_bottom = source_top + 1;
+    const std::size_t from = static_cast<std::size_t>(source_top) * kScreenWidth;
+    const std::size_t length = static_cast<std::size_t>(source_bottom - source_top) * kScreenWidth;
+    std::string& shown = rows_on_screen[static_cast<std::size_t>(row)];
+    // A row is written again when its texts changed, even if its pixels did not.
+    const bool texts_changed = texts && texts->row_changed(row);
+    if (!full && std::memcmp(indices + from, last_picture.data() + from, length) == 0) {
+      if (texts_changed) {
+        append_move(out, area.top + row, area.left);
+        out += shown;
+        texts->append_row(out, row);
+      }
+      continue;
+    }
+    std::memcpy(last_picture.data() + from, indices + from, length);
+
+    reduce_rows_keeping_lines(indices, kScreenWidth, height, dots.data(), dots_wide, dots_high, row * down, down);
+    for (int y = 0; y < kChafaCellSize; ++y) {
+      const std::uint8_t* dot_row = dots.data() + static_cast<std::size_t>(y / dot_height) * dots_wide * 3;
+      std::uint8_t* pixel = reduced.data() + static_cast<std::size_t>(y) * width * 3;
+      for (int x = 0; x < width; ++x) std::memcpy(pixel + x * 3, dot_row + (x / dot_width) * 3, 3);
+    }
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, reduced.data(), width, kChafaCellSize, width * 3);
+    GString* printed = chafa_canvas_print(canvas, term_info);
+    std::size_t printed_length = printed->len;
+    if (printed_length > 0 && printed->str[printed_length - 1] == '\n') --printed_length;
+    if (full || texts_changed || shown.size() != printed_length ||
+        shown.compare(0, printed_length, printed->str, printed_length) != 0) {
+      shown.assign(printed->str, printed_length);
+      append_move(out, area.top + row, area.left);
+      out += shown;
+      if (texts) texts->append_row(out, row);
+    }
+    g_string_free(printed, TRUE);
+  }
+}
+
 }  // namespace
 
 TerminalProfile detect_terminal_profile(char** environment) {
@@ -142,7 +213,12 @@ CellArea four_by_three_area(int terminal_rows, int terminal_columns, int cell_wi
 
 void reduce_keeping_lines(const std::uint8_t* indices, int source_width, int source_height, std::uint8_t* rgb,
                           int target_width, int target_height) {
-  for (int y = 0; y < target_height; ++y) {
+  reduce_rows_keeping_lines(indices, source_width, source_height, rgb, target_width, target_height, 0, target_height);
+}
+
+void reduce_rows_keeping_lines(const std::uint8_t* indices, int source_width, int source_height, std::uint8_t* rgb,
+                               int target_width, int target_height, int first_row, int row_count) {
+  for (int y = first_row; y < first_row + row_count; ++y) {
     const int top = static_cast<int>(static_cast<long>(y) * source_height / target_height);
     int bottom = static_cast<int>(static_cast<long>(y + 1) * source_height / target_height);
     if (bottom <= top) bottom = top + 1;
@@ -163,7 +239,7 @@ void reduce_keeping_lines(const std::uint8_t* indices, int source_width, int sou
           most = counts[colour];
         }
       }
-      std::uint8_t* out = rgb + (static_cast<long>(y) * target_width + x) * 3;
+      std::uint8_t* out = rgb + (static_cast<long>(y - first_row) * target_width + x) * 3;
       out[0] = kPalette[chosen].red;
       out[1] = kPalette[chosen].green;
       out[2] = kPalette[chosen].blue;
@@ -176,6 +252,10 @@ bool start_graphics_renderer(char** environment, TerminalProfile profile) {
   term_info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
   if (!term_info) return false;
   output = profile.graphics;
+  // Symbols in the program's own thread: chafa would start its workers
+  // afresh for every row, which costs more than the work they share. Whole
+  // pictures for pixel output keep them (-1: as many as chafa sees fit).
+  chafa_set_n_threads(pixel_output(output) ? -1 : 1);
   if (chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
     canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
   } else if (chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
@@ -206,58 +286,14 @@ void append_graphics_frame(std::string& out, const std::uint8_t* indices, int he
     reduced.resize(static_cast<std::size_t>(width) * rows * 3);
     reduce_keeping_lines(indices, kScreenWidth, height, reduced.data(), width, rows);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, reduced.data(), width, rows, width * 3);
-  } else {
-    // Reduced to the dots the symbols can show, then each dot widened to its
-    // share of chafa's 8x8 cell, so that chafa's own scaling has nothing to
-    // blur into the neighbouring cells.
-    int across = 0;
-    int down = 0;
-    dots_per_cell(output, &across, &down);
-    const int dots_wide = area.columns * across;
-    const int dots_high = area.rows * down;
-    dots.resize(static_cast<std::size_t>(dots_wide) * dots_high * 3);
-    reduce_keeping_lines(indices, kScreenWidth, height, dots.data(), dots_wide, dots_high);
-    const int width = area.columns * kChafaCellSize;
-    const int rows = area.rows * kChafaCellSize;
-    const int dot_width = kChafaCellSize / across;
-    const int dot_height = kChafaCellSize / down;
-    reduced.resize(static_cast<std::size_t>(width) * rows * 3);
-    for (int y = 0; y < rows; ++y) {
-      const std::uint8_t* dot_row = dots.data() + static_cast<std::size_t>(y / dot_height) * dots_wide * 3;
-      std::uint8_t* out = reduced.data() + static_cast<std::size_t>(y) * width * 3;
-      for (int x = 0; x < width; ++x) std::memcpy(out + x * 3, dot_row + (x / dot_width) * 3, 3);
-    }
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, reduced.data(), width, rows, width * 3);
-  }
-  GString* printed = chafa_canvas_print(canvas, term_info);
-
-  if (pixel_output(output)) {
+    GString* printed = chafa_canvas_print(canvas, term_info);
     out += graphics_erase_sequence();
     append_move(out, area.top, area.left);
     out.append(printed->str, printed->len);
-  } else {
-    if (full || rows_on_screen.size() != static_cast<std::size_t>(area.rows)) {
-      rows_on_screen.assign(static_cast<std::size_t>(area.rows), std::string());
-      full = true;
-    }
-    std::size_t start = 0;
-    for (int row = 0; row < area.rows && start <= printed->len; ++row) {
-      const char* end = static_cast<const char*>(std::memchr(printed->str + start, '\n', printed->len - start));
-      const std::size_t stop = end ? static_cast<std::size_t>(end - printed->str) : printed->len;
-      std::string& shown = rows_on_screen[static_cast<std::size_t>(row)];
-      const std::size_t length = stop - start;
-      const bool texts_changed = texts && texts->row_changed(row);
-      if (full || texts_changed || shown.size() != length ||
-          shown.compare(0, length, printed->str + start, length) != 0) {
-        shown.assign(printed->str + start, length);
-        append_move(out, area.top + row, area.left);
-        out += shown;
-        if (texts) texts->append_row(out, row);
-      }
-      start = stop + 1;
-    }
+    g_string_free(printed, TRUE);
+    return;
   }
-  g_string_free(printed, TRUE);
+  append_symbol_rows(out, indices, height, area, full, texts);
 }
 
 const char* graphics_erase_sequence() { return output == GraphicsOutput::kitty ? "\x1b_Ga=d,d=A\x1b\\" : ""; }

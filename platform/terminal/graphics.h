@@ -36,6 +36,10 @@ CellArea four_by_three_area(int terminal_rows, int terminal_columns, int cell_wi
 // source pixel wide survives any reduction.
 void reduce_keeping_lines(const std::uint8_t* indices, int source_width, int source_height, std::uint8_t* rgb,
                           int target_width, int target_height);
+// The same for the target rows first_row to first_row + row_count - 1 alone;
+// rgb holds those rows, from first_row on.
+void reduce_rows_keeping_lines(const std::uint8_t* indices, int source_width, int source_height, std::uint8_t* rgb,
+                               int target_width, int target_height, int first_row, int row_count);
 
 // Starts chafa for the terminal of the environment; false if it cannot.
 bool start_graphics_renderer(char** environment, TerminalProfile profile);

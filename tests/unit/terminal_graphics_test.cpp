@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ struct Picture {
 
 TEST(TerminalGraphics, ReductionKeepsOnePixelLinesInTheirColour) {
   Picture picture;
-  for (int x = 0; x < kScreenWidth; ++x) picture.set(x, 250, 14);  // yellow, across
+  for (int x = 0; x < kScreenWidth; ++x) picture.set(x, 250, 14);   // yellow, across
   for (int y = 0; y < kScreenHeight; ++y) picture.set(321, y, 12);  // light red, down
   const int width = 200;
   const int height = 152;
@@ -149,6 +150,73 @@ TEST(TerminalGraphics, BrailleShowsOnePixelLinesInEveryCellTheyCross) {
   out.clear();
   platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, false);
   EXPECT_EQ(symbol_rows(out).size(), 1u);
+  platform::stop_graphics_renderer();
+}
+
+// What the terminal shows after the frames: the text written after each
+// move, by row, later writes replacing earlier ones.
+void apply_frame(const std::string& out, std::map<int, std::string>& screen) {
+  int row = -1;
+  std::size_t at = 0;
+  while (at < out.size()) {
+    if (out.compare(at, 2, "\x1b[") == 0) {
+      std::size_t end = at + 2;
+      while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';')) ++end;
+      if (end < out.size() && out[end] == 'H') {
+        row = std::atoi(out.c_str() + at + 2);
+        screen[row].clear();
+        at = end + 1;
+        continue;
+      }
+    }
+    if (row >= 0) screen[row] += out[at];
+    ++at;
+  }
+}
+
+// Frames that make only the rows whose pixels changed leave the terminal
+// showing what one full frame of the last picture shows, whatever changed.
+TEST(TerminalGraphics, FramesOfChangedRowsAddUpToAFullFrame) {
+  char term[] = "TERM=xterm-256color";
+  char* environment[] = {term, nullptr};
+  const platform::TerminalProfile profile = platform::detect_terminal_profile(environment);
+  ASSERT_TRUE(platform::start_graphics_renderer(environment, profile));
+  const CellArea area = platform::four_by_three_area(40, 100, 0, 0);
+  struct Change {
+    const char* what;
+    int x0, y0, x1, y1;  // a filled box, inclusive
+    std::uint8_t colour;
+  };
+  const Change changes[] = {
+      {"a readout's cells", 0, 16, 79, 31, 15},
+      {"one of its digits", 24, 16, 31, 31, 0},
+      {"a line across", 0, 250, 639, 250, 14},
+      {"a pixel", 333, 101, 333, 101, 12},
+      {"the same colour again", 333, 101, 333, 101, 12},
+      {"the last row", 0, 479, 639, 479, 9},
+      {"the first row", 5, 0, 5, 0, 10},
+      {"a tall band", 300, 40, 310, 470, 4},
+      {"all black", 0, 0, 639, 479, 0},
+  };
+  Picture picture;
+  std::map<int, std::string> incremental;
+  std::string out;
+  platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, true);
+  apply_frame(out, incremental);
+  for (const Change& change : changes) {
+    for (int y = change.y0; y <= change.y1; ++y) {
+      for (int x = change.x0; x <= change.x1; ++x) picture.set(x, y, change.colour);
+    }
+    out.clear();
+    platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, false);
+    apply_frame(out, incremental);
+    out.clear();
+    platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, true);
+    std::map<int, std::string> whole;
+    apply_frame(out, whole);
+    EXPECT_TRUE(incremental == whole) << "after " << change.what;
+    incremental = whole;
+  }
   platform::stop_graphics_renderer();
 }
 

@@ -1,0 +1,73 @@
+#!/bin/sh
+# The whole program against gnuplot, side by side in one run: hyperfine
+# times each job, from the start of the process to its last file written,
+# and the ratio of the means is printed with its spread; then each job's
+# peak resident memory.
+#
+#   bench/compare.sh [CALCULO] [RUNS]
+#
+# Jobs, headless with a snapshot (calculo) or one 640x480 PNG (gnuplot,
+# pngcairo):
+#   option 5 on x^3 - 3x at scale 50      vs  the same two curves
+#   options 3, 4, 5 with every coefficient
+#   0 or 1e-45 at scale 1 (the worst)     vs  a polyline of 64,000 segments
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+calculo=${1:-$here/../build/calculo}
+runs=${2:-40}
+calculo=$(cd "$(dirname "$calculo")" && pwd)/$(basename "$calculo")
+for tool in hyperfine gnuplot /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "compare: $tool is missing (tools/packages.sh lists it)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/snapshots"
+
+headless() { echo "env CALCULO_DISPLAY=headless CALCULO_SNAPSHOTS=$work/snapshots $calculo < $1"; }
+gnuplot_job() { echo "gnuplot -c $here/compare/$1 $work/gnuplot.png"; }
+
+# worst_keys OPTION COEFFICIENT: the key script of a worst case.
+worst_keys() {
+  c=$2
+  printf 'x1\n%s %s %s %s %s %s\n2\n%s\n1\n{snap picture}x7\n' "$c" "$c" "$c" "$c" "$c" "$c" "$1" \
+    >"$work/worst-$1-$2.keys"
+  echo "$work/worst-$1-$2.keys"
+}
+
+# ratio CSV: "gnuplot / calculo" from hyperfine's CSV export (calculo first),
+# the spread from both relative standard deviations.
+ratio() {
+  awk -F, 'NR == 2 { c = $2; cs = $3 } NR == 3 { g = $2; gs = $3 }
+    END { r = g / c; s = r * sqrt((cs / c) ^ 2 + (gs / g) ^ 2)
+          printf "%.1f ms vs %.1f ms: calculo %.2f ± %.2f times as fast\n", c * 1000, g * 1000, r, s }' "$1"
+}
+
+# peak_kib COMMAND: the largest peak resident set of five runs, in KiB.
+peak_kib() {
+  largest=0
+  for _ in 1 2 3 4 5; do
+    kib=$(sh -c "/usr/bin/time -f %M sh -c 'exec $1' 2>&1 >/dev/null | tail -n 1")
+    [ "$kib" -gt "$largest" ] && largest=$kib
+  done
+  echo "$largest"
+}
+
+# job NAME CALCULO_COMMAND GNUPLOT_COMMAND
+job() {
+  # Each run writes new files, as a test's fresh snapshot folder does:
+  # rewriting a file costs the file system more than writing it.
+  hyperfine --style none --warmup 5 --runs "$runs" --export-csv "$work/times.csv" \
+    --prepare "rm -f $work/snapshots/* $work/gnuplot.png" -n calculo "$2" -n gnuplot "$3" \
+    >/dev/null 2>&1 || { echo "compare: $1 failed" >&2; exit 1; }
+  printf '%-28s %s\n' "$1" "$(ratio "$work/times.csv")"
+  printf '%-28s peak memory: calculo %s KiB, gnuplot %s KiB\n' "" "$(peak_kib "$2")" "$(peak_kib "$3")"
+}
+
+job "option 5, x^3 - 3x, 50" "$(headless "$here/compare/combined.keys")" "$(gnuplot_job combined.gp)"
+for option in 3 4 5; do
+  for coefficient in 0 1e-45; do
+    job "option $option, all $coefficient, 1" "$(headless "$(worst_keys $option $coefficient)")" \
+      "$(gnuplot_job segments.gp)"
+  done
+done

@@ -1,0 +1,61 @@
+// The terminal display's frames in braille symbols for a 100x40 terminal
+// (256 colours): a frame of the combined view as it draws, one readout on
+// from the frame before, and a frame of a picture that did not change.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/program_state.h"
+#include "graphs/view_frame.h"
+#include "graphs/views.h"
+#include "platform/pc/console.h"
+#include "platform/pc/graphics.h"
+#include "platform/pc/model.h"
+#include "platform/pc/picture.h"
+#include "platform/terminal/graphics.h"
+
+namespace {
+
+char term_setting[] = "TERM=xterm-256color";
+char* environment[] = {term_setting, nullptr};
+
+// The combined view of x^3 - 3x at scale 50, drawn to the end.
+void draw_combined_view() {
+  platform::reset_console();
+  calculo::ProgramState state{};
+  state.ingresado = state.derivado = 1;
+  state.c = 1;
+  state.e = -3;
+  state.cd = 3;
+  state.ed = -3;
+  state.esc = 50;
+  pc::itoa(state.esc, state.escala, 10);
+  calculo::start_graphics(state);
+  calculo::draw_combined_graph(state);
+}
+
+void BM_TerminalFrame(benchmark::State& bench) {
+  const bool changing = bench.range(0) != 0;
+  draw_combined_view();
+  const platform::TerminalProfile profile = platform::detect_terminal_profile(environment);
+  platform::start_graphics_renderer(environment, profile);
+  const platform::CellArea area = platform::four_by_three_area(40, 100, 8, 16);
+  static std::uint8_t picture[platform::kPictureCapacity];
+  std::string out;
+  double x = 1.5;
+  for (auto _ : bench) {
+    if (changing) {  // the next readout, as a sweep steps on between frames
+      pc::gotoxy(1, 2);
+      pc::printf("%lf", x += 0.03);
+    }
+    out.clear();
+    const int height = platform::render_picture(picture);
+    platform::append_graphics_frame(out, picture, height, area, 8, 16, false);
+    benchmark::DoNotOptimize(out.data());
+  }
+  platform::stop_graphics_renderer();
+  pc::closegraph();
+}
+BENCHMARK(BM_TerminalFrame)->Arg(1)->Arg(0)->ArgNames({"changing"})->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,70 @@
+#!/bin/sh
+# The processor time of the terminal display while a view draws at its
+# usual pace, and while it then waits: calculo in a detached tmux pane draws
+# option 5 on x^3 - 3x at scale 50 (20,000 readouts, about five seconds at
+# the default 4,000 a second), and its user + system time is read from
+# /proc over a window of the drawing and of the wait after it.
+#
+#   bench/terminal_cpu.sh [CALCULO] [COLUMNS ROWS] [TERM]
+#
+# Prints "drawing N% of a core" and "idle N% of a core".
+set -eu
+
+calculo=${1:-build/calculo}
+columns=${2:-100}
+rows=${3:-40}
+term=${4:-xterm-256color}
+calculo=$(cd "$(dirname "$calculo")" && pwd)/$(basename "$calculo")
+work=$(mktemp -d)
+socket="calculo-cpu-$$"
+tmux_() { LC_ALL=C.UTF-8 tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tmux_ kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+wait_for() {  # wait_for TEXT: up to 30 s for the pane to show it
+  tries=300
+  while ! tmux_ capture-pane -p -t cpu 2>/dev/null | grep -q -F "$1"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || { echo "terminal_cpu: the pane never showed '$1'" >&2; exit 1; }
+    sleep 0.1
+  done
+}
+# Clock ticks of user and system time, all threads included.
+ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+now_ms() { date +%s%3N; }
+# percent START_TICKS END_TICKS MILLISECONDS
+percent() { awk -v a="$1" -v b="$2" -v ms="$3" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", (b - a) / hz * 100000 / ms }'; }
+# share SECONDS: the share of one core over the next SECONDS.
+share() {
+  t0=$(ticks) m0=$(now_ms)
+  sleep "$1"
+  t1=$(ticks) m1=$(now_ms)
+  percent "$t0" "$t1" $((m1 - m0))
+}
+
+tmux_ new-session -d -s cpu -x "$columns" -y "$rows" \
+  "sh -c 'echo \$\$ >$work/pid; exec env TERM=$term CALCULO_DISPLAY=terminal $calculo'"
+wait_for 'Cargando...'
+pid=$(cat "$work/pid")
+tmux_ send-keys -t cpu x
+wait_for 'OPCION:'
+tmux_ send-keys -t cpu 1 Enter
+for coefficient in 0 0 1 0 -3 0; do tmux_ send-keys -t cpu -- "$coefficient" Enter; done
+tmux_ send-keys -t cpu 2 Enter
+tmux_ send-keys -t cpu 5 Enter
+wait_for 'Ingrese la escala'
+tmux_ send-keys -t cpu 50 Enter
+while tmux_ capture-pane -p -t cpu | grep -q -F 'OPCION:'; do sleep 0.05; done
+sleep 0.5   # into the sweeps
+drawing=$(share 3)
+[ -n "${CALCULO_CPU_TRACE:-}" ] && for s in 1 2 3 4 5 6 7 8; do echo "second $s: $(share 1)"; done
+sleep 3     # the sweeps end after about five seconds; the view then waits
+idle=$(share 2)
+echo "drawing $drawing% of a core"
+echo "idle $idle% of a core"
+tmux_ send-keys -t cpu x
+sleep 0.3
+tmux_ send-keys -t cpu 7 Enter

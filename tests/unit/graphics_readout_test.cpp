@@ -1,0 +1,242 @@
+// The abscissa readout's own "%lf" and its cells, which are drawn again only
+// where the character changed: both must give exactly what printf and a
+// full redraw of every cell give.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/pc/console.h"
+#include "platform/pc/graphics.h"
+#include "platform/pc/model.h"
+#include "platform/pc/six_decimals.h"
+
+namespace {
+
+using platform::model;
+
+std::string with_printf(double value) {
+  char text[400];
+  const int length = std::snprintf(text, sizeof text, "%lf", value);
+  return std::string(text, static_cast<std::size_t>(length));
+}
+
+std::string with_six_decimals(double value) {
+  char text[platform::kSixDecimalsCapacity];
+  const int length = platform::format_six_decimals(value, text);
+  return std::string(text, static_cast<std::size_t>(length));
+}
+
+// Values where a formatter goes wrong: signs, ties and near-ties of the
+// sixth decimal, carries into a new digit, the fast path's limit, the
+// extremes of the format.
+std::vector<double> awkward_values() {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {
+      0.0,
+      -0.0,
+      1.0,
+      -1.0,
+      0.15,
+      -1.5,
+      0.0000005,
+      -0.0000005,
+      0.0000015,
+      0.0000025,
+      0.0000035,
+      1.0000005,
+      0.0078125,
+      -0.0078125,
+      0.0234375,
+      9.9999995,
+      9.99999949,
+      99.9999995,
+      999999.99999,
+      0.1234565,
+      2.5e-7,
+      -2.5e-7,
+      4.9999999e-7,
+      5.0000001e-7,
+      1e-300,
+      -1e-300,
+      5e-324,
+      -5e-324,
+      1e12,
+      9.99999e12,
+      1e13,
+      -1e13,
+      1e13 - 0.5,
+      1e22,
+      1e300,
+      -1e300,
+      1.7976931348623157e308,
+      -1.7976931348623157e308,
+      kInfinity,
+      -kInfinity,
+      std::numeric_limits<double>::quiet_NaN(),
+      -std::numeric_limits<double>::quiet_NaN(),
+  };
+  for (int power = 0; power <= 15; ++power) {  // each side of every power of ten
+    const double ten = std::pow(10.0, power);
+    for (double near : {ten, ten - 0.0000005, ten + 0.0000005}) {
+      values.push_back(std::nextafter(near, 0.0));
+      values.push_back(near);
+      values.push_back(std::nextafter(near, kInfinity));
+      values.push_back(-near);
+    }
+  }
+  for (int exponent = 1; exponent <= 30; ++exponent) {  // exact binary fractions end in 5: true ties
+    for (int odd = 1; odd < 64; odd += 2) values.push_back(std::ldexp(odd, -exponent));
+  }
+  return values;
+}
+
+TEST(SixDecimalsTest, GivesPrintfsTextForAwkwardValues) {
+  for (const double value : awkward_values()) {
+    EXPECT_EQ(with_six_decimals(value), with_printf(value)) << std::hexfloat << value;
+  }
+}
+
+TEST(SixDecimalsTest, GivesPrintfsTextAlongSweepsAndForRandomBitPatterns) {
+  // The views' sweeps: 0.03 / scale per step, outward from 0, in both directions.
+  for (const int scale : {1, 3, 25, 50, 100, 32767}) {
+    double x = 0;
+    for (int step = 0; step < 5000; ++step, x += 0.03 / scale) {
+      ASSERT_EQ(with_six_decimals(x), with_printf(x)) << scale << " " << step;
+      ASSERT_EQ(with_six_decimals(-x), with_printf(-x)) << scale << " " << step;
+    }
+  }
+  std::mt19937_64 random(12);
+  for (int draw = 0; draw < 200000; ++draw) {
+    std::uint64_t bits = random();
+    // Most draws in the magnitudes the readout shows, the rest anywhere.
+    if (draw % 4 != 0) bits = (bits & 0x800FFFFFFFFFFFFFu) | ((1023 - 30 + bits % 75) << 52);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    ASSERT_EQ(with_six_decimals(value), with_printf(value)) << std::hexfloat << value;
+  }
+}
+
+// ---- the readout's cells ------------------------------------------------------
+
+// One thing done to the screen between readouts, or a readout itself.
+struct Step {
+  enum class Kind { readout, text, line, pixel, circle, label, direct_write, restart } kind;
+  double value = 0;  // readout
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  const char* text = nullptr;  // text, label
+};
+
+// The readout as one full redraw of every character would draw it.
+void draw_every_cell(const std::string& text, int column, int row) {
+  for (const char character : text) {
+    platform::draw_graphics_text_cell(column, row, static_cast<std::uint8_t>(character));
+    if (++column > 80) {
+      column = 1;
+      if (row < 30) ++row;
+    }
+  }
+}
+
+void start_graphics() {
+  std::int16_t driver = pc::DETECT, mode = 0;
+  pc::initgraph(&driver, &mode, "");
+}
+
+// Plays the steps and returns the framebuffer after each one; by_console
+// draws every readout and text through the console, otherwise every cell
+// of them is drawn in full.
+std::vector<std::vector<std::uint8_t>> play(const std::vector<Step>& steps, bool by_console) {
+  platform::reset_console();
+  start_graphics();
+  std::vector<std::vector<std::uint8_t>> screens;
+  for (const Step& step : steps) {
+    switch (step.kind) {
+      case Step::Kind::readout:
+        if (by_console) {
+          pc::gotoxy(1, 2);
+          pc::printf("%lf", step.value);
+        } else {
+          draw_every_cell(with_printf(step.value), 1, 2);
+        }
+        break;
+      case Step::Kind::text:
+        if (by_console) {
+          pc::gotoxy(step.x1, step.y1);
+          pc::printf("%s", step.text);
+        } else {
+          draw_every_cell(step.text, step.x1, step.y1);
+        }
+        break;
+      case Step::Kind::line:
+        pc::setcolor(14);
+        pc::line(step.x1, step.y1, step.x2, step.y2);
+        break;
+      case Step::Kind::pixel: pc::putpixel(step.x1, step.y1, 12); break;
+      case Step::Kind::circle:
+        pc::setcolor(6);
+        pc::circle(step.x1, step.y1, step.x2);
+        break;
+      case Step::Kind::label:
+        pc::setcolor(3);
+        pc::outtextxy(step.x1, step.y1, step.text);
+        break;
+      case Step::Kind::direct_write:  // as a display's own test program does
+        std::memset(model().pixels, 0, sizeof model().pixels);
+        platform::mark_changed();
+        break;
+      case Step::Kind::restart:
+        pc::closegraph();
+        start_graphics();
+        break;
+    }
+    const std::uint8_t* pixels = &model().pixels[0][0];
+    screens.emplace_back(pixels, pixels + sizeof model().pixels);
+  }
+  pc::closegraph();
+  return screens;
+}
+
+Step readout(double value) { return Step{Step::Kind::readout, value}; }
+
+TEST(GraphicsReadoutTest, RedrawingOnlyChangedCellsGivesTheSamePixelsAsDrawingEveryCell) {
+  using Kind = Step::Kind;
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"a sweep", {readout(0), readout(0.0006), readout(0.0012), readout(0.0018), readout(1), readout(1)}},
+      {"shorter after longer leaves the tail", {readout(-0.0003), readout(0.0003), readout(12345.5), readout(2)}},
+      {"a line across the cells between readouts",
+       {readout(1.25), Step{Kind::line, 0, 0, 20, 60, 25}, readout(1.25), Step{Kind::line, 0, 5, 16, 5, 31},
+        readout(1.2501), Step{Kind::line, 0, 9, 0, 9, 40}, readout(1.2501)}},
+      {"a line elsewhere keeps the cells",
+       {readout(2.5), Step{Kind::line, 0, 0, 250, 639, 250}, readout(2.5), readout(2.50001)}},
+      {"a pixel, a circle and a label over the cells",
+       {readout(3.5), Step{Kind::pixel, 0, 12, 20}, readout(3.5), Step{Kind::circle, 0, 30, 24, 6}, readout(3.5),
+        Step{Kind::label, 0, 4, 18, 0, 0, "abc"}, readout(3.5), Step{Kind::label, 0, 100, 100, 0, 0, "x"},
+        readout(3.5)}},
+      {"other console text",
+       {readout(4.5), Step{Kind::text, 0, 3, 2, 0, 0, "zz"}, readout(4.5), Step{Kind::text, 0, 78, 2, 0, 0, "wrap"},
+        readout(4.5), Step{Kind::text, 0, 1, 30, 0, 0, "ab"}, readout(-4.5)}},
+      {"pixels written directly", {readout(5.5), Step{Kind::direct_write}, readout(5.5), readout(5.5)}},
+      {"a new graphics start", {readout(6.5), Step{Kind::restart}, readout(6.5), readout(6.75)}},
+      {"a readout that wraps", {readout(1e100), readout(1e100), Step{Kind::line, 0, 3, 32, 3, 40}, readout(1e100)}},
+  };
+  for (const Case& c : cases) {
+    const auto by_console = play(c.steps, true);
+    const auto in_full = play(c.steps, false);
+    for (std::size_t step = 0; step < c.steps.size(); ++step) {
+      ASSERT_TRUE(by_console[step] == in_full[step]) << c.name << ", after step " << step + 1;
+    }
+  }
+}
+
+}  // namespace
