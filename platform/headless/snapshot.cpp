@@ -4,29 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/headless/key_script.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/model.h"
-#include "platform/headless/key_script.h"
-#include "platform/shared/png_writer.h"
 #include "platform/pc/picture.h"
+#include "platform/shared/png_writer.h"
+#include "platform/shared/staged_file.h"
 
 namespace platform {
 
 namespace {
-
-bool write_text_file(const std::string& path, const std::string& text, std::string* error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0 || !written) {
-    *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
-}
 
 std::string screen_text() {
   std::string text;
@@ -72,13 +59,25 @@ bool write_snapshot(const std::string& folder, const std::string& name, std::str
   const std::string base = folder + "/" + name;
   static std::uint8_t picture[kPictureCapacity];
   const int height = render_picture(picture);
-  if (!write_png((base + ".png").c_str(), picture, kScreenWidth, height, error)) {
+  // Every file is written in full before any is put in place: a snapshot
+  // that fails leaves the earlier one of that name as it was.
+  StagedFile png, pixels, text, attributes;
+  if (!png.open(base + ".png", error)) return false;
+  if (!write_png(png.stream(), picture, kScreenWidth, height, error)) {
     *error = base + ".png: " + *error;
     return false;
   }
-  if (model().graphics_mode) return write_text_file(base + ".pix", screen_pixels(), error);
-  return write_text_file(base + ".txt", screen_text(), error) &&
-         write_text_file(base + ".attr", screen_attributes(), error);
+  if (!png.close(error)) return false;
+  auto stage = [error](StagedFile& file, const std::string& path, const std::string& content) {
+    if (!file.open(path, error)) return false;
+    std::fwrite(content.data(), 1, content.size(), file.stream());
+    return file.close(error);
+  };
+  if (model().graphics_mode) {
+    return stage(pixels, base + ".pix", screen_pixels()) && png.replace_final(error) && pixels.replace_final(error);
+  }
+  return stage(text, base + ".txt", screen_text()) && stage(attributes, base + ".attr", screen_attributes()) &&
+         png.replace_final(error) && text.replace_final(error) && attributes.replace_final(error);
 }
 
 }  // namespace platform

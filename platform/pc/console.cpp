@@ -11,9 +11,9 @@
 
 #include "platform/pc/attach.h"
 #include "platform/pc/cp437.h"
-#include "platform/pc/model.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/model.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr int kGraphicsTextRows = platform::kScreenHeight / platform::kCellHeigh
 
 // ---- the typed line --------------------------------------------------------
 
-constexpr int kLineCapacity = 126;  // characters a typed line can hold
+constexpr int kLineCapacity = 126;        // characters a typed line can hold
 std::uint8_t pending[kLineCapacity + 1];  // the line and its line feed
 int pending_length = 0;
 int pending_next = 0;  // first character not yet taken by scanf
@@ -66,16 +66,12 @@ void put_character(std::uint8_t code, Colours colours, LineFeed line_feed) {
       if (line_feed == LineFeed::to_column_one) m.cursor_column = 1;
       next_row();
       return;
-    case '\r':
-      m.cursor_column = 1;
-      return;
-    case '\a':
-      return;
+    case '\r': m.cursor_column = 1; return;
+    case '\a': return;
     case '\b':
       if (m.cursor_column > 1) --m.cursor_column;
       return;
-    default:
-      break;
+    default: break;
   }
   if (m.graphics_mode) {
     platform::draw_graphics_text_cell(m.cursor_column, m.cursor_row, code);
@@ -114,10 +110,13 @@ int write_formatted(Colours colours, LineFeed line_feed, const char* format, va_
 bool scan_code_next = false;
 
 int read_key() {
-  if (!platform::key_waiting()) platform::attached_display().wait_for_key();
-  const int code = platform::take_key();
-  scan_code_next = !scan_code_next && code == 0;
-  return code;
+  std::optional<int> code = platform::take_key();
+  while (!code) {
+    platform::attached_display().wait_for_key();
+    code = platform::take_key();
+  }
+  scan_code_next = !scan_code_next && *code == 0;
+  return *code;
 }
 
 // Types one line with echo into the pending buffer, as DOS did for stdin.
@@ -291,8 +290,8 @@ int scanf(const char* format, ...) {
   va_start(arguments, format);
   skip_blanks();
   last_out_of_range = false;
-  const bool converted = integer ? read_integer(va_arg(arguments, std::int16_t*))
-                                 : read_float(va_arg(arguments, float*));
+  const bool converted =
+      integer ? read_integer(va_arg(arguments, std::int16_t*)) : read_float(va_arg(arguments, float*));
   va_end(arguments);
   return converted ? 1 : 0;
 }

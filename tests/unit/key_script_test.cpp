@@ -10,16 +10,12 @@
 
 namespace {
 
-using platform::ScriptItem;
-
 std::vector<int> keys_of(std::string_view text) {
   platform::KeyScript script;
   platform::ScriptError error;
   EXPECT_TRUE(platform::parse_key_script(text, &script, &error)) << text << ": " << error.message;
   std::vector<int> codes;
-  for (const ScriptItem& item : script.items) {
-    if (item.kind == ScriptItem::Kind::key) codes.push_back(item.code);
-  }
+  for (const char code : script.keys) codes.push_back(static_cast<std::uint8_t>(code));
   return codes;
 }
 
