@@ -1,5 +1,3 @@
-#include "platform/window/window.h"
-
 #include <SDL.h>
 
 #include <cstdint>
@@ -17,9 +15,10 @@
 #include "platform/shared/clock.h"
 #include "platform/shared/geometry.h"
 #include "platform/shared/pace.h"
-#include "platform/shared/png_writer.h"
 #include "platform/shared/scaled_picture.h"
 #include "platform/window/keys.h"
+#include "platform/window/print_screen.h"
+#include "platform/window/window.h"
 
 namespace platform {
 
@@ -160,32 +159,11 @@ void restore_title_if_due(Nanoseconds time) {
 
 // ---- PrintScreen -----------------------------------------------------------
 
-bool file_exists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(path, error);
-}
-
-// calculo-YYYYMMDD-HHMMSS.png; a second picture within the same second
-// gets -2, -3, ... rather than replacing the first.
-std::string picture_file_name() {
-  const time_t seconds = time(nullptr);
-  tm local{};
-  localtime_r(&seconds, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string name = std::string("calculo-") + stamp + ".png";
-  for (int copy = 2; file_exists(name) && copy < 100; ++copy) {
-    name = std::string("calculo-") + stamp + "-" + std::to_string(copy) + ".png";
-  }
-  return name;
-}
-
 void save_picture(Nanoseconds time) {
   const int height = render_picture(indices);  // without the cursor
-  const std::string name = picture_file_name();
-  std::string error;
-  if (!write_png(name.c_str(), indices, kScreenWidth, height, &error)) {
-    show_title_message("no se pudo guardar la imagen " + name + ": " + error, time);
+  std::string name, error;
+  if (!save_picture_as_new_file("", picture_stem(std::time(nullptr)), indices, height, &name, &error)) {
+    show_title_message("no se pudo guardar la imagen: " + error, time);
     return;
   }
   std::error_code no_folder;
@@ -226,20 +204,14 @@ void handle_text(const char* text) {
 
 void handle_event(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      std::exit(0);
+    case SDL_QUIT: std::exit(0);
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) std::exit(0);
       must_present = true;
       break;
-    case SDL_KEYDOWN:
-      handle_key_down(event.key);
-      break;
-    case SDL_TEXTINPUT:
-      handle_text(event.text.text);
-      break;
-    default:
-      break;
+    case SDL_KEYDOWN: handle_key_down(event.key); break;
+    case SDL_TEXTINPUT: handle_text(event.text.text); break;
+    default: break;
   }
 }
 
@@ -388,7 +360,7 @@ void window_resize(int width, int height) {
 // the program with an X error instead of its status.
 void window_shutdown() {}
 
-const Display window_display = {"window", window_open, window_poll_keys, window_wait_for_key,
-                                window_graphics_text_written, window_shutdown};
+const Display window_display = {
+    "window", window_open, window_poll_keys, window_wait_for_key, window_graphics_text_written, window_shutdown};
 
 }  // namespace platform

@@ -9,12 +9,30 @@
 namespace e2e {
 
 struct Run {
-  int status = -1;      // exit status, or -1 when it did not exit normally
-  std::string errors;   // what it wrote on standard error
-  std::string folder;   // its snapshot folder
+  int status = -1;          // exit status, or -1 when it did not exit normally
+  int signal = 0;           // the signal that ended it, if one did
+  long peak_kilobytes = 0;  // its largest resident memory
+  std::string errors;       // what it wrote on standard error
+  std::string folder;       // its snapshot folder
 };
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// What run_calculo does, with more choices.
+struct Launch {
+  std::string script;
+  Environment environment;
+  // The snapshot folder; empty: a new temporary folder.
+  std::string folder;
+  // Standard input: "" the script, "closed" none at all, else this path.
+  std::string input;
+  // Sent once the snapshot signal_after (NAME.png) exists.
+  std::string signal_after;
+  int signal_number = 0;
+  int timeout_seconds = 60;
+};
+
+Run launch_calculo(const Launch& launch);
 
 // Starts calculo with CALCULO_DISPLAY=headless, CALCULO_SNAPSHOTS set to a
 // new temporary folder, the script on standard input, and the extra
@@ -23,7 +41,7 @@ Run run_calculo(const std::string& script, const Environment& environment = {}, 
 
 // A text-mode snapshot: 25 rows of 80 cells.
 struct TextScreen {
-  std::vector<std::u32string> rows;  // rows[0] is row 1
+  std::vector<std::u32string> rows;     // rows[0] is row 1
   std::vector<std::string> attributes;  // two hex digits a cell
   int cursor_column = 0, cursor_row = 0;
 
