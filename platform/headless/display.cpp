@@ -14,6 +14,7 @@
 #include "platform/headless/snapshot.h"
 #include "platform/pc/attach.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/settings.h"
 
 namespace platform {
 
@@ -149,8 +150,7 @@ bool headless_start(std::string_view text) {
                  error.message.c_str());
     return false;
   }
-  const char* folder = std::getenv("CALCULO_SNAPSHOTS");
-  if (folder && *folder) {
+  if (const char* folder = setting_value("CALCULO_SNAPSHOTS")) {
     if (!usable_folder(folder)) return false;
     snapshot_folder = folder;
   } else if (script.first_snap_line != 0) {
