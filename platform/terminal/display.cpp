@@ -1,5 +1,3 @@
-#include "platform/terminal/terminal.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,14 +14,15 @@
 #include <string>
 
 #include "platform/pc/cp437.h"
-#include "platform/pc/model.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/model.h"
 #include "platform/pc/picture.h"
 #include "platform/shared/clock.h"
 #include "platform/shared/pace.h"
 #include "platform/terminal/graphics.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/screen.h"
+#include "platform/terminal/terminal.h"
 
 extern char** environ;
 
@@ -44,6 +43,7 @@ constexpr int kOutput = STDOUT_FILENO;
 // ---- terminal state, shared with the signal handlers ------------------------
 
 struct termios saved_modes;
+struct termios raw_modes;                    // what enter_terminal sets
 volatile sig_atomic_t terminal_changed = 0;  // raw mode and alternate screen are on
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t resumed = 0;
@@ -84,7 +84,6 @@ Nanoseconds next_input_check = 0;
 
 long readouts_per_second = 0;
 Nanoseconds next_readout = 0;
-
 
 void write_all(const char* data, std::size_t length) {
   while (length > 0) {
@@ -131,6 +130,7 @@ bool enter_terminal() {
   raw.c_cc[VMIN] = 0;  // reads return at once with what is there
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(kInput, TCSANOW, &raw) != 0) return false;
+  raw_modes = raw;
   terminal_changed = 1;
   write_all(kEnterSequence, std::strlen(kEnterSequence));
   screen_known = false;
@@ -199,11 +199,19 @@ void on_stop(int) {
   errno = saved_errno;
 }
 
+// Continued, after any stop: a SIGSTOP cannot be caught, and the shell that
+// brings the program back may have set its own modes meanwhile.
+void on_continue(int) {
+  resumed = 1;
+  wake_key_wait();
+}
+
 void install_signal_handlers() {
   constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
   for (int signal_number : kEnding) install_handler(signal_number, on_ending_signal);
   install_handler(SIGWINCH, on_resize);
   install_handler(SIGTSTP, on_stop);
+  install_handler(SIGCONT, on_continue);
 }
 
 // Ctrl+C reaches the program as a byte, because raw input turns off the
@@ -316,10 +324,18 @@ void deliver(const TerminalKey* keys, int count) {
   }
 }
 
+bool same_modes(const struct termios& one, const struct termios& other) {
+  return one.c_iflag == other.c_iflag && one.c_oflag == other.c_oflag && one.c_cflag == other.c_cflag &&
+         one.c_lflag == other.c_lflag && one.c_cc[VMIN] == other.c_cc[VMIN] && one.c_cc[VTIME] == other.c_cc[VTIME];
+}
+
+// The terminal's modes now are the ones to give back at the end, unless
+// they are still our own (continued without having been stopped).
 void take_back_terminal_if_resumed() {
   if (!resumed) return;
   resumed = 0;
-  tcgetattr(kInput, &saved_modes);
+  struct termios current;
+  if (tcgetattr(kInput, &current) == 0 && !same_modes(current, raw_modes)) saved_modes = current;
   enter_terminal();
   read_terminal_size();
 }
@@ -381,6 +397,12 @@ void keep_up(Nanoseconds time) {
 bool terminal_open() {
   if (!isatty(kInput) || !isatty(kOutput)) {
     std::fprintf(stderr, "calculo: the terminal display needs a terminal on standard input and output\n");
+    return false;
+  }
+  const char* terminal_type = std::getenv("TERM");
+  if (!terminal_type || !*terminal_type || std::strcmp(terminal_type, "dumb") == 0) {
+    std::fprintf(stderr, "calculo: the terminal display needs a terminal that takes escape sequences, and TERM is %s\n",
+                 terminal_type && *terminal_type ? terminal_type : "not set");
     return false;
   }
   readouts_per_second = readout_pace_per_second();
@@ -483,7 +505,8 @@ void terminal_shutdown() {
   write_all(text.data(), text.size());
 }
 
-const Display terminal_display = {"terminal", terminal_open, terminal_poll_keys, terminal_wait_for_key,
-                                  terminal_graphics_text_written, terminal_shutdown};
+const Display terminal_display = {
+    "terminal",       terminal_open, terminal_poll_keys, terminal_wait_for_key, terminal_graphics_text_written,
+    terminal_shutdown};
 
 }  // namespace platform
