@@ -1,4 +1,6 @@
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -258,6 +260,31 @@ bool choose_video_driver() {
   return true;
 }
 
+// Drivers that draw where nobody sees: the window would wait for keys that
+// cannot come.
+bool unseen_video_driver(const char* driver) {
+  return std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+}
+
+// Xlib's own answer to a lost connection is a message of its own and exit
+// status 1, which means something else here. Xlib is loaded by SDL, so its
+// handler is set through the library SDL loaded.
+int on_lost_desktop(void*) {
+  static const char kMessage[] = "calculo: the connection to the desktop was lost; the window is gone\n";
+  [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  _exit(kExitDesktopLost);
+}
+
+void answer_lost_x_connection() {
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return;
+  using IoErrorHandler = int (*)(void*);
+  using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+  const auto set_handler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+  if (set_handler) set_handler(on_lost_desktop);
+  dlclose(xlib);  // SDL holds it loaded
+}
+
 void close_sdl() {
   if (pixels_32) SDL_FreeSurface(pixels_32);
   if (window) SDL_DestroyWindow(window);
@@ -289,6 +316,15 @@ bool window_open() {
                  SDL_GetError());
     return false;
   }
+  if (unseen_video_driver(SDL_GetCurrentVideoDriver())) {
+    std::fprintf(stderr,
+                 "calculo: cannot open the window: the SDL video driver %s shows nothing (unset SDL_VIDEODRIVER, "
+                 "or use CALCULO_DISPLAY=headless to run without a screen)\n",
+                 SDL_GetCurrentVideoDriver());
+    SDL_Quit();
+    return false;
+  }
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) answer_lost_x_connection();
   // The picture is painted into the window's own pixels: a 640x480 picture
   // needs no graphics card, and an OpenGL context would more than double
   // the memory the program uses. Wayland has no such pixels without one.
