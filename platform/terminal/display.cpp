@@ -379,7 +379,7 @@ void wait_for_input(Nanoseconds timeout) {
   if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     restore_terminal();
     std::fprintf(stderr, "calculo: the terminal has gone away\n");
-    std::_Exit(1);
+    std::_Exit(kExitDisplayLost);
   }
 }
 

@@ -272,7 +272,7 @@ bool unseen_video_driver(const char* driver) {
 int on_lost_desktop(void*) {
   static const char kMessage[] = "calculo: the connection to the desktop was lost; the window is gone\n";
   [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-  _exit(kExitDesktopLost);
+  _exit(kExitDisplayLost);
 }
 
 void answer_lost_x_connection() {

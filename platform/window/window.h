@@ -8,9 +8,6 @@ namespace platform {
 
 extern const Display window_display;
 
-// The exit status when the connection to the desktop is lost.
-inline constexpr int kExitDesktopLost = 4;
-
 // The display's functions, for the tests and benchmarks that drive the
 // window without the program.
 bool window_open();
