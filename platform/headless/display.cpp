@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -100,6 +101,10 @@ void on_ending_signal(int signal_number) { ending_signal = signal_number; }
 // The whole of standard input; false, after a message, when it cannot be
 // read (a folder, a closed descriptor).
 bool read_standard_input(std::string* text) {
+  struct stat status;
+  if (fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    text->reserve(static_cast<std::size_t>(status.st_size));  // read in place, not grown by copies
+  }
   char buffer[1 << 16];
   for (;;) {
     const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
