@@ -54,19 +54,20 @@ bool directive_next() {
   return next_directive < script.directives.size() && script.directives[next_directive].before_key == next_key;
 }
 
-void arm_group_if_next();
-
 // Types as much of the armed group as the keyboard buffer takes; a group
-// longer than the buffer goes on as the program reads its keys.
-void type_group() {
+// longer than the buffer goes on as the program reads its keys. True once
+// the whole group is typed.
+bool type_group() {
   group_calls_left = 0;
   while (next_key < group_end && push_key(static_cast<std::uint8_t>(script.keys[next_key]))) ++next_key;
-  if (next_key < group_end) return;
+  if (next_key < group_end) return false;
   group_armed = false;
-  arm_group_if_next();
+  return true;
 }
 
-// Called whenever the keys before next_key have all been typed.
+// Called whenever the keys before next_key have all been typed. Groups
+// with nothing to wait for are typed here, in a loop: a script may hold
+// millions of them.
 void arm_group_if_next() {
   while (!group_armed && directive_next() && script.directives[next_directive].kind == ScriptDirective::Kind::poll) {
     group_calls_left = script.directives[next_directive].value;
@@ -127,7 +128,13 @@ bool headless_open() {
   action.sa_handler = on_ending_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int signal_number : {SIGINT, SIGTERM}) sigaction(signal_number, &action, nullptr);
+  for (int signal_number : {SIGINT, SIGTERM}) {
+    struct sigaction before;
+    // A signal ignored by whoever started the program (a job in the
+    // background) stays ignored.
+    if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(signal_number, &action, nullptr);
+  }
   return true;
 }
 
@@ -178,13 +185,14 @@ void end_if_signalled() {
   headless_shutdown();
   signal(signal_number, SIG_DFL);
   raise(signal_number);
+  std::_Exit(128 + signal_number);  // not reached: the default action ends the program
 }
 
 void headless_poll_keys() {
   end_if_signalled();
   if (!group_armed) return;
   if (group_calls_left > 0 && --group_calls_left > 0) return;
-  type_group();
+  if (type_group()) arm_group_if_next();
 }
 
 // Returns only once a key is waiting: a group with no keys, or whose keys
@@ -193,7 +201,7 @@ void headless_wait_for_key() {
   for (;;) {
     end_if_signalled();
     if (group_armed) {
-      type_group();
+      if (type_group()) arm_group_if_next();
       if (key_waiting()) return;
       continue;
     }

@@ -14,15 +14,15 @@ namespace {
 TEST(HeadlessPollGroups, KeysAfterAnEmptyGroupAreStillTyped) {
   // A group ends at the next {poll} or {snap} or the end of the script; one
   // with no keys must not stand for a key.
-  const char* scripts[] = {
-      "x{poll 5}{poll 5}7\n",
-      "x{poll 0}{poll 3}{poll 1}7\n",
-      "{poll 2}x{poll 9}{snap menu}{poll 4}7\n",
-      "x7{poll 1}\n",
+  std::string many_groups = "x";
+  for (int group = 0; group < 1000000; ++group) many_groups += "{poll 0}";
+  const std::string scripts[] = {
+      "x{poll 5}{poll 5}7\n", "x{poll 0}{poll 3}{poll 1}7\n", "{poll 2}x{poll 9}{snap menu}{poll 4}7\n", "x7{poll 1}\n",
+      many_groups + "7\n",
   };
-  for (const char* script : scripts) {
+  for (const std::string& script : scripts) {
     const e2e::Run run = e2e::run_calculo(script);
-    EXPECT_EQ(run.status, 0) << script << ": " << run.errors;
+    EXPECT_EQ(run.status, 0) << script.substr(0, 40) << ": " << run.errors;
   }
 }
 
