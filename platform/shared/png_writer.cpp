@@ -20,9 +20,11 @@ bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int heig
     *error = "out of memory";
     return false;
   }
+  errno = 0;  // a failed write (a full disk) leaves its reason here
   if (setjmp(png_jmpbuf(png))) {
+    const int reason = errno;
     png_destroy_write_struct(&png, &info);
-    *error = "the PNG could not be written";
+    *error = reason != 0 ? std::strerror(reason) : "the PNG could not be written";
     return false;
   }
   png_init_io(png, file);
