@@ -1,35 +1,44 @@
-#include "platform/headless/headless.h"
-
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <iostream>
-#include <iterator>
 #include <string>
 
+#include "platform/headless/headless.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/snapshot.h"
 #include "platform/pc/attach.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/settings.h"
 
 namespace platform {
 
 namespace {
 
 KeyScript script;
-std::size_t next_item = 0;  // first item not yet played
+std::size_t next_key = 0;        // first key not yet typed
+std::size_t next_directive = 0;  // first directive not yet played
 
-// A {poll N} group whose keys wait for the N-th kbhit call.
+// A {poll N} group whose keys, keys[next_key] up to group_end, wait for
+// the N-th kbhit call; once typing, for room in the keyboard buffer.
 bool group_armed = false;
-std::size_t group_end = 0;  // one past the group's last key
+std::size_t group_end = 0;
 long group_calls_left = 0;
 
 std::string snapshot_folder;
 bool snapshots_failed = false;
 bool finished = false;
 long graphics_text_count = 0;
+
+// A signal that ends the program, seen at the next kbhit or key wait, where
+// the final snapshot can be written safely.
+volatile sig_atomic_t ending_signal = 0;
 
 void write_named_snapshot(const std::string& name) {
   if (snapshot_folder.empty() || snapshots_failed) return;
@@ -41,18 +50,30 @@ void write_named_snapshot(const std::string& name) {
   }
 }
 
-void type_group() {
-  for (; next_item < group_end; ++next_item) push_key(script.items[next_item].code);
-  group_armed = false;
+bool directive_next() {
+  return next_directive < script.directives.size() && script.directives[next_directive].before_key == next_key;
 }
 
-// Called whenever the keys before next_item have all been typed.
+// Types as much of the armed group as the keyboard buffer takes; a group
+// longer than the buffer goes on as the program reads its keys. True once
+// the whole group is typed.
+bool type_group() {
+  group_calls_left = 0;
+  while (next_key < group_end && push_key(static_cast<std::uint8_t>(script.keys[next_key]))) ++next_key;
+  if (next_key < group_end) return false;
+  group_armed = false;
+  return true;
+}
+
+// Called whenever the keys before next_key have all been typed. Groups
+// with nothing to wait for are typed here, in a loop: a script may hold
+// millions of them.
 void arm_group_if_next() {
-  while (!group_armed && next_item < script.items.size() &&
-         script.items[next_item].kind == ScriptItem::Kind::poll) {
-    group_calls_left = script.items[next_item].poll_calls;
-    group_end = ++next_item;
-    while (group_end < script.items.size() && script.items[group_end].kind == ScriptItem::Kind::key) ++group_end;
+  while (!group_armed && directive_next() && script.directives[next_directive].kind == ScriptDirective::Kind::poll) {
+    group_calls_left = script.directives[next_directive].value;
+    ++next_directive;
+    group_end =
+        next_directive < script.directives.size() ? script.directives[next_directive].before_key : script.keys.size();
     group_armed = true;
     if (group_calls_left == 0) type_group();
   }
@@ -76,9 +97,45 @@ bool usable_folder(const std::string& folder) {
   return true;
 }
 
+void on_ending_signal(int signal_number) { ending_signal = signal_number; }
+
+// The whole of standard input; false, after a message, when it cannot be
+// read (a folder, a closed descriptor).
+bool read_standard_input(std::string* text) {
+  struct stat status;
+  if (fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    text->reserve(static_cast<std::size_t>(status.st_size));  // read in place, not grown by copies
+  }
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (count > 0) {
+      text->append(buffer, static_cast<std::size_t>(count));
+    } else if (count == 0) {
+      return true;
+    } else if (errno != EINTR) {
+      std::fprintf(stderr, "calculo: cannot read the key script from standard input: %s\n", std::strerror(errno));
+      return false;
+    }
+  }
+}
+
 bool headless_open() {
-  const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-  return headless_start(text);
+  std::string text;
+  if (!read_standard_input(&text) || !headless_start(text)) return false;
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = on_ending_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal_number : {SIGINT, SIGTERM}) {
+    struct sigaction before;
+    // A signal ignored by whoever started the program (a job in the
+    // background) stays ignored.
+    if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(signal_number, &action, nullptr);
+  }
+  return true;
 }
 
 void headless_poll_keys();
@@ -88,9 +145,9 @@ void headless_shutdown();
 
 }  // namespace
 
-const Display headless_display = {"headless",         headless_open,
-                                  headless_poll_keys, headless_wait_for_key,
-                                  headless_graphics_text_written, headless_shutdown};
+const Display headless_display = {
+    "headless",       headless_open, headless_poll_keys, headless_wait_for_key, headless_graphics_text_written,
+    headless_shutdown};
 
 bool headless_start(std::string_view text) {
   attach_display(headless_display);
@@ -101,58 +158,71 @@ bool headless_start(std::string_view text) {
   graphics_text_count = 0;
   ScriptError error;
   if (!parse_key_script(text, &script, &error)) {
-    std::fprintf(stderr, "calculo: key script, line %d, column %d: %s\n", error.line, error.column,
+    std::fprintf(stderr, "calculo: key script, line %ld, column %ld: %s\n", error.line, error.column,
                  error.message.c_str());
     return false;
   }
-  const char* folder = std::getenv("CALCULO_SNAPSHOTS");
-  if (folder && *folder) {
+  if (const char* folder = setting_value("CALCULO_SNAPSHOTS")) {
     if (!usable_folder(folder)) return false;
     snapshot_folder = folder;
-  } else {
-    for (const ScriptItem& item : script.items) {
-      if (item.kind == ScriptItem::Kind::snap) {
-        std::fprintf(stderr, "calculo: key script, line %d, column %d: {snap} needs CALCULO_SNAPSHOTS set\n",
-                     item.line, item.column);
-        return false;
-      }
-    }
+  } else if (script.first_snap_line != 0) {
+    std::fprintf(stderr, "calculo: key script, line %ld, column %ld: {snap} needs CALCULO_SNAPSHOTS set\n",
+                 script.first_snap_line, script.first_snap_column);
+    return false;
   }
-  next_item = 0;
+  next_key = 0;
+  next_directive = 0;
   arm_group_if_next();
   return true;
 }
 
 namespace {
 
-void headless_poll_keys() {
-  if (!group_armed) return;
-  if (--group_calls_left <= 0) {
-    type_group();
-    arm_group_if_next();
-  }
+// Ends the program as the signal would, once the final snapshot is written.
+void end_if_signalled() {
+  const int signal_number = ending_signal;
+  if (signal_number == 0) return;
+  headless_shutdown();
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+  std::_Exit(128 + signal_number);  // not reached: the default action ends the program
 }
 
+void headless_poll_keys() {
+  end_if_signalled();
+  if (!group_armed) return;
+  if (group_calls_left > 0 && --group_calls_left > 0) return;
+  if (type_group()) arm_group_if_next();
+}
+
+// Returns only once a key is waiting: a group with no keys, or whose keys
+// were all read, does not count.
 void headless_wait_for_key() {
-  if (group_armed) {
-    type_group();
-    arm_group_if_next();
-    return;
-  }
-  while (next_item < script.items.size()) {
-    const ScriptItem& item = script.items[next_item];
-    if (item.kind == ScriptItem::Kind::snap) {
-      ++next_item;
-      write_named_snapshot(item.name);
+  for (;;) {
+    end_if_signalled();
+    if (group_armed) {
+      if (type_group()) arm_group_if_next();
+      if (key_waiting()) return;
       continue;
     }
-    push_key(item.code);
-    ++next_item;
-    arm_group_if_next();
-    return;
+    if (directive_next()) {
+      const ScriptDirective& directive = script.directives[next_directive];
+      if (directive.kind == ScriptDirective::Kind::snap) {
+        ++next_directive;
+        write_named_snapshot(script.snapshot_names[directive.value]);
+      }
+      arm_group_if_next();
+      continue;
+    }
+    if (next_key < script.keys.size()) {
+      push_key(static_cast<std::uint8_t>(script.keys[next_key]));
+      ++next_key;
+      arm_group_if_next();
+      return;
+    }
+    std::fprintf(stderr, "calculo: the key script ended while the program waits for a key\n");
+    std::exit(3);
   }
-  std::fprintf(stderr, "calculo: the key script ended while the program waits for a key\n");
-  std::exit(3);
 }
 
 void headless_graphics_text_written() { ++graphics_text_count; }

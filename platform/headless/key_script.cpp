@@ -1,6 +1,7 @@
 #include "platform/headless/key_script.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/keyboard.h"
@@ -16,15 +17,31 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"enter", kKeyEnter, 0}, {"esc", kKeyEscape, 0}, {"bs", kKeyBackspace, 0},
-    {"tab", kKeyTab, 0},     {"lbrace", '{', 0},
-    {"f1", 0, 59},           {"f2", 0, 60},          {"f3", 0, 61},
-    {"f4", 0, 62},           {"f5", 0, 63},          {"f6", 0, 64},
-    {"f7", 0, 65},           {"f8", 0, 66},          {"f9", 0, 67},
-    {"f10", 0, 68},          {"up", 0, kScanUp},     {"down", 0, kScanDown},
-    {"left", 0, kScanLeft},  {"right", 0, kScanRight}, {"home", 0, kScanHome},
-    {"end", 0, kScanEnd},    {"pgup", 0, kScanPageUp}, {"pgdn", 0, kScanPageDown},
-    {"ins", 0, kScanInsert}, {"del", 0, kScanDelete},
+    {"enter", kKeyEnter, 0},
+    {"esc", kKeyEscape, 0},
+    {"bs", kKeyBackspace, 0},
+    {"tab", kKeyTab, 0},
+    {"lbrace", '{', 0},
+    {"f1", 0, 59},
+    {"f2", 0, 60},
+    {"f3", 0, 61},
+    {"f4", 0, 62},
+    {"f5", 0, 63},
+    {"f6", 0, 64},
+    {"f7", 0, 65},
+    {"f8", 0, 66},
+    {"f9", 0, 67},
+    {"f10", 0, 68},
+    {"up", 0, kScanUp},
+    {"down", 0, kScanDown},
+    {"left", 0, kScanLeft},
+    {"right", 0, kScanRight},
+    {"home", 0, kScanHome},
+    {"end", 0, kScanEnd},
+    {"pgup", 0, kScanPageUp},
+    {"pgdn", 0, kScanPageDown},
+    {"ins", 0, kScanInsert},
+    {"del", 0, kScanDelete},
 };
 
 bool parse_whole_number(std::string_view text, long limit, long* value) {
@@ -44,22 +61,27 @@ bool parse_whole_number(std::string_view text, long limit, long* value) {
 bool valid_snapshot_name(std::string_view name) {
   if (name.empty() || name.size() > 64) return false;
   for (char ch : name) {
-    const bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
-                    ch == '_' || ch == '-';
+    const bool ok =
+        (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-';
     if (!ok) return false;
   }
   return true;
 }
 
 bool parse_key_script(std::string_view text, KeyScript* script, ScriptError* error) {
-  script->items.clear();
-  int line = 1;
-  int column = 1;
-  auto failure = [&](int at_line, int at_column, std::string message) {
-    *error = ScriptError{at_line, at_column, std::move(message)};
+  *script = KeyScript{};
+  script->keys.reserve(text.size());  // never more than one key a byte
+  std::unordered_map<std::string_view, std::uint32_t> name_index;
+  long line = 1;
+  long column = 1;
+  auto failure = [&](std::string message) {
+    *error = ScriptError{line, column, std::move(message)};
     return false;
   };
-  auto add_key = [&](int code) { script->items.push_back(ScriptItem{ScriptItem::Kind::key, code, 0, {}, line, column}); };
+  auto add_key = [&](int code) { script->keys.push_back(static_cast<char>(code)); };
+  auto add_directive = [&](ScriptDirective::Kind kind, std::uint32_t value) {
+    script->directives.push_back(ScriptDirective{script->keys.size(), value, kind});
+  };
 
   std::size_t at = 0;
   while (at < text.size()) {
@@ -77,16 +99,17 @@ bool parse_key_script(std::string_view text, KeyScript* script, ScriptError* err
       continue;
     }
     if (lead == '{') {
-      const std::size_t close = text.find('}', at);
-      const std::size_t next_line = text.find('\n', at);
-      if (close == std::string_view::npos || (next_line != std::string_view::npos && next_line < close)) {
-        return failure(line, column, "'{' without a closing '}' on its line (write {lbrace} for the key '{')");
+      // Only as far as this brace's own end, so that every character of
+      // the script is looked at once.
+      std::size_t close = at + 1;
+      while (close < text.size() && text[close] != '}' && text[close] != '\n') ++close;
+      if (close == text.size() || text[close] != '}') {
+        return failure("'{' without a closing '}' on its line (write {lbrace} for the key '{')");
       }
       const std::string_view inside = text.substr(at + 1, close - at - 1);
       const std::size_t blank = inside.find(' ');
       const std::string_view word = inside.substr(0, blank);
-      const std::string_view argument =
-          blank == std::string_view::npos ? std::string_view{} : inside.substr(blank + 1);
+      const std::string_view argument = blank == std::string_view::npos ? std::string_view{} : inside.substr(blank + 1);
       bool known = false;
       if (blank == std::string_view::npos) {
         for (const NamedKey& key : kNamedKeys) {
@@ -102,34 +125,45 @@ bool parse_key_script(std::string_view text, KeyScript* script, ScriptError* err
         if (word == "code") {
           long code;
           if (!parse_whole_number(argument, 255, &code)) {
-            return failure(line, column, "{code N} needs a whole number N from 0 to 255");
+            return failure("{code N} needs a whole number N from 0 to 255");
           }
           add_key(static_cast<int>(code));
         } else if (word == "snap") {
           if (!valid_snapshot_name(argument)) {
-            return failure(line, column, "{snap NAME} needs a NAME of 1 to 64 of A-Z a-z 0-9 _ -");
+            return failure("{snap NAME} needs a NAME of 1 to 64 of A-Z a-z 0-9 _ -");
           }
-          script->items.push_back(ScriptItem{ScriptItem::Kind::snap, 0, 0, std::string(argument), line, column});
+          if (script->first_snap_line == 0) {
+            script->first_snap_line = line;
+            script->first_snap_column = column;
+          }
+          const auto [place, added] =
+              name_index.try_emplace(argument, static_cast<std::uint32_t>(script->snapshot_names.size()));
+          if (added) script->snapshot_names.emplace_back(argument);
+          add_directive(ScriptDirective::Kind::snap, place->second);
         } else if (word == "poll") {
           long calls;
           if (!parse_whole_number(argument, 1000000000, &calls)) {
-            return failure(line, column, "{poll N} needs a whole number N from 0 to 1000000000");
+            return failure("{poll N} needs a whole number N from 0 to 1000000000");
           }
-          script->items.push_back(ScriptItem{ScriptItem::Kind::poll, 0, calls, {}, line, column});
+          add_directive(ScriptDirective::Kind::poll, static_cast<std::uint32_t>(calls));
         } else {
-          return failure(line, column, "unknown key name {" + std::string(inside) + "}");
+          // A long unknown name is cut short: the message is one line.
+          constexpr std::size_t kShown = 40;
+          const std::string shown =
+              inside.size() > kShown ? std::string(inside.substr(0, kShown)) + "..." : std::string(inside);
+          return failure("unknown key name {" + shown + "}");
         }
       }
       // Columns count characters: braces hold ASCII only once they parse.
-      column += static_cast<int>(close - at + 1);
+      column += static_cast<long>(close - at + 1);
       at = close + 1;
       continue;
     }
     char32_t character;
     const int size = decode_utf8(text.data() + at, text.size() - at, &character);
-    if (size == 0) return failure(line, column, "the script is not valid UTF-8 here");
+    if (size == 0) return failure("the script is not valid UTF-8 here");
     const int code = unicode_to_cp437(character);
-    if (code < 0) return failure(line, column, "this character has no code in code page 437");
+    if (code < 0) return failure("this character has no code in code page 437");
     add_key(code);
     at += size;
     ++column;

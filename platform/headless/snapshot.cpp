@@ -9,24 +9,11 @@
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
 #include "platform/shared/png_writer.h"
+#include "platform/shared/staged_file.h"
 
 namespace platform {
 
 namespace {
-
-bool write_text_file(const std::string& path, const std::string& text, std::string* error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0 || !written) {
-    *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
-}
 
 std::string screen_text() {
   std::string text;
@@ -76,13 +63,25 @@ bool write_snapshot(const std::string& folder, const std::string& name, std::str
   const bool graphics = model().graphics_mode;
   const std::uint8_t* picture = graphics ? &model().pixels[0][0] : text_picture;
   const int height = graphics ? kScreenHeight : render_picture(text_picture);
-  if (!write_png((base + ".png").c_str(), picture, kScreenWidth, height, error)) {
+  // Every file is written in full before any is put in place: a snapshot
+  // that fails leaves the earlier one of that name as it was.
+  StagedFile png, pixels, text, attributes;
+  if (!png.open(base + ".png", error)) return false;
+  if (!write_png(png.stream(), picture, kScreenWidth, height, error)) {
     *error = base + ".png: " + *error;
     return false;
   }
-  if (graphics) return write_text_file(base + ".pix", screen_pixels(), error);
-  return write_text_file(base + ".txt", screen_text(), error) &&
-         write_text_file(base + ".attr", screen_attributes(), error);
+  if (!png.close(error)) return false;
+  auto stage = [error](StagedFile& file, const std::string& path, const std::string& content) {
+    if (!file.open(path, error)) return false;
+    std::fwrite(content.data(), 1, content.size(), file.stream());
+    return file.close(error);
+  };
+  if (graphics) {
+    return stage(pixels, base + ".pix", screen_pixels()) && png.replace_final(error) && pixels.replace_final(error);
+  }
+  return stage(text, base + ".txt", screen_text()) && stage(attributes, base + ".attr", screen_attributes()) &&
+         png.replace_final(error) && text.replace_final(error) && attributes.replace_final(error);
 }
 
 }  // namespace platform

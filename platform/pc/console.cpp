@@ -146,10 +146,13 @@ int write_formatted(Colours colours, LineFeed line_feed, const char* format, va_
 bool scan_code_next = false;
 
 int read_key() {
-  if (!platform::key_waiting()) platform::attached_display().wait_for_key();
-  const int code = platform::take_key();
-  scan_code_next = !scan_code_next && code == 0;
-  return code;
+  std::optional<int> code = platform::take_key();
+  while (!code) {
+    platform::attached_display().wait_for_key();
+    code = platform::take_key();
+  }
+  scan_code_next = !scan_code_next && *code == 0;
+  return *code;
 }
 
 // Types one line with echo into the pending buffer, as DOS did for stdin.

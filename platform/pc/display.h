@@ -10,6 +10,10 @@
 
 namespace platform {
 
+// The exit status when the screen goes away under the program: the
+// desktop's connection lost, the terminal hung up.
+inline constexpr int kExitDisplayLost = 4;
+
 struct Display {
   const char* name;
   // Makes the display ready. Returns false, after one line on standard

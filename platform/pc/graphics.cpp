@@ -13,6 +13,7 @@
 #include "platform/pc/cp437.h"
 #include "platform/pc/fonts.h"
 #include "platform/pc/model.h"
+#include "platform/pc/settings.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ platform::TextCell saved_cells[platform::kTextRows][platform::kTextColumns];
 int saved_cursor_column = 1;
 int saved_cursor_row = 1;
 
-bool graphics_refused_by_environment() {
-  const char* setting = std::getenv("CALCULO_GRAPHICS");
-  return setting && std::strcmp(setting, "off") == 0;
-}
+bool graphics_refused_by_environment() { return platform::setting_word("CALCULO_GRAPHICS", {"on", "off"}) == 1; }
 
 bool on_screen(Coord x, Coord y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
 

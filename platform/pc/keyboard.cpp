@@ -9,10 +9,11 @@ int head = 0;   // next to take
 int count = 0;  // waiting
 }  // namespace
 
-void push_key(int code) {
-  if (count == kCapacity) return;
+bool push_key(int code) {
+  if (count == kCapacity) return false;
   codes[(head + count) % kCapacity] = code & 0xFF;
   ++count;
+  return true;
 }
 
 void push_extended_key(int scan_code) {
@@ -23,8 +24,9 @@ void push_extended_key(int scan_code) {
 
 bool key_waiting() { return count > 0; }
 
-int take_key() {
-  int code = codes[head];
+std::optional<int> take_key() {
+  if (count == 0) return std::nullopt;
+  const int code = codes[head];
   head = (head + 1) % kCapacity;
   --count;
   return code;

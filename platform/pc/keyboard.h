@@ -2,6 +2,8 @@
 // without a character is stored as two codes, 0 and its scan code.
 #pragma once
 
+#include <optional>
+
 namespace platform {
 
 inline constexpr int kKeyEnter = 13;
@@ -22,13 +24,15 @@ inline constexpr int kScanPageDown = 81;
 inline constexpr int kScanInsert = 82;
 inline constexpr int kScanDelete = 83;
 
-// Queues one code (0-255). A full buffer drops the key, as the PC did.
-void push_key(int code);
+// Queues one code (0-255). A full buffer drops the key, as the PC did, and
+// says so by returning false.
+bool push_key(int code);
 // Queues 0 and the scan code together, or nothing when both do not fit.
 void push_extended_key(int scan_code);
 bool key_waiting();
-// The oldest waiting code; only call when key_waiting().
-int take_key();
+// Takes the oldest waiting code; nothing when no code is waiting, so that
+// a caller must wait for a key rather than read one that is not there.
+std::optional<int> take_key();
 void clear_keys();
 
 }  // namespace platform

@@ -10,7 +10,9 @@
 #include "platform/headless/headless.h"
 #include "platform/pc/attach.h"
 #include "platform/pc/console.h"
+#include "platform/pc/settings.h"
 #include "platform/select/display_module.h"
+#include "platform/shared/pace.h"
 
 namespace platform {
 
@@ -49,24 +51,25 @@ const Display& module_or_fail(const char* name) {
 
 void open_display() {
   reset_console();
-  const char* setting = std::getenv("CALCULO_DISPLAY");
+  // Every setting is checked before anything starts, whichever display
+  // reads it later.
+  const int chosen = setting_word("CALCULO_DISPLAY", {"window", "terminal", "headless"});
+  setting_word("CALCULO_GRAPHICS", {"on", "off"});
+  readout_pace_per_second();
   bool opened = false;
-  if (setting && *setting) {
-    if (std::strcmp(setting, "headless") == 0) {
-      opened = try_display(&headless_display);
-    } else if (std::strcmp(setting, "terminal") == 0 || std::strcmp(setting, "window") == 0) {
-      opened = try_display(&module_or_fail(setting));
-    } else {
-      fail("CALCULO_DISPLAY must be window, terminal or headless");
-    }
+  if (chosen == 2) {
+    opened = try_display(&headless_display);
+  } else if (chosen >= 0) {
+    opened = try_display(&module_or_fail(chosen == 0 ? "window" : "terminal"));
   } else if (graphical_session()) {
     opened = try_display(load_display_module("window"));
     if (!opened && on_terminal()) opened = try_display(&module_or_fail("terminal"));
   } else if (on_terminal()) {
     opened = try_display(&module_or_fail("terminal"));
   } else {
-    fail("no display: there is no graphical session and no terminal "
-         "(set CALCULO_DISPLAY=headless to drive the program with a key script)");
+    fail(
+        "no display: there is no graphical session and no terminal "
+        "(set CALCULO_DISPLAY=headless to drive the program with a key script)");
   }
   if (!opened) std::exit(2);
   std::atexit(shutdown_attached_display);

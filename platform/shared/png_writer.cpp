@@ -8,27 +8,23 @@
 #include <cstring>
 
 #include "platform/pc/model.h"
+#include "platform/shared/staged_file.h"
 
 namespace platform {
 
-bool write_png(const char* path, const std::uint8_t* indices, int width, int height, std::string* error) {
-  std::FILE* file = std::fopen(path, "wb");
-  if (!file) {
-    *error = std::strerror(errno);
-    return false;
-  }
+bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int height, std::string* error) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, nullptr);
-    std::fclose(file);
     *error = "out of memory";
     return false;
   }
+  errno = 0;  // a failed write (a full disk) leaves its reason here
   if (setjmp(png_jmpbuf(png))) {
+    const int reason = errno;
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    *error = "the PNG could not be written";
+    *error = reason != 0 ? std::strerror(reason) : "the PNG could not be written";
     return false;
   }
   png_init_io(png, file);
@@ -53,11 +49,13 @@ bool write_png(const char* path, const std::uint8_t* indices, int width, int hei
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(file) != 0) {
-    *error = std::strerror(errno);
-    return false;
-  }
   return true;
+}
+
+bool write_png(const char* path, const std::uint8_t* indices, int width, int height, std::string* error) {
+  StagedFile file;
+  return file.open(path, error) && write_png(file.stream(), indices, width, height, error) && file.close(error) &&
+         file.replace_final(error);
 }
 
 }  // namespace platform

@@ -2,12 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace platform {
 
-// Returns false and says why in *error when the file cannot be written.
-bool write_png(const char* path, const std::uint8_t* indices, int width, int height,
-               std::string* error);
+// Writes the PNG into an open file, which stays open. Returns false and says
+// why in *error when it cannot be written.
+bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int height, std::string* error);
+
+// Writes the PNG as the file at path, replacing it only once the whole
+// picture is written.
+bool write_png(const char* path, const std::uint8_t* indices, int width, int height, std::string* error);
 
 }  // namespace platform

@@ -44,6 +44,7 @@ constexpr int kOutput = STDOUT_FILENO;
 // ---- terminal state, shared with the signal handlers ------------------------
 
 struct termios saved_modes;
+struct termios raw_modes;                    // what enter_terminal sets
 volatile sig_atomic_t terminal_changed = 0;  // raw mode and alternate screen are on
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t resumed = 0;
@@ -131,6 +132,7 @@ bool enter_terminal() {
   raw.c_cc[VMIN] = 0;  // reads return at once with what is there
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(kInput, TCSANOW, &raw) != 0) return false;
+  raw_modes = raw;
   terminal_changed = 1;
   write_all(kEnterSequence, std::strlen(kEnterSequence));
   screen_known = false;
@@ -199,11 +201,19 @@ void on_stop(int) {
   errno = saved_errno;
 }
 
+// Continued, after any stop: a SIGSTOP cannot be caught, and the shell that
+// brings the program back may have set its own modes meanwhile.
+void on_continue(int) {
+  resumed = 1;
+  wake_key_wait();
+}
+
 void install_signal_handlers() {
   constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
   for (int signal_number : kEnding) install_handler(signal_number, on_ending_signal);
   install_handler(SIGWINCH, on_resize);
   install_handler(SIGTSTP, on_stop);
+  install_handler(SIGCONT, on_continue);
 }
 
 // Ctrl+C reaches the program as a byte, because raw input turns off the
@@ -318,10 +328,18 @@ void deliver(const TerminalKey* keys, int count) {
   }
 }
 
+bool same_modes(const struct termios& one, const struct termios& other) {
+  return one.c_iflag == other.c_iflag && one.c_oflag == other.c_oflag && one.c_cflag == other.c_cflag &&
+         one.c_lflag == other.c_lflag && one.c_cc[VMIN] == other.c_cc[VMIN] && one.c_cc[VTIME] == other.c_cc[VTIME];
+}
+
+// The terminal's modes now are the ones to give back at the end, unless
+// they are still our own (continued without having been stopped).
 void take_back_terminal_if_resumed() {
   if (!resumed) return;
   resumed = 0;
-  tcgetattr(kInput, &saved_modes);
+  struct termios current;
+  if (tcgetattr(kInput, &current) == 0 && !same_modes(current, raw_modes)) saved_modes = current;
   enter_terminal();
   read_terminal_size();
 }
@@ -365,7 +383,7 @@ void wait_for_input(Nanoseconds timeout) {
   if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     restore_terminal();
     std::fprintf(stderr, "calculo: the terminal has gone away\n");
-    std::_Exit(1);
+    std::_Exit(kExitDisplayLost);
   }
 }
 
@@ -383,6 +401,12 @@ void keep_up(Nanoseconds time) {
 bool terminal_open() {
   if (!isatty(kInput) || !isatty(kOutput)) {
     std::fprintf(stderr, "calculo: the terminal display needs a terminal on standard input and output\n");
+    return false;
+  }
+  const char* terminal_type = std::getenv("TERM");
+  if (!terminal_type || !*terminal_type || std::strcmp(terminal_type, "dumb") == 0) {
+    std::fprintf(stderr, "calculo: the terminal display needs a terminal that takes escape sequences, and TERM is %s\n",
+                 terminal_type && *terminal_type ? terminal_type : "not set");
     return false;
   }
   readouts_per_second = readout_pace_per_second();

@@ -1,4 +1,6 @@
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -15,10 +17,10 @@
 #include "platform/shared/clock.h"
 #include "platform/shared/geometry.h"
 #include "platform/shared/pace.h"
-#include "platform/shared/png_writer.h"
 #include "platform/shared/scaled_picture.h"
 #include "platform/window/keys.h"
 #include "platform/window/notice.h"
+#include "platform/window/print_screen.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -167,32 +169,11 @@ void restore_title_if_due(Nanoseconds time) {
 
 // ---- PrintScreen -----------------------------------------------------------
 
-bool file_exists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(path, error);
-}
-
-// calculo-YYYYMMDD-HHMMSS.png; a second picture within the same second
-// gets -2, -3, ... rather than replacing the first.
-std::string picture_file_name() {
-  const time_t seconds = time(nullptr);
-  tm local{};
-  localtime_r(&seconds, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string name = std::string("calculo-") + stamp + ".png";
-  for (int copy = 2; file_exists(name) && copy < 100; ++copy) {
-    name = std::string("calculo-") + stamp + "-" + std::to_string(copy) + ".png";
-  }
-  return name;
-}
-
 void save_picture(Nanoseconds time) {
   const int height = render_picture(indices);  // without the cursor
-  const std::string name = picture_file_name();
-  std::string error;
-  if (!write_png(name.c_str(), indices, kScreenWidth, height, &error)) {
-    show_title_message("no se pudo guardar la imagen " + name + ": " + error, time);
+  std::string name, error;
+  if (!save_picture_as_new_file("", picture_stem(std::time(nullptr)), indices, height, &name, &error)) {
+    show_title_message("no se pudo guardar la imagen: " + error, time);
     show_notice("No se pudo guardar la imagen: " + error, time);
     return;
   }
@@ -293,6 +274,31 @@ bool choose_video_driver() {
   return true;
 }
 
+// Drivers that draw where nobody sees: the window would wait for keys that
+// cannot come.
+bool unseen_video_driver(const char* driver) {
+  return std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+}
+
+// Xlib's own answer to a lost connection is a message of its own and exit
+// status 1, which means something else here. Xlib is loaded by SDL, so its
+// handler is set through the library SDL loaded.
+int on_lost_desktop(void*) {
+  static const char kMessage[] = "calculo: the connection to the desktop was lost; the window is gone\n";
+  [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  _exit(kExitDisplayLost);
+}
+
+void answer_lost_x_connection() {
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return;
+  using IoErrorHandler = int (*)(void*);
+  using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+  const auto set_handler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+  if (set_handler) set_handler(on_lost_desktop);
+  dlclose(xlib);  // SDL holds it loaded
+}
+
 void close_sdl() {
   if (pixels_32) SDL_FreeSurface(pixels_32);
   if (window) SDL_DestroyWindow(window);
@@ -324,6 +330,15 @@ bool window_open() {
                  SDL_GetError());
     return false;
   }
+  if (unseen_video_driver(SDL_GetCurrentVideoDriver())) {
+    std::fprintf(stderr,
+                 "calculo: cannot open the window: the SDL video driver %s shows nothing (unset SDL_VIDEODRIVER, "
+                 "or use CALCULO_DISPLAY=headless to run without a screen)\n",
+                 SDL_GetCurrentVideoDriver());
+    SDL_Quit();
+    return false;
+  }
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) answer_lost_x_connection();
   // The picture is painted into the window's own pixels: a 640x480 picture
   // needs no graphics card, and an OpenGL context would more than double
   // the memory the program uses. Wayland has no such pixels without one.

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,25 +134,45 @@ Run run_command(const std::vector<std::string>& arguments, const Environment& en
 }
 
 Run run_calculo(const std::string& script, const Environment& environment, int timeout_seconds) {
+  Launch launch;
+  launch.script = script;
+  launch.environment = environment;
+  launch.timeout_seconds = timeout_seconds;
+  return launch_calculo(launch);
+}
+
+Run launch_calculo(const Launch& launch) {
   Run run;
-  if (!make_folder(&run)) return run;
-  const std::string script_path = run.folder + "/script.keys";
-  const std::string errors_path = run.folder + "/stderr.txt";
-  std::ofstream(script_path, std::ios::binary) << script;
+  char folder_template[] = "/tmp/calculo-e2e-XXXXXX";
+  if (!mkdtemp(folder_template)) {
+    run.errors = "cannot make a temporary folder";
+    return run;
+  }
+  const std::string work = folder_template;
+  if (folders_made.empty()) std::atexit(remove_folders);
+  folders_made.push_back(work);
+  run.folder = launch.folder.empty() ? work : launch.folder;
+  const std::string script_path = work + "/script.keys";
+  const std::string errors_path = work + "/stderr.txt";
+  std::ofstream(script_path, std::ios::binary) << launch.script;
 
   const pid_t child = fork();
   if (child == 0) {
-    const int input = open(script_path.c_str(), O_RDONLY);
     const int errors = open(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int output = open("/dev/null", O_WRONLY);
-    dup2(input, 0);
+    if (launch.input == "closed") {
+      close(0);
+    } else {
+      const int input = open(launch.input.empty() ? script_path.c_str() : launch.input.c_str(), O_RDONLY);
+      dup2(input, 0);
+    }
     dup2(output, 1);
     dup2(errors, 2);
     setenv("CALCULO_DISPLAY", "headless", 1);
     setenv("CALCULO_SNAPSHOTS", run.folder.c_str(), 1);
     unsetenv("CALCULO_GRAPHICS");
     unsetenv("CALCULO_SPEED");
-    for (const auto& [name, value] : environment) {
+    for (const auto& [name, value] : launch.environment) {
       if (value.empty()) {
         unsetenv(name.c_str());
       } else {
@@ -160,8 +182,29 @@ Run run_calculo(const std::string& script, const Environment& environment, int t
     execl(CALCULO_BINARY, "calculo", static_cast<char*>(nullptr));
     _exit(127);
   }
-  wait_for(child, timeout_seconds, &run);
-  if (run.status == -1 && run.errors == "timed out") return run;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(launch.timeout_seconds);
+  const std::string signal_file = run.folder + "/" + launch.signal_after + ".png";
+  bool signalled = launch.signal_after.empty();
+  int status = 0;
+  struct rusage usage {};
+  for (;;) {
+    const pid_t done = wait4(child, &status, WNOHANG, &usage);
+    if (done == child) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      run.errors = "timed out";
+      return run;
+    }
+    if (!signalled && access(signal_file.c_str(), F_OK) == 0) {
+      kill(child, launch.signal_number);
+      signalled = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  run.peak_kilobytes = usage.ru_maxrss;
   run.errors = read_file(errors_path);
   return run;
 }

@@ -9,13 +9,31 @@
 namespace e2e {
 
 struct Run {
-  int status = -1;     // exit status, or -1 when it did not exit normally
-  std::string errors;  // what it wrote on standard error
-  std::string folder;  // its snapshot folder
-  std::string output;  // what it wrote on standard output (run_command only)
+  int status = -1;          // exit status, or -1 when it did not exit normally
+  int signal = 0;           // the signal that ended it, if one did
+  long peak_kilobytes = 0;  // its largest resident memory
+  std::string errors;       // what it wrote on standard error
+  std::string folder;       // its snapshot folder
+  std::string output;       // what it wrote on standard output (run_command only)
 };
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// What run_calculo does, with more choices.
+struct Launch {
+  std::string script;
+  Environment environment;
+  // The snapshot folder; empty: a new temporary folder.
+  std::string folder;
+  // Standard input: "" the script, "closed" none at all, else this path.
+  std::string input;
+  // Sent once the snapshot signal_after (NAME.png) exists.
+  std::string signal_after;
+  int signal_number = 0;
+  int timeout_seconds = 60;
+};
+
+Run launch_calculo(const Launch& launch);
 
 // Starts calculo with CALCULO_DISPLAY=headless, CALCULO_SNAPSHOTS set to a
 // new temporary folder, the script on standard input, and the extra

@@ -63,4 +63,36 @@ TEST(HeadlessDisplay, UnknownDisplayIsAnError) {
   EXPECT_NE(run.errors.find("CALCULO_DISPLAY"), std::string::npos);
 }
 
+TEST(Settings, EverySettingIsReadByTheSameRule) {
+  // Unset or empty: the default; otherwise exact lowercase words or plain
+  // digits, and anything else is refused before the program starts.
+  struct Case {
+    const char* variable;
+    const char* value;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"CALCULO_SPEED", "0", true},           {"CALCULO_SPEED", "4000", true},
+      {"CALCULO_SPEED", "100000000", true},   {"CALCULO_SPEED", " 5", false},
+      {"CALCULO_SPEED", "+5", false},         {"CALCULO_SPEED", "5 ", false},
+      {"CALCULO_SPEED", "-1", false},         {"CALCULO_SPEED", "5x", false},
+      {"CALCULO_SPEED", "100000001", false},  {"CALCULO_SPEED", "99999999999999999999999", false},
+      {"CALCULO_GRAPHICS", "on", true},       {"CALCULO_GRAPHICS", "off", true},
+      {"CALCULO_GRAPHICS", "OFF", false},     {"CALCULO_GRAPHICS", " off", false},
+      {"CALCULO_GRAPHICS", "no", false},      {"CALCULO_DISPLAY", "headless", true},
+      {"CALCULO_DISPLAY", "Headless", false}, {"CALCULO_DISPLAY", "headless ", false},
+  };
+  for (const Case& c : cases) {
+    const e2e::Run run = e2e::run_calculo("x7\n", {{c.variable, c.value}});
+    const std::string setting = std::string(c.variable) + "=\"" + c.value + "\"";
+    if (c.accepted) {
+      EXPECT_EQ(run.status, 0) << setting << ": " << run.errors;
+    } else {
+      EXPECT_EQ(run.status, 2) << setting;
+      EXPECT_NE(run.errors.find(c.variable), std::string::npos) << setting << ": " << run.errors;
+      EXPECT_FALSE(e2e::snapshot_exists(run, "final.txt")) << setting;
+    }
+  }
+}
+
 }  // namespace

@@ -4,7 +4,8 @@
 #
 # usage: terminal_test.sh CALCULO_BINARY CASE
 # CASE: title_menu | formula | view | graphics_texts_120x40 | graphics_texts_100x40 |
-#       failed_graphics | option_seven | interrupt | terminate_in_view | resize
+#       failed_graphics | option_seven | interrupt | terminate_in_view | resize |
+#       stop_and_continue | dumb_terminal
 # Exit status 0 passed, 1 failed.
 set -u
 
@@ -238,6 +239,42 @@ case "$case_name" in
       tmux_ send-keys -t test x
       wait_for "$patience" -F 'OPCION:' || fail "no menu after the resize"
     fi
+    ;;
+  stop_and_continue)
+    start_shell 100 40
+    start_program
+    wait_for "$patience" -F 'Cargando...' || fail "no title screen"
+    # Continued without a stop: nothing to take back, and the modes given
+    # back at the end stay the shell's.
+    kill -CONT "$(program_pid)"
+    sleep 0.3
+    # Stopped as SIGSTOP does, with no chance to give the terminal back; the
+    # shell sets its own modes meanwhile, as a shell does for a stopped job.
+    kill -STOP "$(program_pid)"
+    stty -F "$(tmux_ display-message -p -t test '#{pane_tty}')" sane || fail "cannot set the pane's modes"
+    kill -CONT "$(program_pid)"
+    sleep 0.3
+    # One key without Enter: only raw input passes it on.
+    tmux_ send-keys -t test x
+    wait_for "$patience" -F 'OPCION:' || fail "after SIGSTOP and SIGCONT a key does not reach the program"
+    type_line 7
+    expect_shell_back 0
+    ;;
+  dumb_terminal)
+    start_shell 100 40
+    for setting in "TERM=dumb" "-u TERM"; do
+      rm -f "$work/status"
+      tmux_ send-keys -t test "env $setting CALCULO_DISPLAY=terminal $binary 2>$work/errors; echo \$? >$work/status" Enter
+      tenths=$((patience * 10))
+      while [ ! -s "$work/status" ]; do
+        tenths=$((tenths - 1))
+        [ "$tenths" -gt 0 ] || fail "$setting: the program does not end"
+        sleep 0.1
+      done
+      [ "$(cat "$work/status")" = 2 ] || fail "$setting: exit status $(cat "$work/status"), not 2"
+      grep -q 'needs a terminal that takes escape sequences' "$work/errors" ||
+        fail "$setting: no clear message: $(cat "$work/errors")"
+    done
     ;;
   *)
     echo "unknown case $case_name"

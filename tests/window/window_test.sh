@@ -5,6 +5,9 @@
 #   window_test.sh display CALCULO PROBE CLOSE   the display itself, driven
 #                                                through the window probe
 #   window_test.sh program CALCULO PROBE CLOSE   calculo's own screens
+#   window_test.sh ways_out CALCULO PROBE CLOSE  refused drivers, PrintScreen
+#                                                beside earlier pictures, and
+#                                                the desktop going away
 #
 # Every wait polls what the window shows, with a time limit that is generous
 # (a loaded machine and the sanitizers slow everything down): waits end as
@@ -348,9 +351,54 @@ test_program() {
   expect_exit 0
 }
 
+# ---- the ways out -------------------------------------------------------------
+
+test_ways_out() {
+  # SDL drivers that show nothing are refused at once, in one line.
+  for driver in dummy offscreen; do
+    CALCULO_DISPLAY=window SDL_VIDEODRIVER=$driver timeout 30 "$calculo" >/dev/null 2>"$work/refused" </dev/null
+    status=$?
+    [ "$status" -eq 2 ] || fail "SDL_VIDEODRIVER=$driver: status $status, expected 2"
+    [ "$(wc -l <"$work/refused")" -eq 1 ] && grep -q "^calculo: .*$driver shows nothing" "$work/refused" ||
+      fail "SDL_VIDEODRIVER=$driver: $(cat "$work/refused")"
+  done
+
+  # PrintScreen never replaces a picture: with the names up to -99 taken for
+  # the seconds to come, it takes -100 and leaves the others as they were.
+  mkdir -p "$work/folder"
+  now=$(date +%s)
+  for second in $(seq "$now" $((now + 20))); do
+    stem="$work/folder/calculo-$(date -d "@$second" +%Y%m%d-%H%M%S)"
+    echo earlier >"$stem.png"
+    for copy in $(seq 2 99); do echo earlier >"$stem-$copy.png"; done
+  done
+  start "$calculo"
+  wait_until "$patience" "calculo's first screen did not show" shows 100000 '#0000AA'
+  keys Print
+  saved_as_hundredth() { ls "$work/folder"/calculo-*-100.png >/dev/null 2>&1; }
+  wait_until "$patience" "PrintScreen did not save as -100" saved_as_hundredth
+  earlier=$(grep -l -x earlier "$work/folder"/calculo-*.png | wc -l)
+  [ "$earlier" -eq $((21 * 99)) ] ||
+    fail "PrintScreen replaced an earlier picture: $earlier of $((21 * 99)) are left"
+
+  # A lost connection to the desktop: a line of our own and status 4.
+  kill -KILL "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+  program_ended() { ! program_running; }
+  wait_until "$patience" "the program did not end when the desktop went away" program_ended
+  wait "$program_pid"
+  status=$?
+  program_pid=""
+  [ "$status" -eq 4 ] || fail "the desktop went away: status $status, expected 4: $(cat "$work/errors")"
+  grep -q '^calculo: the connection to the desktop was lost' "$work/errors" ||
+    fail "the desktop went away: $(cat "$work/errors")"
+}
+
 case "$part" in
   display) test_display ;;
   program) test_program ;;
+  ways_out) test_ways_out ;;
   *) fail "unknown part $part" ;;
 esac
 echo "PASS: window $part"

@@ -1,0 +1,47 @@
+#include "platform/pc/settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace platform {
+
+const char* setting_value(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value ? value : nullptr;
+}
+
+int setting_word(const char* variable, std::initializer_list<const char*> words) {
+  const char* value = setting_value(variable);
+  if (!value) return -1;
+  int index = 0;
+  std::string choices;
+  for (const char* word : words) {
+    if (std::strcmp(value, word) == 0) return index;
+    choices += index == 0 ? "" : index + 1 == static_cast<int>(words.size()) ? " or " : ", ";
+    choices += word;
+    ++index;
+  }
+  std::fprintf(stderr, "calculo: %s must be %s, not \"%s\"\n", variable, choices.c_str(), value);
+  std::exit(2);
+}
+
+long setting_number(const char* variable, long fallback, long largest, const char* meaning) {
+  const char* value = setting_value(variable);
+  if (!value) return fallback;
+  long number = 0;
+  bool valid = true;
+  for (const char* digit = value; *digit && valid; ++digit) {
+    valid = *digit >= '0' && *digit <= '9' && number <= largest;
+    number = number * 10 + (*digit - '0');
+  }
+  if (!valid || number > largest) {
+    std::fprintf(stderr, "calculo: %s must be %s: a whole number from 0 to %ld in plain digits, not \"%s\"\n", variable,
+                 meaning, largest, value);
+    std::exit(2);
+  }
+  return number;
+}
+
+}  // namespace platform

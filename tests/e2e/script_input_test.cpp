@@ -1,0 +1,92 @@
+// The headless display's input at its limits: poll groups with no keys or
+// more keys than the keyboard buffer holds, very long scripts, standard
+// input that cannot be read, and signals that end a run.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+
+#include "tests/e2e/calculo_runner.h"
+#include "tests/e2e/menu_screen.h"
+
+namespace {
+
+TEST(HeadlessPollGroups, KeysAfterAnEmptyGroupAreStillTyped) {
+  // A group ends at the next {poll} or {snap} or the end of the script; one
+  // with no keys must not stand for a key.
+  std::string many_groups = "x";
+  for (int group = 0; group < 1000000; ++group) many_groups += "{poll 0}";
+  const std::string scripts[] = {
+      "x{poll 5}{poll 5}7\n", "x{poll 0}{poll 3}{poll 1}7\n", "{poll 2}x{poll 9}{snap menu}{poll 4}7\n", "x7{poll 1}\n",
+      many_groups + "7\n",
+  };
+  for (const std::string& script : scripts) {
+    const e2e::Run run = e2e::run_calculo(script);
+    EXPECT_EQ(run.status, 0) << script.substr(0, 40) << ": " << run.errors;
+  }
+}
+
+TEST(HeadlessPollGroups, AGroupLongerThanTheKeyboardBufferLosesNoKey) {
+  // Option 1 skips empty lines before its coefficients; one group types
+  // 300 keys, and the coefficients at its end arrive only if none is lost.
+  const std::string keys = "1\n" + std::string(280, '\n') + "0 0 1 0 -3 0\n";
+  const e2e::Run run = e2e::run_calculo(e2e::kPastTitle + "{poll 0}" + keys + "{snap entered}7\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const e2e::TextScreen screen = e2e::read_text(run, "entered");
+  ASSERT_TRUE(screen.ok());
+  bool formula_shown = false;
+  for (int r = 1; r <= 25; ++r) formula_shown |= screen.row(r).find("Su funcion es") != std::string::npos;
+  EXPECT_TRUE(formula_shown) << "the coefficients did not all arrive";
+}
+
+// One line of 16 MB, a brace every few characters, then option 7: parsing
+// that looked ahead for the line's end at every brace took minutes and a
+// gigabyte here; in one pass it is a blink and a few times the script.
+TEST(HeadlessScriptSize, AMultiMegabyteLineParsesInOnePassAndSmallMemory) {
+  const e2e::Run small = e2e::run_calculo("x7\n");
+  ASSERT_EQ(small.status, 0) << small.errors;
+  std::string script = "x7\n";
+  const std::string piece = "{lbrace}ab{poll 3}c{snap s}d";
+  constexpr std::size_t kSize = 16 << 20;
+  script.reserve(kSize + piece.size());
+  while (script.size() < kSize) script += piece;
+  const e2e::Run run = e2e::run_calculo(script);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const long script_kilobytes = static_cast<long>(script.size() / 1024);
+  EXPECT_LT(run.peak_kilobytes - small.peak_kilobytes, 8 * script_kilobytes)
+      << "peak " << run.peak_kilobytes << " kB for a script of " << script_kilobytes << " kB";
+}
+
+TEST(HeadlessScriptInput, UnreadableStandardInputIsAnError) {
+  const char* inputs[] = {"/", "closed"};
+  for (const char* input : inputs) {
+    e2e::Launch launch;
+    launch.input = input;
+    const e2e::Run run = e2e::launch_calculo(launch);
+    EXPECT_EQ(run.status, 2) << input;
+    EXPECT_NE(run.errors.find("cannot read the key script"), std::string::npos) << input << ": " << run.errors;
+    EXPECT_FALSE(e2e::snapshot_exists(run, "final.txt")) << input;
+  }
+}
+
+// A run that draws the same view again and again until it is told to stop.
+std::string endless_drawing() {
+  std::string script = e2e::kPastTitle + "1\n0 0 0 0 0 0\n2\n5\n1\n{snap drawing}x";
+  for (int again = 0; again < 20000; ++again) script += "5\n1\nx";
+  return script + "7\n";
+}
+
+TEST(HeadlessSignals, TerminateAndInterruptWriteTheFinalSnapshot) {
+  for (int signal_number : {SIGTERM, SIGINT}) {
+    e2e::Launch launch;
+    launch.script = endless_drawing();
+    launch.signal_after = "drawing";
+    launch.signal_number = signal_number;
+    const e2e::Run run = e2e::launch_calculo(launch);
+    EXPECT_EQ(run.signal, signal_number) << run.errors;
+    EXPECT_TRUE(e2e::snapshot_exists(run, "final.png")) << signal_number;
+    EXPECT_TRUE(e2e::snapshot_exists(run, "final.pix") || e2e::snapshot_exists(run, "final.txt")) << signal_number;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// PrintScreen's pictures: a name that nothing has yet, taken without
+// replacing or writing through anything, and no stray file on a full disk.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/window/print_screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::size_t entries(const fs::path& folder) {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(folder)) ++count;
+  return count;
+}
+
+class PrintScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("calculo-print-" + std::to_string(getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  bool save(std::string* name, std::string* error) {
+    return platform::save_picture_as_new_file(folder_.string(), "calculo-20260101-120000", picture_.data(), 480, name,
+                                              error);
+  }
+  fs::path folder_;
+  bool mounted_ = false;
+  std::vector<std::uint8_t> picture_ = std::vector<std::uint8_t>(640 * 480, 9);
+};
+
+TEST_F(PrintScreen, TakesTheFirstFreeNameAndLeavesEveryOtherFileAsItWas) {
+  struct Case {
+    std::vector<std::string> present;  // "name" a file, "name>" a dangling link
+    const char* expected;
+  };
+  std::vector<std::string> up_to_99 = {"calculo-20260101-120000.png"};
+  for (int copy = 2; copy <= 99; ++copy) up_to_99.push_back("calculo-20260101-120000-" + std::to_string(copy) + ".png");
+  const Case cases[] = {
+      {{}, "calculo-20260101-120000.png"},
+      {{"calculo-20260101-120000.png"}, "calculo-20260101-120000-2.png"},
+      {{"calculo-20260101-120000.png>"}, "calculo-20260101-120000-2.png"},
+      {{"calculo-20260101-120000.png", "calculo-20260101-120000-2.png>"}, "calculo-20260101-120000-3.png"},
+      {up_to_99, "calculo-20260101-120000-100.png"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    for (const std::string& entry : c.present) {
+      if (entry.back() == '>') {
+        fs::create_symlink(folder_ / "link-target", folder_ / entry.substr(0, entry.size() - 1));
+      } else {
+        std::ofstream(folder_ / entry) << "earlier " << entry;
+      }
+    }
+    std::string name, error;
+    ASSERT_TRUE(save(&name, &error)) << error;
+    EXPECT_EQ(name, c.expected);
+    EXPECT_EQ(contents(folder_ / name).substr(1, 3), "PNG");
+    EXPECT_FALSE(fs::exists(folder_ / "link-target")) << "a link was written through";
+    for (const std::string& entry : c.present) {
+      if (entry.back() != '>') {
+        EXPECT_EQ(contents(folder_ / entry), "earlier " + entry);
+      }
+    }
+    EXPECT_EQ(entries(folder_), c.present.size() + 1) << "a stray file was left";
+  }
+}
+
+TEST_F(PrintScreen, AFullDiskLeavesNoFile) {
+  if (mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=8k") != 0) {
+    GTEST_SKIP() << "mounting a small tmpfs needs root; the full-disk case is not checked";
+  }
+  mounted_ = true;
+  // A picture that does not compress much is larger than the disk.
+  std::minstd_rand noise(15);
+  for (std::uint8_t& pixel : picture_) pixel = static_cast<std::uint8_t>(noise() & 15);
+  std::string name, error;
+  EXPECT_FALSE(save(&name, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(entries(folder_), 0u);
+}
+
+}  // namespace
