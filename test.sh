@@ -6,6 +6,7 @@ set -e
 cd "$(dirname "$0")"
 . tools/packages.sh
 ensure_packages $BUILD_PACKAGES $TEST_PACKAGES
+tools/check_format.sh
 configure_and_build build
 (cd build && ctest --output-on-failure -j "$(nproc)")
 configure_and_build build-sanitize -DCALCULO_SANITIZE=ON -DCALCULO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/pc/console.h"
-#include "platform/pc/model.h"
 #include "platform/pc/graphics.h"
+#include "platform/pc/model.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "platform/pc/console.h"
 #include "platform/pc/model.h"
-#include "platform/window/window.h"
 #include "platform/shared/scaled_picture.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/pc/model.h"
 #include "platform/pc/graphics.h"
+#include "platform/pc/model.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ Wide floor_div(Wide numerator, Wide denominator) {  // denominator > 0
   return quotient;
 }
 
-bool on_screen(Wide x, Wide y) {
-  return x >= 0 && x < platform::kScreenWidth && y >= 0 && y < platform::kScreenHeight;
-}
+bool on_screen(Wide x, Wide y) { return x >= 0 && x < platform::kScreenWidth && y >= 0 && y < platform::kScreenHeight; }
 
 // The unclipped line from (x1, y1): along its major axis, pixel k lies k
 // steps on and floor((2*k*minor + major) / (2*major)) steps across.
@@ -84,10 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int x = 0; x < platform::kScreenWidth; ++x) {
       const bool lit = platform::model().pixels[y][x] == 15;
       if (lit != (expected[y][x] == 1)) {
-        std::fprintf(stderr, "line (%lld, %lld)-(%lld, %lld): pixel (%d, %d) is %s\n",
-                     static_cast<long long>(ends[0]), static_cast<long long>(ends[1]),
-                     static_cast<long long>(ends[2]), static_cast<long long>(ends[3]), x, y,
-                     lit ? "lit but should not be" : "not lit but should be");
+        std::fprintf(stderr, "line (%lld, %lld)-(%lld, %lld): pixel (%d, %d) is %s\n", static_cast<long long>(ends[0]),
+                     static_cast<long long>(ends[1]), static_cast<long long>(ends[2]), static_cast<long long>(ends[3]),
+                     x, y, lit ? "lit but should not be" : "not lit but should be");
         std::abort();
       }
     }

@@ -15,8 +15,8 @@
 #include "console/coefficients.h"
 #include "fuzz/exit_trap.h"
 #include "graphs/views.h"
-#include "platform/pc/console.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/console.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "app/program_state.h"
 #include "console/coefficients.h"
 #include "graphs/views.h"
-#include "platform/pc/console.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/console.h"
 #include "platform/pc/model.h"
 #include "platform/shared/png_writer.h"
 

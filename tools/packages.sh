@@ -4,7 +4,7 @@
 # To build and run the program.
 BUILD_PACKAGES="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libchafa-dev libpng-dev zlib1g-dev console-data libgsl-dev"
 # Further, to run every test.
-TEST_PACKAGES="tmux xvfb xdotool x11-apps imagemagick procps groff man-db desktop-file-utils dpkg-dev file lintian gnuplot-nox hyperfine time"
+TEST_PACKAGES="clang-format tmux xvfb xdotool x11-apps imagemagick procps groff man-db desktop-file-utils dpkg-dev file lintian gnuplot-nox hyperfine time"
 
 # ensure_packages PACKAGE...: as root, installs the missing ones from Debian;
 # otherwise prints the single line that would, and fails.

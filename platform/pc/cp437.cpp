@@ -5,16 +5,19 @@ namespace platform {
 namespace {
 
 // What codes 0x00-0x1F show on the PC screen.
+// clang-format off
 constexpr char32_t kLowSymbols[32] = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
 };
+// clang-format on
 
 constexpr char32_t kHouse = 0x2302;  // code 0x7F
 
 // Codes 0x80-0xFF.
+// clang-format off
 constexpr char32_t kHighHalf[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
@@ -33,17 +36,20 @@ constexpr char32_t kHighHalf[128] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // Other spellings of the same letters that keyboards and fonts produce.
 struct Alias {
   char32_t character;
   std::uint8_t code;
 };
+// clang-format off
 constexpr Alias kAliases[] = {
     {0x03B2, 0xE1},  // Greek beta for the sharp s
     {0x03BC, 0xE6},  // Greek mu for the micro sign
     {0x2126, 0xEA},  // ohm sign
 };
+// clang-format on
 
 }  // namespace
 
@@ -116,8 +122,7 @@ void append_utf8(std::string& out, char32_t character) {
   }
 }
 
-std::size_t utf8_to_cp437(const char* text, std::size_t length, std::uint8_t* out,
-                          std::size_t capacity) {
+std::size_t utf8_to_cp437(const char* text, std::size_t length, std::uint8_t* out, std::size_t capacity) {
   std::size_t written = 0;
   std::size_t at = 0;
   while (at < length && written < capacity) {

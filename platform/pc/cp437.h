@@ -25,7 +25,6 @@ void append_utf8(std::string& out, char32_t character);
 
 // UTF-8 text into CP437 bytes; characters CP437 lacks, and malformed bytes,
 // become '?'. Writes at most capacity bytes and returns how many it wrote.
-std::size_t utf8_to_cp437(const char* text, std::size_t length, std::uint8_t* out,
-                          std::size_t capacity);
+std::size_t utf8_to_cp437(const char* text, std::size_t length, std::uint8_t* out, std::size_t capacity);
 
 }  // namespace platform

@@ -122,8 +122,8 @@ void forget_shown_cells() {
       blank_glyph(platform::kFont8x16[character])
           ? platform::WrittenGlyph{}
           : platform::WrittenGlyph{static_cast<std::int16_t>((column - 1) * platform::kCellWidth),
-                         static_cast<std::int16_t>((row - 1) * platform::kCellHeight), character, 15,
-                         ++texts.next_order};
+                                   static_cast<std::int16_t>((row - 1) * platform::kCellHeight), character, 15,
+                                   ++texts.next_order};
   const std::uint8_t* glyph = platform::kFont8x16[character];
   std::uint8_t* pixel = &model().pixels[(row - 1) * platform::kCellHeight][(column - 1) * platform::kCellWidth];
   // The glyph's 16 rows read as two words: byte-wise reads get vectorised

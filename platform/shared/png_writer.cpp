@@ -35,8 +35,8 @@ bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int heig
   png_set_compression_mem_level(png, 4);
   png_set_compression_window_bits(png, 12);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_IHDR(png, info, width, height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   for (int index = 0; index < 16; ++index) {
     palette[index] = png_color{kPalette[index].red, kPalette[index].green, kPalette[index].blue};

@@ -49,14 +49,24 @@ int scan_code_of_letter(std::uint8_t letter) {
 // The scan code of the vt220 form ESC [ number ~, or 0.
 int scan_code_of_number(int number) {
   switch (number) {
-    case 1: case 7: return kScanHome;
+    case 1:
+    case 7: return kScanHome;
     case 2: return kScanInsert;
     case 3: return kScanDelete;
-    case 4: case 8: return kScanEnd;
+    case 4:
+    case 8: return kScanEnd;
     case 5: return kScanPageUp;
     case 6: return kScanPageDown;
-    case 11: case 12: case 13: case 14: case 15: return kScanF1 + (number - 11);
-    case 17: case 18: case 19: case 20: case 21: return kScanF1 + 5 + (number - 17);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return kScanF1 + (number - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return kScanF1 + 5 + (number - 17);
     default: return 0;
   }
 }
@@ -130,8 +140,7 @@ int decode_in_ground(KeyDecoder& decoder, std::uint8_t byte, TerminalKey* out) {
 
 int decode_key_byte(KeyDecoder& decoder, std::uint8_t byte, TerminalKey* out) {
   switch (decoder.state) {
-    case KeyDecoder::State::ground:
-      return decode_in_ground(decoder, byte, out);
+    case KeyDecoder::State::ground: return decode_in_ground(decoder, byte, out);
 
     case KeyDecoder::State::utf8: {
       if ((byte & 0xC0) != 0x80) {  // the character was cut short: drop it
@@ -141,8 +150,8 @@ int decode_key_byte(KeyDecoder& decoder, std::uint8_t byte, TerminalKey* out) {
       decoder.bytes[decoder.length++] = byte;
       if (decoder.length < decoder.expected) return 0;
       char32_t unicode = 0;
-      const int size = decode_utf8(reinterpret_cast<const char*>(decoder.bytes),
-                                   static_cast<std::size_t>(decoder.length), &unicode);
+      const int size =
+          decode_utf8(reinterpret_cast<const char*>(decoder.bytes), static_cast<std::size_t>(decoder.length), &unicode);
       start_over(decoder);
       const int code = size > 0 ? unicode_to_cp437(unicode) : -1;
       if (code <= 0) return 0;  // CP437 has no such character
@@ -218,9 +227,7 @@ int flush_key_decoder(KeyDecoder& decoder, TerminalKey* out) {
   int count = 0;
   const bool bare = decoder.length == 0 && !decoder.overlong;
   switch (decoder.state) {
-    case KeyDecoder::State::escape:
-      out[count++] = character(kKeyEscape);
-      break;
+    case KeyDecoder::State::escape: out[count++] = character(kKeyEscape); break;
     case KeyDecoder::State::csi:
       if (bare) {
         out[count++] = character(kKeyEscape);
@@ -235,8 +242,7 @@ int flush_key_decoder(KeyDecoder& decoder, TerminalKey* out) {
       break;
     case KeyDecoder::State::ground:
     case KeyDecoder::State::utf8:
-    case KeyDecoder::State::linux_function:
-      break;
+    case KeyDecoder::State::linux_function: break;
   }
   start_over(decoder);
   return count;

@@ -26,7 +26,7 @@ struct KeyDecoder {
   State state = State::ground;
   std::uint8_t bytes[8] = {};  // the UTF-8 sequence or the parameters so far
   int length = 0;
-  int expected = 0;  // bytes of the UTF-8 sequence being read
+  int expected = 0;       // bytes of the UTF-8 sequence being read
   bool overlong = false;  // parameters beyond what bytes holds
 };
 

@@ -10,11 +10,10 @@ namespace {
 
 using e2e::padded_row;
 
-const char* const kPrompts[6] = {"Ingrese a?: ", "Ingrese b?: ", "Ingrese c?: ",
-                                 "Ingrese d?: ", "Ingrese e?: ", "Ingrese f?: "};
+const char* const kPrompts[6] = {
+    "Ingrese a?: ", "Ingrese b?: ", "Ingrese c?: ", "Ingrese d?: ", "Ingrese e?: ", "Ingrese f?: "};
 
-const std::string kFunctionOneToSix =
-    "Su funcion es: Y = 1.00Xexp5 + 2.00Xexp4 + 3.00Xⁿ + 4.00X² + 5.00X + 6.00 ";
+const std::string kFunctionOneToSix = "Su funcion es: Y = 1.00Xexp5 + 2.00Xexp4 + 3.00Xⁿ + 4.00X² + 5.00X + 6.00 ";
 const std::string kDerivativeOneToSix = "La derivada es: Y' = 5.00Xexp4 + 8.00Xⁿ + 9.00X² + 8.00X + 5.00 ";
 
 TEST(CoefficientEntry, NumbersPendingOnTheFirstLineFillTheLaterPrompts) {
@@ -64,16 +63,16 @@ TEST(CoefficientEntry, BadReadingsAreAskedAgainAtTheSamePlace) {
       {0, "e5 1 2 3 4 5 6"},
       {1, "+"},
       {5, "abc"},
-      {0, "1e39"},          // beyond the float range
+      {0, "1e39"},  // beyond the float range
       {3, "-1e39"},
       {5, "3.5e38"},
-      {0, "6.9e37 1 2 3 4 5 6"},  // 5a would not be a float
-      {1, "-8.6e37"},       // 4b
-      {2, "1.14e38"},       // 3c
-      {3, "1.71e38"},       // 2d
-      {2, std::string(70, 'x')},  // wraps onto the next row
+      {0, "6.9e37 1 2 3 4 5 6"},            // 5a would not be a float
+      {1, "-8.6e37"},                       // 4b
+      {2, "1.14e38"},                       // 3c
+      {3, "1.71e38"},                       // 2d
+      {2, std::string(70, 'x')},            // wraps onto the next row
       {5, std::string(100, '7') + "e300"},  // wraps onto row 22
-      {4, "\n\nq"},         // Enter alone moves down before the bad text
+      {4, "\n\nq"},                         // Enter alone moves down before the bad text
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.prompt) + ": " + c.typed);

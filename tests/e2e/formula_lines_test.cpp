@@ -32,8 +32,8 @@ TEST(FormulaLines, TermsSignsAndTheLoneZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.coefficients);
-    const e2e::Run run = e2e::run_calculo(e2e::kPastTitle + "1\n" + c.coefficients +
-                                          "\n{snap entered}2\n{snap derived}7\n");
+    const e2e::Run run =
+        e2e::run_calculo(e2e::kPastTitle + "1\n" + c.coefficients + "\n{snap entered}2\n{snap derived}7\n");
     EXPECT_EQ(run.status, 0);
     const e2e::TextScreen entered = e2e::read_text(run, "entered");
     const e2e::TextScreen derived = e2e::read_text(run, "derived");
@@ -55,8 +55,7 @@ TEST(FormulaLines, NoneBeforeTheFirstEntry) {
 }
 
 TEST(FormulaLines, ALongLineGoesOnOnTheNextRow) {
-  const e2e::Run run = e2e::run_calculo(e2e::kPastTitle + "1\n" + "-1e8 1e8 -1e8 1e8 -1e8 1e8" +
-                                        "\n{snap entered}7\n");
+  const e2e::Run run = e2e::run_calculo(e2e::kPastTitle + "1\n" + "-1e8 1e8 -1e8 1e8 -1e8 1e8" + "\n{snap entered}7\n");
   const e2e::TextScreen screen = e2e::read_text(run, "entered");
   ASSERT_TRUE(screen.ok());
   const std::string line =

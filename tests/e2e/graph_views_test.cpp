@@ -18,7 +18,7 @@ std::string derived(const std::string& a, const std::string& b, const std::strin
                     const std::string& e, const std::string& f) {
   return kPastTitle + "1\n" + a + "\n" + b + "\n" + c + "\n" + d + "\n" + e + "\n" + f + "\n2\n";
 }
-const std::string kCubic = derived("0", "0", "1", "0", "-3", "0");   // x^3 - 3x
+const std::string kCubic = derived("0", "0", "1", "0", "-3", "0");     // x^3 - 3x
 const std::string kParabola = derived("0", "0", "0", "1", "0", "-4");  // x^2 - 4
 
 constexpr int kBlue = 1, kRed = 4, kLightCyan = 11, kLightRed = 12, kYellow = 14, kWhite = 15;
@@ -107,11 +107,7 @@ TEST(GraphViews, KeyDuringTheFirstSweepEndsEverySweepAndIsDiscardedOnce) {
   };
   const Case cases[] = {
       {"3", "", true},  // no key: the annotations are drawn
-      {"3", "k", true},
-      {"3", "{f1}", false},
-      {"4", "k", true},
-      {"5", "k", true},
-      {"5", "kk", false},
+      {"3", "k", true}, {"3", "{f1}", false}, {"4", "k", true}, {"5", "k", true}, {"5", "kk", false},
   };
   for (const Case& c : cases) {
     const std::string abort = *c.keys ? std::string("{poll 100}") + c.keys : "";
@@ -128,7 +124,7 @@ TEST(GraphViews, KeyDuringTheFirstSweepEndsEverySweepAndIsDiscardedOnce) {
       const bool annotated = !*c.keys;
       EXPECT_EQ(screen.count(0, 32, 639, 470, kBlue) > 0, annotated) << c.keys;  // tangents
       EXPECT_EQ(screen.count(0, 32, 639, 460, kRed) > 0, annotated) << c.keys;   // critical lines
-      EXPECT_EQ(screen.at(630, 474), kBlue) << c.keys;                            // both legends
+      EXPECT_EQ(screen.at(630, 474), kBlue) << c.keys;                           // both legends
       EXPECT_EQ(screen.at(630, 463), kRed) << c.keys;
     }
     // Both halves of the curve, out to x = -2.2 and 2.2; in the combined
@@ -153,9 +149,9 @@ TEST(FunctionGraph, KeyEndsTheLineBeingDrawn) {
   struct Case {
     std::string coefficients;
     int poll, color;
-    int top, bottom;              // rows searched
-    int drawn_from, drawn_to;     // columns where the line shows
-    int missing_from, missing_to; // columns where it would have gone on
+    int top, bottom;               // rows searched
+    int drawn_from, drawn_to;      // columns where the line shows
+    int missing_from, missing_to;  // columns where it would have gone on
   };
   const Case cases[] = {
       {kCubic, 5, kBlue, 32, 470, 321, 370, 0, 319},
@@ -191,7 +187,7 @@ TEST(InformationGraphics, DrawnAfterTheKeyGOfTheInformationPage) {
   ASSERT_TRUE(screen.ok());
   EXPECT_EQ(screen.count(53, 217, 310, 217, kRed), 258);
   EXPECT_EQ(screen.count(320, 281, 460, 281, kRed), 141);
-  EXPECT_EQ(screen.at(299, 245), 6);  // the brown circle
+  EXPECT_EQ(screen.at(299, 245), 6);                  // the brown circle
   EXPECT_EQ(screen.count(0, 16, 80, 31, kWhite), 0);  // no readout: no sweep
 }
 
@@ -200,8 +196,7 @@ TEST(InformationGraphics, DrawnAfterTheKeyGOfTheInformationPage) {
 TEST(GraphViews, FailedGraphicsStartEndsTheProgramWithItsMessage) {
   const std::string message = " Error en modo grafico: ";
   for (const char* option : {"3", "4", "5"}) {
-    const e2e::Run run =
-        e2e::run_calculo(kCubic + option + "\n50\n", {{"CALCULO_GRAPHICS", "off"}});
+    const e2e::Run run = e2e::run_calculo(kCubic + option + "\n50\n", {{"CALCULO_GRAPHICS", "off"}});
     EXPECT_EQ(run.status, 1) << option << run.errors;
     const e2e::TextScreen screen = e2e::read_text(run, "final");
     ASSERT_TRUE(screen.ok());

@@ -127,15 +127,13 @@ TEST(MenuOption, AnythingButOneToSevenIsAskedAgainSilently) {
     bool refused;  // a 2 that stays pending is read next and refused
   };
   const Case cases[] = {
-      {"0", false},      {"8", false},      {"-3", false},       {"100", false},
-      {"abc", false},    {"-", false},      {"+", false},        {"32768", false},
-      {"-40000", false}, {"abc 2", false},  {"99999 2", false},  {"x2", false},
-      {"0 2", true},     {"8 2", true},     {"2abc", true},
+      {"0", false},       {"8", false},  {"-3", false},    {"100", false},    {"abc", false},
+      {"-", false},       {"+", false},  {"32768", false}, {"-40000", false}, {"abc 2", false},
+      {"99999 2", false}, {"x2", false}, {"0 2", true},    {"8 2", true},     {"2abc", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    const e2e::Run run =
-        e2e::run_calculo(kPastTitle + c.typed + "\n{snap again}" + (c.refused ? "k" : "") + "7\n");
+    const e2e::Run run = e2e::run_calculo(kPastTitle + c.typed + "\n{snap again}" + (c.refused ? "k" : "") + "7\n");
     EXPECT_EQ(run.status, 0);
     const e2e::TextScreen screen = e2e::read_text(run, "again");
     ASSERT_TRUE(screen.ok());

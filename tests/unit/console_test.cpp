@@ -1,12 +1,13 @@
 // The text console: colours, wrapping, scrolling, line input.
+#include "platform/pc/console.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "platform/pc/console.h"
-#include "platform/pc/model.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/model.h"
 
 namespace {
 
@@ -123,9 +124,8 @@ TEST_F(ConsoleTest, IntegersBeyondSixteenBitsAreFlagged) {
     std::int16_t value;
     bool out_of_range;
   };
-  const Case cases[] = {{"32767\n", 32767, false},  {"-32768\n", -32768, false},
-                        {"32768\n", 32767, true},   {"-32769\n", -32768, true},
-                        {"99999999999999\n", 32767, true}, {"+7\n", 7, false}};
+  const Case cases[] = {{"32767\n", 32767, false},  {"-32768\n", -32768, false},       {"32768\n", 32767, true},
+                        {"-32769\n", -32768, true}, {"99999999999999\n", 32767, true}, {"+7\n", 7, false}};
   for (const Case& c : cases) {
     pc::discard_pending_input();
     type(c.line);

@@ -1,10 +1,10 @@
 // Code page 437 against Unicode, both ways.
+#include "platform/pc/cp437.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
-
-#include "platform/pc/cp437.h"
 
 namespace {
 
@@ -16,6 +16,7 @@ TEST(Cp437, CodesShowTheirPcCharacters) {
     std::uint8_t code;
     char32_t unicode;
   };
+  // clang-format off
   const Case cases[] = {
       {0x00, 0x0000}, {0x01, 0x263A}, {0x0D, 0x266A}, {0x1F, 0x25BC}, {0x20, 0x0020}, {0x41, 0x0041},
       {0x7E, 0x007E}, {0x7F, 0x2302}, {0x80, 0x00C7}, {0x81, 0x00FC}, {0x9B, 0x00A2}, {0x9E, 0x20A7},
@@ -24,6 +25,7 @@ TEST(Cp437, CodesShowTheirPcCharacters) {
       {0xE0, 0x03B1}, {0xE1, 0x00DF}, {0xE3, 0x03C0}, {0xEC, 0x221E}, {0xF8, 0x00B0}, {0xFB, 0x221A},
       {0xFC, 0x207F}, {0xFD, 0x00B2}, {0xFE, 0x25A0}, {0xFF, 0x00A0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(static_cast<std::uint32_t>(cp437_to_unicode(c.code)), static_cast<std::uint32_t>(c.unicode))
         << "code " << static_cast<int>(c.code);
@@ -47,8 +49,8 @@ TEST(Cp437, ScreenTextsRoundTripThroughUtf8) {
   const std::string text = "Cálculo función Xⁿ X² ─█░";
   std::uint8_t codes[64];
   const std::size_t count = platform::utf8_to_cp437(text.data(), text.size(), codes, sizeof codes);
-  const std::uint8_t expected[] = {'C', 0xA0, 'l', 'c', 'u', 'l', 'o', ' ', 'f', 'u', 'n', 'c', 'i', 0xA2,
-                                   'n', ' ', 'X', 0xFC, ' ', 'X', 0xFD, ' ', 0xC4, 0xDB, 0xB0};
+  const std::uint8_t expected[] = {'C',  0xA0, 'l', 'c', 'u',  'l', 'o', ' ',  'f', 'u',  'n',  'c', 'i',
+                                   0xA2, 'n',  ' ', 'X', 0xFC, ' ', 'X', 0xFD, ' ', 0xC4, 0xDB, 0xB0};
   ASSERT_EQ(count, sizeof expected);
   std::string back;
   for (std::size_t index = 0; index < count; ++index) {

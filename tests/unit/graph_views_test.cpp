@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/program_state.h"
-#include "graphs/views.h"
 #include "graphs/view_frame.h"
+#include "graphs/views.h"
 #include "platform/pc/console.h"
-#include "platform/pc/model.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/model.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ Image text_alone(int x, int y, int color, const char* text) {
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       if (actual.at(x, y) != expected.at(x, y)) {
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << actual.at(x, y)
-                                             << ", expected " << expected.at(x, y);
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") is " << actual.at(x, y) << ", expected " << expected.at(x, y);
       }
     }
   }
@@ -285,8 +285,7 @@ TEST_F(GraphViewTest, NumberLabelsShowTheWholePartTruncatedTowardZero) {
     const Image drawn = draw(c.drawing, c.scale);
     const Image label = text_alone(c.column, 253, 2, c.text);
     const int width = 8 * static_cast<int>(std::strlen(c.text));
-    EXPECT_TRUE(same_block(drawn, label, c.column - 2, 253, c.column + width, 260))
-        << c.view << " root " << c.root;
+    EXPECT_TRUE(same_block(drawn, label, c.column - 2, 253, c.column + width, 260)) << c.view << " root " << c.root;
     pc::closegraph();
   }
 }

@@ -1,5 +1,7 @@
 // The graphics surface: modes and status, exact line clipping, circles,
 // text, and the console's cells drawn over the graphics.
+#include "platform/pc/graphics.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,14 +13,13 @@
 #include <vector>
 
 #include "platform/pc/console.h"
-#include "platform/pc/model.h"
 #include "platform/pc/fonts.h"
-#include "platform/pc/graphics.h"
+#include "platform/pc/model.h"
 
 namespace {
 
-using platform::model;
 using pc::Coord;
+using platform::model;
 constexpr int kWidth = platform::kScreenWidth;
 constexpr int kHeight = platform::kScreenHeight;
 
@@ -215,10 +216,12 @@ TEST(ToCoord, TruncatesTowardZeroAndSaturates) {
 // ---- lines -----------------------------------------------------------------
 
 TEST_F(GraphicsTest, LineIncludesBothEndPointsInEitherDirection) {
+  // clang-format off
   const Coord segments[][4] = {
       {10, 10, 13, 11}, {13, 11, 10, 10}, {5, 5, 5, 5},       {0, 0, 639, 479},
       {639, 0, 0, 479}, {100, 7, 90, 30}, {639, 479, 639, 0}, {3, 400, 600, 400},
   };
+  // clang-format on
   for (const auto& s : segments) {
     fill_screen(0);
     pc::setcolor(12);
@@ -234,6 +237,7 @@ TEST_F(GraphicsTest, LineIncludesBothEndPointsInEitherDirection) {
 }
 
 TEST_F(GraphicsTest, ClippedLineLightsExactlyThePixelsOfTheWholeLine) {
+  // clang-format off
   const Coord table[][4] = {
       {-100000, 240, 100000, 241}, {320, -100000, 321, 100000}, {-5, -3, 700, 520},
       {-1, -1, 640, 480},          {-30, 200, 30, 200},         {700, -20, -60, 500},
@@ -242,6 +246,7 @@ TEST_F(GraphicsTest, ClippedLineLightsExactlyThePixelsOfTheWholeLine) {
       // the step across falls exactly on the edge
       {639, 100, 640, 102}, {0, 100, -1, 102}, {638, 477, 641, 478}, {1, 3, -2, 4}, {0, 479, 2, 480},
   };
+  // clang-format on
   Image expected;
   for (const auto& s : table) {
     fill_screen(0);
@@ -346,8 +351,7 @@ TEST_F(GraphicsTest, PutpixelTakesItsOwnColourAndClips) {
 
 // Radius 4, checked by hand against the midpoint decisions.
 constexpr const char* kCircle4[] = {
-    "...###...", ".##...##.", ".#.....#.", "#.......#", "#.......#",
-    "#.......#", ".#.....#.", ".##...##.", "...###...",
+    "...###...", ".##...##.", ".#.....#.", "#.......#", "#.......#", "#.......#", ".#.....#.", ".##...##.", "...###...",
 };
 
 TEST_F(GraphicsTest, CircleOfRadiusFourAndItsClippedCopy) {

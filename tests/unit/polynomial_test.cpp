@@ -1,10 +1,11 @@
 // Differentiation and the evaluation of f(x) and f'(x).
+#include "app/polynomial.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "app/program_state.h"
-#include "app/polynomial.h"
 #include "console/coefficients.h"
 
 namespace {

@@ -56,6 +56,7 @@ struct Case {
 };
 
 TEST(TerminalKeys, CharactersAndControlKeys) {
+  // clang-format off
   const Case cases[] = {
       {"a", {'a'}},
       {"7\r", {'7', 13}},
@@ -77,10 +78,12 @@ TEST(TerminalKeys, CharactersAndControlKeys) {
       {"\xc3" "a", {'a'}},                 // a character cut short
       {"\xe2\x81", {}},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.codes) << "bytes: " << testing::PrintToString(c.bytes);
 }
 
 TEST(TerminalKeys, CursorAndFunctionKeysInTheirCommonForms) {
+  // clang-format off
   const Case cases[] = {
       {"\x1b[A", {0, 72}}, {"\x1b[B", {0, 80}}, {"\x1b[C", {0, 77}}, {"\x1b[D", {0, 75}},
       {"\x1bOA", {0, 72}}, {"\x1bOD", {0, 75}},  // application cursor keys
@@ -95,10 +98,12 @@ TEST(TerminalKeys, CursorAndFunctionKeysInTheirCommonForms) {
       {"\x1b[19~", {0, 66}}, {"\x1b[20~", {0, 67}}, {"\x1b[21~", {0, 68}},
       {"\x1b[A\x1b[B", {0, 72, 0, 80}},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.codes) << "bytes: " << testing::PrintToString(c.bytes);
 }
 
 TEST(TerminalKeys, UnknownSequencesAreDroppedWithoutEatingWhatFollows) {
+  // clang-format off
   const Case cases[] = {
       {"\x1b[24~x", {'x'}},               // F12
       {"\x1b[Zx", {'x'}},                 // Shift+Tab
@@ -111,6 +116,7 @@ TEST(TerminalKeys, UnknownSequencesAreDroppedWithoutEatingWhatFollows) {
       {"\x1b[[Zx", {'x'}},
       {"\x1b[1\r", {13}},                 // cut short by another key
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.codes) << "bytes: " << testing::PrintToString(c.bytes);
 }
 
@@ -122,6 +128,7 @@ TEST(TerminalKeys, EscAloneIsKnownOnlyWhenInputPauses) {
   EXPECT_FALSE(key_decoder_waiting(decoder));
   EXPECT_TRUE(pause(decoder).empty());
 
+  // clang-format off
   const Case cases[] = {
       {"\x1b", {27}},
       {"\x1b\x1b", {27, 27}},
@@ -132,16 +139,19 @@ TEST(TerminalKeys, EscAloneIsKnownOnlyWhenInputPauses) {
       {"\x1b[1;", {}},            // a sequence that never ended
       {"\x1b[[", {}},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.codes) << "bytes: " << testing::PrintToString(c.bytes);
 }
 
 TEST(TerminalKeys, KeysSplitAcrossReadsDecodeAsWhole) {
+  // clang-format off
   const Case cases[] = {
       {"\x1b[15~", {0, 63}},
       {"\x1bOB", {0, 80}},
       {"\x1b[[C", {0, 61}},
       {"\xe2\x81\xbf", {0xFC}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const std::string& bytes = c.bytes;
     for (std::size_t split = 1; split < bytes.size(); ++split) {

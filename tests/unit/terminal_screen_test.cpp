@@ -135,7 +135,7 @@ TEST(TerminalScreen, PcColoursInTheTerminalsColours) {
       {15, 1, ColourDepth::ansi16, "\x1b[97;44m"},  // white on blue
       {4, 3, ColourDepth::ansi16, "\x1b[31;46m"},   // red on cyan
       {7, 0, ColourDepth::ansi16, "\x1b[37;40m"},
-      {6, 6, ColourDepth::ansi16, "\x1b[33;43m"},   // brown
+      {6, 6, ColourDepth::ansi16, "\x1b[33;43m"},  // brown
       {9, 5, ColourDepth::ansi16, "\x1b[94;45m"},
       {14, 9, ColourDepth::ansi16, "\x1b[93;44m"},  // background 9 shows blue
       {15, 1, ColourDepth::truecolor, "\x1b[38;2;255;255;255;48;2;0;0;170m"},

@@ -11,9 +11,8 @@ TEST(WindowGeometry, StartScaleIsTheLargestWholeMultipleThatFits) {
   };
   const Case cases[] = {
       {1920, 1050, 2},  // a full HD desktop less its panel
-      {1280, 960, 2},   {1279, 960, 1}, {1280, 959, 1},
-      {1920, 1440, 3},  {3840, 2100, 3},  // never more than 3
-      {1366, 728, 1},   {800, 600, 1},  {320, 200, 1},  // too small: still 1
+      {1280, 960, 2},  {1279, 960, 1}, {1280, 959, 1}, {1920, 1440, 3}, {3840, 2100, 3},  // never more than 3
+      {1366, 728, 1},  {800, 600, 1},  {320, 200, 1},                                     // too small: still 1
       {0, 0, 1},
   };
   for (const Case& c : cases) {
@@ -27,13 +26,11 @@ TEST(WindowGeometry, LetterboxKeepsFourToThreeCentredInBlack) {
     platform::PictureRect rect;
   };
   const Case cases[] = {
-      {1280, 960, {0, 0, 1280, 960}},    // exact
+      {1280, 960, {0, 0, 1280, 960}},      // exact
       {1920, 1080, {240, 0, 1440, 1080}},  // wide: bars left and right
-      {1280, 1280, {0, 160, 1280, 960}},  // tall: bars above and below
-      {1001, 750, {0, 0, 1000, 750}},    // odd sizes stay within the output
-      {641, 481, {0, 0, 641, 480}},
-      {3, 1, {1, 0, 1, 1}},
-      {0, 480, {0, 0, 0, 0}},
+      {1280, 1280, {0, 160, 1280, 960}},   // tall: bars above and below
+      {1001, 750, {0, 0, 1000, 750}},      // odd sizes stay within the output
+      {641, 481, {0, 0, 641, 480}},       {3, 1, {1, 0, 1, 1}}, {0, 480, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     const platform::PictureRect rect = platform::letterbox(c.width, c.height);

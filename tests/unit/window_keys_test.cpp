@@ -22,6 +22,7 @@ struct KeyCase {
 };
 
 TEST(WindowKeys, KeysWithoutCharactersGiveThePcCodes) {
+  // clang-format off
   const KeyCase cases[] = {
       {SDLK_RETURN, false, Kind::code, 13},     {SDLK_KP_ENTER, true, Kind::code, 13},
       {SDLK_ESCAPE, false, Kind::code, 27},     {SDLK_BACKSPACE, false, Kind::code, 8},
@@ -46,6 +47,7 @@ TEST(WindowKeys, KeysWithoutCharactersGiveThePcCodes) {
       {SDLK_F11, false, Kind::none, 0},         {SDLK_LSHIFT, false, Kind::none, 0},
       {SDLK_PRINTSCREEN, false, Kind::none, 0},
   };
+  // clang-format on
   for (const KeyCase& c : cases) {
     const PcKey key = platform::pc_key_for(c.key, c.num_lock);
     EXPECT_EQ(key.kind, c.kind) << SDL_GetKeyName(c.key) << " num lock " << c.num_lock;
@@ -66,6 +68,7 @@ TEST(WindowKeys, TypedTextBecomesCp437Codes) {
     std::string text;
     std::vector<int> codes;
   };
+  // clang-format off
   const TextCase cases[] = {
       {"a7-.", {'a', '7', '-', '.'}},
       {"ñÑéá", {0xA4, 0xA5, 0x82, 0xA0}},  // dead keys and compose arrive composed
@@ -77,11 +80,10 @@ TEST(WindowKeys, TypedTextBecomesCp437Codes) {
       {"a\xC3", {'a'}},                   // a cut sequence
       {"\xFF" "b", {'b'}},                // a malformed byte
   };
+  // clang-format on
   for (const TextCase& c : cases) EXPECT_EQ(codes_for(c.text), c.codes) << c.text;
 }
 
-TEST(WindowKeys, TypedTextStopsAtTheCapacity) {
-  EXPECT_EQ(codes_for("ñandú", 3), (std::vector<int>{0xA4, 'a', 'n'}));
-}
+TEST(WindowKeys, TypedTextStopsAtTheCapacity) { EXPECT_EQ(codes_for("ñandú", 3), (std::vector<int>{0xA4, 'a', 'n'})); }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST(WindowPictureScaling, NearestPixelIntoThePlaceOnly) {
   std::vector<std::uint8_t> picture(640 * 480, 0);
   for (int y = 0; y < 400; ++y) picture[y * 640 + 639] = 2;  // right column
   for (int x = 0; x < 640; ++x) picture[399 * 640 + x] = 3;  // last text row
-  picture[0] = 4;                                             // top-left pixel
+  picture[0] = 4;                                            // top-left pixel
   std::uint32_t colours[16];
   for (int index = 0; index < 16; ++index) colours[index] = 0xFF000000u + index;
 

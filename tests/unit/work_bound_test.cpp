@@ -9,8 +9,8 @@
 #include "app/program_state.h"
 #include "console/coefficients.h"
 #include "graphs/views.h"
-#include "platform/pc/console.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/console.h"
 
 namespace {
 
@@ -31,18 +31,27 @@ const Case kCases[] = {
     // Function view: two crossing halves of 150 pixels, the critical stage
     // from q150 to 150 pixels.
     {"zero_function_scale_1", {0, 0, 0, 0, 0, 0}, 1, View::function, 2 * steps(150) + steps(300)},
-    {"large_function_scale_1", {FLT_MAX / 5, -FLT_MAX / 4, FLT_MAX / 3, -FLT_MAX / 2, FLT_MAX, -FLT_MAX}, 1,
-     View::function, 2 * steps(150) + steps(300)},
+    {"large_function_scale_1",
+     {FLT_MAX / 5, -FLT_MAX / 4, FLT_MAX / 3, -FLT_MAX / 2, FLT_MAX, -FLT_MAX},
+     1,
+     View::function,
+     2 * steps(150) + steps(300)},
     {"cubic_function_scale_32767", {0, 0, 1, 0, -3, 0}, 32767, View::function, 2 * steps(150) + steps(150)},
     // Derivative view: one sweep from -(100/esc) to 100 pixels.
     {"zero_derivative_scale_1", {0, 0, 0, 0, 0, 0}, 1, View::derivative, steps(200)},
-    {"large_derivative_scale_1", {FLT_MAX / 5, -FLT_MAX / 4, FLT_MAX / 3, -FLT_MAX / 2, FLT_MAX, -FLT_MAX}, 1,
-     View::derivative, steps(200)},
+    {"large_derivative_scale_1",
+     {FLT_MAX / 5, -FLT_MAX / 4, FLT_MAX / 3, -FLT_MAX / 2, FLT_MAX, -FLT_MAX},
+     1,
+     View::derivative,
+     steps(200)},
     {"cubic_derivative_scale_32767", {0, 0, 1, 0, -3, 0}, 32767, View::derivative, steps(100)},
     // Combined view: two marker sweeps from -(160/esc) to 160 pixels.
     {"zero_combined_scale_1", {0, 0, 0, 0, 0, 0}, 1, View::combined, 2 * steps(320)},
-    {"large_combined_scale_1", {FLT_MAX / 5, -FLT_MAX / 4, FLT_MAX / 3, -FLT_MAX / 2, FLT_MAX, -FLT_MAX}, 1,
-     View::combined, 2 * steps(320)},
+    {"large_combined_scale_1",
+     {FLT_MAX / 5, -FLT_MAX / 4, FLT_MAX / 3, -FLT_MAX / 2, FLT_MAX, -FLT_MAX},
+     1,
+     View::combined,
+     2 * steps(320)},
     {"cubic_combined_scale_32767", {0, 0, 1, 0, -3, 0}, 32767, View::combined, 2 * steps(160)},
 };
 

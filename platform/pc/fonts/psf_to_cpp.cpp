@@ -19,7 +19,7 @@ namespace {
 struct PsfFont {
   int height = 0;
   int glyph_count = 0;
-  std::vector<std::uint8_t> glyphs;        // glyph_count * height
+  std::vector<std::uint8_t> glyphs;         // glyph_count * height
   std::map<std::uint32_t, int> by_unicode;  // from the font's Unicode table
 };
 
@@ -85,8 +85,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   PsfFont text_font, small_font, unicode_font;
-  if (!load_psf1(argv[1], &text_font) || !load_psf1(argv[2], &small_font) ||
-      !load_psf1(argv[3], &unicode_font)) {
+  if (!load_psf1(argv[1], &text_font) || !load_psf1(argv[2], &small_font) || !load_psf1(argv[3], &unicode_font)) {
     return 1;
   }
   if (text_font.height != 16 || small_font.height != 8 || unicode_font.height != 8) {
