@@ -1,16 +1,11 @@
 #include "app/commands/picture_command.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/commands/print_png.h"
+#include "app/commands/print_palette.h"
 #include "app/commands/readout_eraser.h"
 #include "app/program_state.h"
 #include "console/coefficients.h"
@@ -67,35 +62,6 @@ std::vector<std::uint8_t> zoomed(const std::uint8_t* indices, int width, int hei
   return out;
 }
 
-// Writes into a new file beside path and renames it over path, so that a
-// failure leaves no partial picture and an old one stays whole.
-bool write_replacing(const std::string& path, const std::uint8_t* indices, int width, int height, bool print,
-                     std::string* error) {
-  std::string temporary = path + ".XXXXXX";
-  const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  // mkstemp makes the file private; a picture gets the usual permissions.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(descriptor, 0666 & ~mask);
-  close(descriptor);
-  const bool written = print ? write_print_png(temporary.c_str(), indices, width, height, error)
-                             : platform::write_png(temporary.c_str(), indices, width, height, error);
-  if (!written) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    *error = std::strerror(errno);
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int make_picture(const CommandLine& line) {
@@ -120,8 +86,9 @@ int make_picture(const CommandLine& line) {
     indices = large.data();
   }
   std::string error;
-  if (!write_replacing(line.picture_path, indices, platform::kScreenWidth * line.zoom, height * line.zoom, line.print,
-                       &error)) {
+  // The PNG writer puts the file in place only once it is whole.
+  if (!platform::write_png(line.picture_path.c_str(), indices, platform::kScreenWidth * line.zoom, height * line.zoom,
+                           &error, line.print ? kPrintPalette : platform::kPalette)) {
     std::fprintf(stderr, "calculo: no se pudo escribir %s: %s\n", line.picture_path.c_str(), error.c_str());
     return 2;
   }

@@ -12,7 +12,8 @@
 
 namespace platform {
 
-bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int height, std::string* error) {
+bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int height, std::string* error,
+               const Rgb (&palette)[16]) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
@@ -37,11 +38,11 @@ bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int heig
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_IHDR(png, info, width, height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[16];
+  png_color colours[16];
   for (int index = 0; index < 16; ++index) {
-    palette[index] = png_color{kPalette[index].red, kPalette[index].green, kPalette[index].blue};
+    colours[index] = png_color{palette[index].red, palette[index].green, palette[index].blue};
   }
-  png_set_PLTE(png, info, palette, 16);
+  png_set_PLTE(png, info, colours, 16);
   png_write_info(png, info);
   png_set_packing(png);
   for (int row = 0; row < height; ++row) {
@@ -52,10 +53,11 @@ bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int heig
   return true;
 }
 
-bool write_png(const char* path, const std::uint8_t* indices, int width, int height, std::string* error) {
+bool write_png(const char* path, const std::uint8_t* indices, int width, int height, std::string* error,
+               const Rgb (&palette)[16]) {
   StagedFile file;
-  return file.open(path, error) && write_png(file.stream(), indices, width, height, error) && file.close(error) &&
-         file.replace_final(error);
+  return file.open(path, error) && write_png(file.stream(), indices, width, height, error, palette) &&
+         file.close(error) && file.replace_final(error);
 }
 
 }  // namespace platform

@@ -1,18 +1,23 @@
-// Writes a picture of colour indices as a palette PNG in the PC colours.
+// Writes a picture of colour indices as a palette PNG, in the PC colours
+// unless another palette is given.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "platform/pc/model.h"
+
 namespace platform {
 
 // Writes the PNG into an open file, which stays open. Returns false and says
 // why in *error when it cannot be written.
-bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int height, std::string* error);
+bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int height, std::string* error,
+               const Rgb (&palette)[16] = kPalette);
 
 // Writes the PNG as the file at path, replacing it only once the whole
 // picture is written.
-bool write_png(const char* path, const std::uint8_t* indices, int width, int height, std::string* error);
+bool write_png(const char* path, const std::uint8_t* indices, int width, int height, std::string* error,
+               const Rgb (&palette)[16] = kPalette);
 
 }  // namespace platform
