@@ -1,0 +1,152 @@
+// The whole program in the page, in Debian's chromium: the screens of a
+// journey through every menu option, typed on the keyboard and on the
+// page's own keys, are the headless display's pictures pixel for pixel;
+// the page keeps the keys the program takes, saves PNGs, blinks the cursor
+// and says when the program ends.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { after, before, test } from "node:test";
+import {
+  decodePng, headlessSnapshots, launchChromium, pictureDifference, readIdleCanvas, serveSite,
+} from "./harness.mjs";
+
+// Each screen, and the keys typed since the one before it.
+const journey = [
+  ["title", ""],
+  ["menu", "x"],
+  ["refusal", "3\n"],
+  ["menu_again", "x"],
+  ["coefficient_a", "1\n"],
+  ["entered", "0\n0\n1\n0\n-3\n0\n"],  // x³ − 3x
+  ["derived", "2\n"],
+  ["scale", "3\n"],
+  ["function_graph", "50\n"],
+  ["menu_after_function", "x"],
+  ["derivative_graph", "4\n50\n"],
+  ["menu_after_derivative", "x"],
+  ["both_graphs", "5\n50\n"],
+  ["menu_after_both", "x"],
+  ["information", "6\n"],
+  ["information_graphs", "G"],
+  ["menu_after_information", "x"],
+];
+const ending = "7\n";
+// Screens whose picture the PNG button saves, in text and graphics mode.
+const savedScreens = new Set(["menu", "function_graph"]);
+
+let site;
+let browser;
+let expected;
+
+before(async () => {
+  const script = journey.map(([name, keys]) => `${keys}{snap ${name}}`).join("") + ending;
+  expected = headlessSnapshots(script, journey.map(([name]) => name));
+  site = await serveSite();
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  site?.close();
+});
+
+async function openPage(query = "?speed=0") {
+  const page = await browser.newPage({ acceptDownloads: true });
+  const errors = [];
+  page.on("pageerror", error => errors.push(String(error)));
+  await page.goto(site.url + query);
+  return { page, errors };
+}
+
+// Typing methods: each types the keys of a string, "\n" being Enter.
+const onScreenKey = character =>
+  character === "\n" ? '#teclas button[data-code="13"]' : `#teclas button[data-key="${character}"]`;
+const typingMethods = {
+  keyboard: (page, keys) => page.keyboard.type(keys),
+  "on-screen keys": async (page, keys) => {
+    for (const character of keys) await page.click(onScreenKey(character));
+  },
+};
+
+async function savedPicture(page) {
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#guardar")]);
+  assert.match(download.suggestedFilename(), /^calculo-\d{8}-\d{6}\.png$/);
+  return decodePng(readFileSync(await download.path()));
+}
+
+for (const [method, type] of Object.entries(typingMethods)) {
+  test(`the journey typed with the ${method} shows the headless pictures, then the page says the program ended`, async () => {
+    const { page, errors } = await openPage();
+    const differences = [];
+    let typed = 0;
+    for (const [name, keys] of journey) {
+      await type(page, keys);
+      typed += [...keys].length;
+      const difference = pictureDifference(await readIdleCanvas(page, typed), expected[name]);
+      if (difference) differences.push(`${name}: ${difference}`);
+      if (method === "keyboard" && savedScreens.has(name)) {
+        const saved = pictureDifference(await savedPicture(page), expected[name]);
+        if (saved) differences.push(`${name}, saved as PNG: ${saved}`);
+      }
+    }
+    assert.deepEqual(differences, []);
+
+    await type(page, ending);
+    await page.waitForFunction(() => window.calculoPage.ended, null, { timeout: 30000 });
+    assert.equal(await page.isVisible("#aviso"), true);
+    assert.equal(await page.textContent("#aviso-texto"), "El programa terminó.");
+    await page.click("#de-nuevo");
+    assert.equal(pictureDifference(await readIdleCanvas(page, 0), expected.title), "", "started again");
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
+
+test("keys the browser would take are the program's, its own shortcuts stay the browser's", async () => {
+  const coefficient = headlessSnapshots("x1\n9{bs}5{f1}{tab}{up}\n{snap edited}0\n0\n0\n0\n0\n7\n", ["edited"]);
+  const { page, errors } = await openPage();
+  await readIdleCanvas(page, 0);
+  await page.evaluate(() => {
+    window.seenKeys = [];  // registered after the page's own listener, so it sees its verdict
+    addEventListener("keydown", event => window.seenKeys.push([event.key, event.defaultPrevented]));
+  });
+  await page.keyboard.type("x1\n9");
+  for (const key of ["Backspace", "5", "F1", "Tab", "ArrowUp", "Control+a", "Enter"]) await page.keyboard.press(key);
+  assert.equal(pictureDifference(await readIdleCanvas(page, 10), coefficient.edited), "");
+  const verdicts = Object.fromEntries(await page.evaluate(() => window.seenKeys));
+  assert.deepEqual(
+    { Backspace: verdicts.Backspace, F1: verdicts.F1, Tab: verdicts.Tab, ArrowUp: verdicts.ArrowUp, a: verdicts.a },
+    { Backspace: true, F1: true, Tab: true, ArrowUp: true, a: false });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("the cursor blinks in text mode: an underline of the cell's colour, on and off", async () => {
+  const { page } = await openPage();
+  await page.keyboard.type("x");
+  await readIdleCanvas(page, 1);  // off
+  const withCursor = await readIdleCanvas(page, 1, { cursorShown: true });
+  const menu = expected.menu.indices;
+  const changed = [];
+  const colours = new Set();
+  for (let at = 0; at < menu.length; ++at) {
+    if (withCursor.indices[at] === menu[at]) continue;
+    changed.push(`${at % 640},${Math.floor(at / 640)}`);
+    colours.add(withCursor.indices[at]);
+  }
+  // The option field's cursor: column 33, row 15, lines 13 and 14 of the cell.
+  const underline = [];
+  for (const y of [14 * 16 + 13, 14 * 16 + 14]) for (let x = 256; x < 264; ++x) underline.push(`${x},${y}`);
+  assert.deepEqual(changed, underline);
+  assert.equal(colours.size, 1, "one colour");
+  await readIdleCanvas(page, 1);  // and off again
+  await page.close();
+});
+
+test("a speed that is not a number is refused on the page", async () => {
+  const { page } = await openPage("?speed=rapido");
+  await page.waitForFunction(() => window.calculoPage.ended, null, { timeout: 30000 });
+  assert.match(await page.textContent("#aviso"), /CALCULO_SPEED/);
+  assert.match(await page.textContent("#aviso"), /error \(2\)/);
+  await page.close();
+});
