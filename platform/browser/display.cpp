@@ -83,7 +83,9 @@ Nanoseconds next_readout = 0;
 
 Nanoseconds now() { return monotonic_now(); }
 
-bool cursor_on_at(Nanoseconds time) { return !model().graphics_mode && (time / kBlinkHalf) % 2 == 0; }
+bool program_ended = false;  // the page keeps the last screen, without a cursor
+
+bool cursor_on_at(Nanoseconds time) { return !program_ended && !model().graphics_mode && (time / kBlinkHalf) % 2 == 0; }
 
 bool picture_stale(Nanoseconds time) {
   return !picture_shown || model().generation != shown_generation || cursor_on_at(time) != shown_cursor;
@@ -188,6 +190,7 @@ void browser_graphics_text_written() {
 
 // The last picture stays on the page, which says that the program ended.
 void browser_shutdown() {
+  program_ended = true;
   if (picture_stale(now())) present(now());
 }
 

@@ -153,12 +153,13 @@ export function decodePng(file) {
 
 // ---- the page's canvas ---------------------------------------------------------
 // Waits until the program took takenKeys keys and waits for another with
-// everything drawn and the cursor painted or not as asked; then reads the
-// canvas as colour indices.
-export async function readIdleCanvas(page, takenKeys, { cursorShown = false } = {}) {
-  const handle = await page.waitForFunction(([taken, withCursor, colours]) => {
+// everything drawn and the cursor painted or not as asked, or with ended,
+// until the program ended; then reads the canvas as colour indices.
+export async function readIdleCanvas(page, takenKeys, { cursorShown = false, ended = false } = {}) {
+  const handle = await page.waitForFunction(([taken, withCursor, atEnd, colours]) => {
     const shown = window.calculoPage;
-    if (!shown || !shown.idle || shown.cursorShown !== withCursor || shown.keysTaken !== taken) return false;
+    if (!shown || shown.keysTaken !== taken) return false;
+    if (atEnd ? !shown.ended : !shown.idle || shown.cursorShown !== withCursor) return false;
     const canvas = document.getElementById("pantalla");
     const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
     const lookup = new Map(colours.map(([r, g, b], index) => [(r << 16) | (g << 8) | b, index]));
@@ -168,7 +169,7 @@ export async function readIdleCanvas(page, takenKeys, { cursorShown = false } = 
       text += index === undefined ? "?" : index.toString(16);
     }
     return { width: canvas.width, height: canvas.height, text };
-  }, [takenKeys, cursorShown, palette], { timeout: 30000, polling: 10 });
+  }, [takenKeys, cursorShown, ended, palette], { timeout: 30000, polling: 10 });
   const { width, height, text } = await handle.jsonValue();
   await handle.dispose();
   const indices = Int8Array.from(text, digit => (digit === "?" ? -1 : parseInt(digit, 16)));

@@ -40,7 +40,8 @@ let expected;
 
 before(async () => {
   const script = journey.map(([name, keys]) => `${keys}{snap ${name}}`).join("") + ending;
-  expected = headlessSnapshots(script, journey.map(([name]) => name));
+  // "final": the headless display's picture as the program ends.
+  expected = headlessSnapshots(script, [...journey.map(([name]) => name), "final"]);
   site = await serveSite();
   browser = await launchChromium();
 });
@@ -92,7 +93,8 @@ for (const [method, type] of Object.entries(typingMethods)) {
     assert.deepEqual(differences, []);
 
     await type(page, ending);
-    await page.waitForFunction(() => window.calculoPage.ended, null, { timeout: 30000 });
+    const last = await readIdleCanvas(page, typed + ending.length, { ended: true });
+    assert.equal(pictureDifference(last, expected.final), "", "the last screen");
     assert.equal(await page.isVisible("#aviso"), true);
     assert.equal(await page.textContent("#aviso-texto"), "El programa terminó.");
     await page.click("#de-nuevo");
