@@ -123,6 +123,22 @@ test("keys the browser would take are the program's, its own shortcuts stay the 
   await page.close();
 });
 
+test("characters of Spanish keyboards arrive as their code page 437 codes", async () => {
+  const characters = "ñÑáéíóúü¿¡";
+  const typed = headlessSnapshots(`x${characters}{snap typed}\n7\n`, ["typed"]);
+  const { page } = await openPage();
+  await page.keyboard.type("x");
+  // Each a key of its own, as on a Spanish keyboard: Playwright knows only
+  // the US keys, so the key events go to chromium's input directly.
+  const input = await page.context().newCDPSession(page);
+  for (const character of characters) {
+    await input.send("Input.dispatchKeyEvent", { type: "keyDown", key: character, text: character });
+    await input.send("Input.dispatchKeyEvent", { type: "keyUp", key: character });
+  }
+  assert.equal(pictureDifference(await readIdleCanvas(page, 1 + characters.length), typed.typed), "");
+  await page.close();
+});
+
 test("the cursor blinks in text mode: an underline of the cell's colour, on and off", async () => {
   const { page } = await openPage();
   await page.keyboard.type("x");
