@@ -161,6 +161,30 @@ test("the cursor blinks in text mode: an underline of the cell's colour, on and 
   await page.close();
 });
 
+test("the picture is 4:3 at the largest whole multiple that fits, or shrunk to fit a small screen", async () => {
+  const viewports = [[800, 700], [1400, 1200], [1920, 1080], [2600, 2000], [390, 844], [640, 400]];
+  const page = await browser.newPage();
+  await page.goto(`${site.url}?speed=0`);
+  await readIdleCanvas(page, 0);
+  const wrong = [];
+  for (const [width, height] of viewports) {
+    await page.setViewportSize({ width, height });
+    await page.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done))));  // resize handled
+    const { shown, room } = await page.evaluate(() => {
+      const canvas = document.getElementById("pantalla").getBoundingClientRect();
+      const frame = document.getElementById("marco");
+      return { shown: [canvas.width, canvas.height], room: [frame.clientWidth, frame.clientHeight] };
+    });
+    const scale = shown[0] / 640;
+    const fits = shown[0] <= room[0] && shown[1] <= room[1];
+    const nextFits = 640 * (Math.floor(scale) + 1) <= room[0] && 480 * (Math.floor(scale) + 1) <= room[1];
+    const whole = scale >= 1 ? Number.isInteger(scale) && !nextFits : Math.abs(scale - Math.min(room[0] / 640, room[1] / 480)) < 0.01;
+    if (Math.abs(shown[1] - shown[0] * 0.75) > 0.5 || !fits || !whole) wrong.push(`${width}x${height}: ${shown} in ${room}`);
+  }
+  assert.deepEqual(wrong, []);
+  await page.close();
+});
+
 test("a speed that is not a number is refused on the page", async () => {
   const { page } = await openPage("?speed=rapido");
   await page.waitForFunction(() => window.calculoPage.ended, null, { timeout: 30000 });
