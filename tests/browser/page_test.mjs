@@ -161,6 +161,21 @@ test("the cursor blinks in text mode: an underline of the cell's colour, on and 
   await page.close();
 });
 
+test("the full-screen button enters and leaves full screen, and the keyboard stays with the program", async () => {
+  const { page } = await openPage();
+  await readIdleCanvas(page, 0);
+  await page.click("#completa");
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  // Enter and blank go to the program, not to the button just clicked.
+  await page.keyboard.press("Enter");
+  await page.keyboard.press(" ");
+  await readIdleCanvas(page, 2);
+  assert.equal(await page.evaluate(() => document.fullscreenElement !== null), true);
+  await page.click("#completa");
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  await page.close();
+});
+
 test("the picture is 4:3 at the largest whole multiple that fits, or shrunk to fit a small screen", async () => {
   const viewports = [[800, 700], [1400, 1200], [1920, 1080], [2600, 2000], [390, 844], [640, 400]];
   const page = await browser.newPage();
