@@ -47,42 +47,51 @@ console.log(`title screen after loading began: median ${median(starts).toFixed(0
               `slowest ${Math.max(...echoes).toFixed(1)} ms`);
   await page.keyboard.type("\n1\n0\n0\n1\n0\n-3\n0\n2\n3\n50\n");
   await page.waitForTimeout(500);  // well into the sweep
+  const before = await page.evaluate(() => window.calculoPage.keysTaken);
   await page.keyboard.press("x");
-  await page.waitForFunction(() => window.calculoPage.keyTakenAt > window.calculoPage.keyPushedAt);
+  await page.waitForFunction(count => window.calculoPage.keysTaken > count, before);
   const taken = await page.evaluate(() => window.calculoPage.keyTakenAt - window.calculoPage.keyPushedAt);
   console.log(`a key during a paced sweep, to the program taking it: ${taken.toFixed(1)} ms`);
   await page.close();
 }
 
-// Each graph of x³ − 3x at scale 50, from Enter to the closing wait.
-const entered = "x1\n0\n0\n1\n0\n-3\n0\n2\n";
-for (const [speed, label] of [["0", "unpaced"], ["4000", "4000 readouts a second"]]) {
-  const page = await browser.newPage();
-  await page.goto(`${site.url}?speed=${speed}`);
-  await page.keyboard.type(entered);
-  let typed = entered.length;
-  const times = [];
-  for (const option of ["3", "4", "5"]) {
-    await page.keyboard.type(`${option}\n50`);
-    typed += 4;
-    await readIdleCanvas(page, typed);
-    const begun = await page.evaluate(() => performance.now());
-    await page.keyboard.press("Enter");
-    await readIdleCanvas(page, ++typed);
-    const drawn = await page.evaluate(() => window.calculoPage.idleAt);
-    times.push(`${option}: ${(drawn - begun).toFixed(0)} ms`);
-    await page.keyboard.type("x");
-    ++typed;
+// Each graph from Enter to the closing wait: x³ − 3x at scale 50, and the
+// slowest input, every coefficient 0 at scale 1.
+const cases = [["x³ − 3x at scale 50", "0\n0\n1\n0\n-3\n0\n", "50"], ["all 0 at scale 1", "0\n0\n0\n0\n0\n0\n", "1"]];
+for (const [label, coefficients, scale] of cases) {
+  for (const [speed, pace] of [["0", "unpaced"], ["4000", "4000 readouts a second"]]) {
+    const page = await browser.newPage();
+    await page.goto(`${site.url}?speed=${speed}`);
+    const entered = `x1\n${coefficients}2\n`;
+    await page.keyboard.type(entered);
+    let typed = entered.length;
+    const times = [];
+    for (const option of ["3", "4", "5"]) {
+      await page.keyboard.type(`${option}\n${scale}`);
+      typed += 2 + scale.length;
+      await readIdleCanvas(page, typed);
+      const begun = await page.evaluate(() => performance.now());
+      await page.keyboard.press("Enter");
+      await readIdleCanvas(page, ++typed);
+      const drawn = await page.evaluate(() => window.calculoPage.idleAt);
+      times.push(`${option}: ${(drawn - begun).toFixed(0)} ms`);
+      await page.keyboard.type("x");
+      ++typed;
+    }
+    console.log(`${label} in the browser, ${pace}: ${times.join(", ")}`);
+    await page.close();
   }
-  console.log(`graphs in the browser, ${label}: ${times.join(", ")}`);
-  await page.close();
 }
 await browser.close();
 site.close();
 
-for (const option of ["3", "4", "5"]) {
-  const script = `${entered}${option}\n50\nx7\n`;
-  const begun = performance.now();
-  spawnSync(nativeProgram, [], { input: script, env: { ...process.env, CALCULO_DISPLAY: "headless" } });
-  console.log(`native headless, option ${option} with start and end: ${(performance.now() - begun).toFixed(0)} ms`);
+for (const [label, coefficients, scale] of cases) {
+  const times = [];
+  for (const option of ["3", "4", "5"]) {
+    const script = `x1\n${coefficients}2\n${option}\n${scale}\nx7\n`;
+    const begun = performance.now();
+    spawnSync(nativeProgram, [], { input: script, env: { ...process.env, CALCULO_DISPLAY: "headless" } });
+    times.push(`${option}: ${(performance.now() - begun).toFixed(0)} ms`);
+  }
+  console.log(`${label}, native headless (start and end included): ${times.join(", ")}`);
 }
