@@ -58,8 +58,10 @@ namespace {
 // The views call kbhit at every step of a sweep: the browser gets its turn
 // after this much work, so that a key shows within one frame.
 constexpr Nanoseconds kYieldInterval = 12 * kMillisecond;
-// Seconds are read from the clock only every so many kbhit calls.
-constexpr int kPollsPerClockReading = 64;
+// kbhit reads the clock (a call out to the page) about this often, every
+// so many calls, however long a step of a sweep takes.
+constexpr Nanoseconds kClockReadingInterval = kMillisecond;
+constexpr int kMostPollsPerClockReading = 1024;
 constexpr Nanoseconds kFrameInterval = kSecond / 60;
 // The cursor shows for half of each blink, two blinks a second.
 constexpr Nanoseconds kBlinkHalf = 250 * kMillisecond;
@@ -75,7 +77,9 @@ bool picture_shown = false;
 bool shown_cursor = false;
 Nanoseconds last_present = 0;
 
-int polls_until_clock = 0;
+int polls_per_clock_reading = 1;
+int polls_until_clock = 1;
+Nanoseconds last_clock_reading = 0;
 Nanoseconds next_yield = 0;
 
 Nanoseconds readout_interval = 0;
@@ -157,8 +161,19 @@ bool browser_open() {
 
 void browser_poll_keys() {
   if (--polls_until_clock > 0) return;
-  polls_until_clock = kPollsPerClockReading;
-  if (now() >= next_yield) give_browser_its_turn();
+  Nanoseconds time = now();
+  const Nanoseconds since = time - last_clock_reading;
+  if (since < kClockReadingInterval / 2 && polls_per_clock_reading < kMostPollsPerClockReading) {
+    polls_per_clock_reading *= 2;
+  } else if (since > 2 * kClockReadingInterval && polls_per_clock_reading > 1) {
+    polls_per_clock_reading /= 2;
+  }
+  polls_until_clock = polls_per_clock_reading;
+  if (time >= next_yield) {
+    give_browser_its_turn();
+    time = now();  // the browser's turn is not the program's work
+  }
+  last_clock_reading = time;
 }
 
 void browser_wait_for_key() {

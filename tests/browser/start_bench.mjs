@@ -54,6 +54,21 @@ console.log(`title screen after loading began: median ${median(starts).toFixed(0
   console.log(`a key during a paced sweep, to the program taking it: ${taken.toFixed(1)} ms`);
   await page.close();
 }
+// The longest stretch of work between two turns of the browser, while the
+// slowest input draws unpaced.
+{
+  const page = await browser.newPage();
+  await page.goto(`${site.url}?speed=0`);
+  const keys = "x1\n0\n0\n0\n0\n0\n0\n2\n3\n1";
+  await page.keyboard.type(keys);
+  await readIdleCanvas(page, keys.length);
+  await page.evaluate(() => { window.calculoPage.longestWork = 0; });
+  await page.keyboard.press("Enter");
+  await readIdleCanvas(page, keys.length + 1);
+  const longest = await page.evaluate(() => window.calculoPage.longestWork);
+  console.log(`the slowest input unpaced: at most ${longest.toFixed(1)} ms of work between the browser's turns`);
+  await page.close();
+}
 
 // Each graph from Enter to the closing wait: x³ − 3x at scale 50, and the
 // slowest input, every coefficient 0 at scale 1.
