@@ -123,6 +123,24 @@ test("keys the browser would take are the program's, its own shortcuts stay the 
   await page.close();
 });
 
+test("each key gives the program the PC's code: characters, Enter, Esc, Backspace, Tab, 0 and a scan code", async () => {
+  // [key, modifiers, what the program takes: a character's Unicode, a PC
+  // code below 32, minus a scan code, or 0 for a key left to the browser]
+  const cases = [
+    ["a", {}, 0x61], ["G", {}, 0x47], ["ñ", {}, 0xf1], ["¿", {}, 0xbf], [" ", {}, 0x20], ["@", { ctrlKey: true, altKey: true, altGraph: true }, 0x40],
+    ["Enter", {}, 13], ["Escape", {}, 27], ["Backspace", {}, 8], ["Tab", {}, 9],
+    ...["F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"].map((key, at) => [key, {}, -(59 + at)]),
+    ["Home", {}, -71], ["ArrowUp", {}, -72], ["PageUp", {}, -73], ["ArrowLeft", {}, -75], ["ArrowRight", {}, -77],
+    ["End", {}, -79], ["ArrowDown", {}, -80], ["PageDown", {}, -81], ["Insert", {}, -82], ["Delete", {}, -83],
+    ["F11", {}, 0], ["F12", {}, 0], ["Shift", {}, 0], ["Dead", {}, 0], ["a", { ctrlKey: true }, 0], ["r", { metaKey: true }, 0],
+    ["ArrowLeft", { altKey: true }, 0], ["toString", {}, 0],
+  ];
+  const { page } = await openPage();
+  const given = await page.evaluate(all => all.map(([key, modifiers]) => window.calculoPage.keyFor({ key, ...modifiers })), cases);
+  assert.deepEqual(given, cases.map(([, , code]) => code));
+  await page.close();
+});
+
 test("characters of Spanish keyboards arrive as their code page 437 codes", async () => {
   const characters = "ñÑáéíóúü¿¡";
   const typed = headlessSnapshots(`x${characters}{snap typed}\n7\n`, ["typed"]);
