@@ -5,9 +5,11 @@
 // and says when the program ends.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
 import { after, before, test } from "node:test";
 import {
-  decodePng, headlessSnapshots, launchChromium, pictureDifference, readIdleCanvas, serveSite,
+  decodePng, headlessSnapshots, launchChromium, pictureDifference, readIdleCanvas, serveSite, siteFolder,
 } from "./harness.mjs";
 
 // Each screen, and the keys typed since the one before it.
@@ -218,10 +220,16 @@ test("the picture is 4:3 at the largest whole multiple that fits, or shrunk to f
   await page.close();
 });
 
-test("a speed that is not a number is refused on the page", async () => {
-  const { page } = await openPage("?speed=rapido");
-  await page.waitForFunction(() => window.calculoPage.ended, null, { timeout: 30000 });
-  assert.match(await page.textContent("#aviso"), /CALCULO_SPEED/);
-  assert.match(await page.textContent("#aviso"), /error \(2\)/);
+test("the page says why the program cannot run: a bad speed, a page opened from a file", async () => {
+  const cases = [
+    [`${site.url}?speed=rapido`, /CALCULO_SPEED.*\n.*con un error \(2\)/],
+    [pathToFileURL(join(siteFolder, "index.html")).href, /servidor web/],
+  ];
+  const page = await browser.newPage();
+  for (const [address, said] of cases) {
+    await page.goto(address);
+    await page.waitForSelector("#aviso:not([hidden])", { timeout: 30000 });
+    assert.match(await page.textContent("#aviso-texto"), said, address);
+  }
   await page.close();
 });
