@@ -1,3 +1,4 @@
+#include "app/commands/commands.h"
 #include "app/menu_loop.h"
 #include "app/program_state.h"
 #include "platform/select/open_display.h"
@@ -6,7 +7,9 @@ namespace {
 calculo::ProgramState state;  // lives for the whole run
 }
 
-int main() {
+int main(int argc, char** argv) {
+  // Options are for teachers and scripts; the program itself takes none.
+  if (argc > 1) return calculo::run_command_line(argc, argv);
   platform::open_display();
   calculo::run_program(state);
   return 0;

@@ -26,10 +26,13 @@ add_library(calculo_program STATIC ${PROGRAM_SOURCES})
 calculo_sees(calculo_program app console graphs platform/pc)
 target_link_libraries(calculo_program PUBLIC calculo_pc)
 
-# app/main.cpp calls platform::open_display(): here the browser's.
+# app/main.cpp calls platform::open_display(): here the browser's. The
+# page passes no arguments, and the command-line options stay out.
+add_library(calculo_no_command_line STATIC platform/browser/no_command_line.cpp)
+calculo_sees(calculo_no_command_line app/commands)
 add_executable(calculo app/main.cpp)
 calculo_sees(calculo app platform/select)
-target_link_libraries(calculo PRIVATE calculo_program calculo_browser)
+target_link_libraries(calculo PRIVATE calculo_no_command_line calculo_program calculo_browser)
 calculo_browser_site(calculo)
 
 enable_testing()

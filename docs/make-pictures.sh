@@ -1,6 +1,7 @@
 #!/bin/sh
 # Makes the README's pictures with the program itself: each docs/NAME.keys
-# is a key script whose snapshot "picture" becomes NAME.png.
+# is a key script whose snapshot "picture" becomes NAME.png, and
+# handout.png is made by calculo --picture --print.
 #
 #   docs/make-pictures.sh [OUTPUT_FOLDER]   (default: docs/)
 #
@@ -23,3 +24,8 @@ for script in "$here"/*.keys; do
   fi
   cp "$work/$name/picture.png" "$out/$name.png"
 done
+# A handout picture, made without a key script.
+"$calculo" --picture "$out/handout.png" --view both --coefficients "0 0 1 0 -3 0" --scale 50 --print || {
+  echo "make-pictures: --picture did not make handout.png" >&2
+  exit 1
+}

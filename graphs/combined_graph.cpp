@@ -1,10 +1,11 @@
 // Option 5: the function in an upper panel (origin row 120) and the
 // derivative in a lower one (origin row 360), with vertical markers where
 // f' or f'' is close to 0 and curves coloured by the sign of f'.
-#include "app/program_state.h"
 #include "app/polynomial.h"
-#include "graphs/views.h"
+#include "app/program_state.h"
 #include "graphs/view_frame.h"
+#include "graphs/view_stages.h"
+#include "graphs/views.h"
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 
@@ -12,151 +13,96 @@ namespace calculo {
 
 namespace {
 
-void draw_frame(const ProgramState& state) {
-  pc::setcolor(14);
-  pc::outtextxy(475, 115, "eje X");
-  pc::outtextxy(274, 2, "eje Y");
-  pc::outtextxy(475, 355, "eje X");
-  pc::outtextxy(274, 470, "eje Y");
-  pc::setcolor(3);
-  pc::outtextxy(0, 0, "Gráfica de la función y derivada");
-  pc::setcolor(9);
-  pc::outtextxy(0, 470, "Escala:");
-  pc::outtextxy(56, 470, state.escala);
+// clang-format off
+constexpr FixedDrawing kFrame[] = {
+    text_at(kYellow, 475, 115, "eje X"),
+    text_at(kYellow, 274, 2, "eje Y"),
+    text_at(kYellow, 475, 355, "eje X"),
+    text_at(kYellow, 274, 470, "eje Y"),
+    text_at(kCyan, 0, 0, "Gráfica de la función y derivada"),
+    text_at(kLightBlue, 0, 470, "Escala:"),
+    scale_text_at(kLightBlue, 56, 470),
+    // Legend: dashes from the bottom one upward, then the texts.
+    line_from(kWhite, 620, 474, 640, 474),
+    line_from(kYellow, 620, 463, 640, 463),
+    line_from(kLightCyan, 620, 452, 640, 452),
+    line_from(kLightRed, 620, 441, 640, 441),
+    line_from(kBlue, 620, 430, 640, 430),
+    line_from(kRed, 620, 419, 640, 419),
+    text_at(kDarkGrey, 480, 459, "Func. decreciente"),
+    text_at(kDarkGrey, 495, 448, "Deriv. positiva"),
+    text_at(kDarkGrey, 495, 437, "Deriv. negativa"),
+    text_at(kDarkGrey, 495, 470, "Func. creciente"),
+    text_at(kDarkGrey, 495, 426, "Maximo o Minimo"),
+    text_at(kDarkGrey, 480, 415, "Cambio concavidad"),
+    // The panels.
+    text_at(kRed, 30, 105, "Funcion"),
+    text_at(kMagenta, 30, 345, "Derivada"),
+    line_from(kDarkGrey, 170, 120, 470, 120),
+    line_from(kDarkGrey, 320, 0, 320, 230),
+    line_from(kDarkGrey, 320, 250, 320, 480),
+    line_from(kDarkGrey, 170, 360, 470, 360),
+};
+// clang-format on
 
-  // Legend: dashes from the bottom one upward, then the texts.
-  pc::setcolor(15);
-  pc::line(620, 474, 640, 474);
-  pc::setcolor(14);
-  pc::line(620, 463, 640, 463);
-  pc::setcolor(11);
-  pc::line(620, 452, 640, 452);
-  pc::setcolor(12);
-  pc::line(620, 441, 640, 441);
-  pc::setcolor(1);
-  pc::line(620, 430, 640, 430);
-  pc::setcolor(4);
-  pc::line(620, 419, 640, 419);
-  pc::setcolor(8);
-  pc::outtextxy(480, 459, "Func. decreciente");
-  pc::outtextxy(495, 448, "Deriv. positiva");
-  pc::outtextxy(495, 437, "Deriv. negativa");
-  pc::outtextxy(495, 470, "Func. creciente");
-  pc::outtextxy(495, 426, "Maximo o Minimo");
-  pc::outtextxy(480, 415, "Cambio concavidad");
+// Whether a marker sweep marks x; each test keeps its value in its own field.
+using MarkerTest = bool (*)(ProgramState& state);
 
-  pc::setcolor(4);
-  pc::outtextxy(30, 105, "Funcion");
-  pc::setcolor(5);
-  pc::outtextxy(30, 345, "Derivada");
-  pc::setcolor(8);
-  pc::line(170, 120, 470, 120);
-  pc::line(320, 0, 320, 230);
-  pc::line(320, 250, 320, 480);
-  pc::line(170, 360, 470, 360);
+bool near_extremum(ProgramState& state) {
+  state.y = -derivative_value(state, state.x);
+  return -0.08 < state.y && state.y < 0.08;
 }
 
-// A vertical line through both panels at x; the sweep then skips a pixel.
-void draw_marker(ProgramState& state) {
-  const pc::Coord column = pc::to_coord(320 + scale(state) * state.x);
-  pc::line(column, 0, column, 480);
-  state.x = state.x + 1 / scale(state);
+bool near_inflection(ProgramState& state) {
+  state.num = second_derivative_value(state, state.x);
+  return -0.2 < state.num && state.num < 0.2;
 }
 
-// Blue markers where |f'(x)| < 0.08.
-void extremum_stage(ProgramState& state) {
-  pc::setcolor(1);
+// Vertical lines through both panels wherever the test holds, within 160
+// pixels of the Y axis from x = -(160 / esc), a whole number; each marker
+// moves the sweep on by one more pixel.
+void draw_markers(ProgramState& state, int color, MarkerTest marks) {
+  pc::setcolor(color);
   state.x = -(160 / state.esc);
   while (scale(state) * state.x < 160 && !key_pressed()) {
     show_abscissa(state);
-    state.y = -derivative_value(state, state.x);
-    if (-0.08 < state.y && state.y < 0.08) draw_marker(state);
+    if (marks(state)) {
+      const pc::Coord column = pc::to_coord(320 + scale(state) * state.x);
+      pc::line(column, 0, column, 480);
+      state.x = state.x + 1 / scale(state);
+    }
     state.x = state.x + 0.03 / scale(state);
   }
 }
 
-// Red markers where |f''(x)| < 0.2.
-void concavity_stage(ProgramState& state) {
-  pc::setcolor(4);
-  state.x = -(160 / state.esc);
-  while (scale(state) * state.x < 160 && !key_pressed()) {
-    show_abscissa(state);
-    state.num = second_derivative_value(state, state.x);
-    if (-0.2 < state.num && state.num < 0.2) draw_marker(state);
-    state.x = state.x + 0.03 / scale(state);
-  }
-  discard_abort_key(state, 160);
-}
-
-// One segment of the function, from x to x + 0.01: white where f' > 0,
-// yellow elsewhere; left out when its left end is at or below row 230.
-void draw_function_step(ProgramState& state) {
+// White where f' > 0, yellow elsewhere; left out when its left end is at or
+// below row 230, the panel's lower edge.
+void trace_function_panel_segment(ProgramState& state) {
   state.y = -function_value(state, state.x);
   state.m = derivative_value(state, state.x);
-  pc::setcolor(state.m > 0 ? 15 : 14);
-  if (state.y > 500 || state.y < -500) state.alerta = 1;
-  state.y1 = -function_value(state, extended(state.x) + 0.01);
-  state.y = scale(state) * state.y;
-  state.y1 = scale(state) * state.y1;
-  if (state.alerta != 1 && state.y < 110) {
-    pc::line(pc::to_coord(320 + scale(state) * state.x), pc::to_coord(120 + extended(state.y)),
-             pc::to_coord(320 + scale(state) * (extended(state.x) + 0.01)), pc::to_coord(120 + extended(state.y1)));
-  }
+  pc::setcolor(state.m > 0 ? kWhite : kYellow);
+  scale_segment_ends(state, function_value);
+  if (state.alerta != 1 && state.y < 110) draw_segment(state, 120);
 }
 
-// One segment of the derivative: light cyan where f' > 0, light red
-// elsewhere; left out when its left end is at or above row 250.
-void draw_derivative_step(ProgramState& state) {
+// Light cyan where f' > 0, light red elsewhere; left out when its left end
+// is at or above row 250, the panel's upper edge.
+void trace_derivative_panel_segment(ProgramState& state) {
   state.y = -derivative_value(state, state.x);
-  pc::setcolor(-state.y > 0 ? 11 : 12);
-  if (state.y > 500 || state.y < -500) state.alerta = 1;
-  state.y1 = -derivative_value(state, extended(state.x) + 0.01);
-  state.y = scale(state) * state.y;
-  state.y1 = scale(state) * state.y1;
-  if (state.alerta != 1 && state.y > -110) {
-    pc::line(pc::to_coord(320 + scale(state) * state.x), pc::to_coord(360 + extended(state.y)),
-             pc::to_coord(320 + scale(state) * (extended(state.x) + 0.01)), pc::to_coord(360 + extended(state.y1)));
-  }
-}
-
-void draw_function_curve(ProgramState& state) {
-  state.alerta = 0;
-  state.x = 0;
-  while (scale(state) * state.x < 160) {
-    draw_function_step(state);
-    state.x = extended(state.x) + 0.01;
-  }
-  state.alerta = 0;
-  state.x = 0;
-  while (scale(state) * state.x > -160) {
-    draw_function_step(state);
-    state.x = extended(state.x) - 0.01;
-  }
-}
-
-void draw_derivative_curve(ProgramState& state) {
-  state.alerta = 0;
-  state.x = 0;
-  while (scale(state) * state.x < 160) {
-    draw_derivative_step(state);
-    state.x = extended(state.x) + 0.01;
-  }
-  state.alerta = 0;
-  state.x = 0;
-  while (scale(state) * state.x > -160) {
-    draw_derivative_step(state);
-    state.x = extended(state.x) - 0.01;
-  }
+  pc::setcolor(-state.y > 0 ? kLightCyan : kLightRed);
+  scale_segment_ends(state, derivative_value);
+  if (state.alerta != 1 && state.y > -110) draw_segment(state, 360);
 }
 
 }  // namespace
 
 void draw_combined_graph(ProgramState& state) {
-  draw_frame(state);
-  extremum_stage(state);
-  concavity_stage(state);
-  draw_function_curve(state);
-  draw_derivative_curve(state);
+  draw_fixed(state, kFrame);
+  draw_markers(state, kBlue, near_extremum);
+  draw_markers(state, kRed, near_inflection);
+  discard_abort_key(state, 160);
+  sweep_halves(state, 160, trace_function_panel_segment);
+  sweep_halves(state, 160, trace_derivative_panel_segment);
 }
 
 void show_combined_graph(ProgramState& state) {

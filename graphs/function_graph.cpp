@@ -1,10 +1,11 @@
 // Option 3: the function at the typed scale, with the tangents where it
 // crosses the X axis, lines at its critical points, and the curve in white.
 // Origin (320, 250); rows grow downward, so plotted values are negated.
-#include "app/program_state.h"
 #include "app/polynomial.h"
-#include "graphs/views.h"
+#include "app/program_state.h"
 #include "graphs/view_frame.h"
+#include "graphs/view_stages.h"
+#include "graphs/views.h"
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 
@@ -12,21 +13,29 @@ namespace calculo {
 
 namespace {
 
-void draw_frame(const ProgramState& state) {
-  pc::setcolor(14);
-  pc::outtextxy(600, 260, "eje X");
-  pc::outtextxy(270, 10, "eje Y");
-  pc::setcolor(3);
-  pc::outtextxy(0, 0, "Gráfica de la función");
-  pc::setcolor(2);
-  pc::outtextxy(323, 253, "0");
-  pc::setcolor(9);
-  pc::outtextxy(0, 470, "Escala:");
-  pc::outtextxy(56, 470, state.escala);
-  pc::setcolor(8);
-  pc::line(0, 250, 640, 250);
-  pc::line(320, 0, 320, 480);
-}
+// clang-format off
+constexpr FixedDrawing kFrame[] = {
+    text_at(kYellow, 600, 260, "eje X"),
+    text_at(kYellow, 270, 10, "eje Y"),
+    text_at(kCyan, 0, 0, "Gráfica de la función"),
+    text_at(kGreen, 323, 253, "0"),
+    text_at(kLightBlue, 0, 470, "Escala:"),
+    scale_text_at(kLightBlue, 56, 470),
+    line_from(kDarkGrey, 0, 250, 640, 250),
+    line_from(kDarkGrey, 320, 0, 320, 480),
+};
+constexpr FixedDrawing kTangentLegend[] = {
+    line_from(kBlue, 620, 474, 640, 474),
+    text_at(kDarkGrey, 424, 470, "Tangentes a cortes con X"),
+};
+// The axes again, over the tangents and critical lines.
+constexpr FixedDrawing kAxesAndCriticalLegend[] = {
+    line_from(kDarkGrey, 0, 250, 640, 250),
+    line_from(kDarkGrey, 320, 0, 320, 480),
+    line_from(kRed, 620, 463, 640, 463),
+    text_at(kDarkGrey, 505, 459, "Ptos. críticos"),
+};
+// clang-format on
 
 // One unit of the tangent m * (X - x), from the whole abscissa i to i + 1.
 void draw_tangent_segment(ProgramState& state) {
@@ -37,16 +46,16 @@ void draw_tangent_segment(ProgramState& state) {
            pc::to_coord(scale(state) * (state.i + 1) + 320), pc::to_coord(extended(state.j1) + 250));
 }
 
-// A crossing step: the whole-number label under the axis and the blue
+// Where |f(x)| < 0.02: the whole-number label under the axis and the blue
 // tangent across the screen, right part then left part.
-void mark_crossing_if_any(ProgramState& state) {
+void mark_crossing(ProgramState& state) {
   state.y = -function_value(state, state.x);
   if (!(-0.02 < state.y && state.y < 0.02)) return;
   state.m = derivative_value(state, state.x);
   pc::itoa(static_cast<int>(state.x), state.escala, 10);
-  pc::setcolor(2);
+  pc::setcolor(kGreen);
   pc::outtextxy(pc::to_coord(scale(state) * state.x + 323), 253, state.escala);
-  pc::setcolor(1);
+  pc::setcolor(kBlue);
   state.i = 0;
   while (scale(state) * state.i < 320 && !key_pressed()) {
     draw_tangent_segment(state);
@@ -59,100 +68,41 @@ void mark_crossing_if_any(ProgramState& state) {
   }
 }
 
-void crossing_stage(ProgramState& state) {
+// The crossings within 150 pixels of the Y axis, right half then left half.
+void draw_crossing_tangents(ProgramState& state) {
   state.x = 0;
   while (scale(state) * state.x < 150 && !key_pressed()) {
     show_abscissa(state);
-    mark_crossing_if_any(state);
+    mark_crossing(state);
     state.x = state.x + 0.03 / scale(state);
   }
   state.x = 0;
   while (scale(state) * state.x > -150 && !key_pressed()) {
     show_abscissa(state);
-    mark_crossing_if_any(state);
+    mark_crossing(state);
     state.x = state.x - 0.03 / scale(state);
   }
 }
 
-void draw_tangent_legend() {
-  pc::setcolor(1);
-  pc::line(620, 474, 640, 474);
-  pc::setcolor(8);
-  pc::outtextxy(424, 470, "Tangentes a cortes con X");
-}
-
-// Red horizontal lines at the height of the curve where |f'(x)| < 0.3.
-void critical_stage(ProgramState& state) {
-  pc::setcolor(4);
-  state.x = -150 / state.esc;
-  while (scale(state) * state.x < 150 && !key_pressed()) {
-    show_abscissa(state);
-    state.num = derivative_value(state, state.x);
-    if (-0.3 < state.num && state.num < 0.3) {
-      state.y = -function_value(state, state.x);
-      state.y = scale(state) * state.y;
-      const pc::Coord row = pc::to_coord(extended(state.y) + 250);
-      state.i = -320 / state.esc;
-      while (scale(state) * state.i < 320 && !key_pressed()) {
-        pc::line(pc::to_coord(scale(state) * state.i + 320), row,
-                 pc::to_coord(scale(state) * (state.i + 1) + 320), row);
-        state.i = state.i + 1;
-      }
-    }
-    state.x = state.x + 0.03 / scale(state);
-  }
-  discard_abort_key(state, 150);
-}
-
-void draw_axes_and_critical_legend() {
-  pc::setcolor(8);
-  pc::line(0, 250, 640, 250);
-  pc::line(320, 0, 320, 480);
-  pc::setcolor(4);
-  pc::line(620, 463, 640, 463);
-  pc::setcolor(8);
-  pc::outtextxy(505, 459, "Ptos. críticos");
-}
-
-// One segment of the white polyline, from x to x + 0.01; a half stops
-// drawing for good once |f| passes 500 at a segment's left end.
-void draw_curve_segment(ProgramState& state) {
+// A half stops drawing for good once |f| passes 500 at a segment's left end.
+void trace_function_segment(ProgramState& state) {
   state.y = -function_value(state, state.x);
-  if (state.y > 500 || state.y < -500) state.alerta = 1;
-  state.y1 = -function_value(state, extended(state.x) + 0.01);
-  state.y = scale(state) * state.y;
-  state.y1 = scale(state) * state.y1;
-  if (state.alerta != 1) {
-    pc::line(pc::to_coord(scale(state) * state.x + 320), pc::to_coord(extended(state.y) + 250),
-             pc::to_coord(scale(state) * (extended(state.x) + 0.01) + 320), pc::to_coord(extended(state.y1) + 250));
-  }
-}
-
-void draw_curve(ProgramState& state) {
-  state.alerta = 0;
-  pc::setcolor(15);
-  state.x = 0;
-  while (scale(state) * state.x < 320) {
-    draw_curve_segment(state);
-    state.x = extended(state.x) + 0.01;
-  }
-  state.alerta = 0;
-  state.x = 0;
-  while (scale(state) * state.x > -320) {
-    draw_curve_segment(state);
-    state.x = extended(state.x) - 0.01;
-  }
+  scale_segment_ends(state, function_value);
+  if (state.alerta != 1) draw_segment(state, 250);
 }
 
 }  // namespace
 
 void draw_function_graph(ProgramState& state) {
-  draw_frame(state);
-  crossing_stage(state);
-  draw_tangent_legend();
-  critical_stage(state);
-  draw_axes_and_critical_legend();
-  draw_curve(state);
+  draw_fixed(state, kFrame);
+  draw_crossing_tangents(state);
+  draw_fixed(state, kTangentLegend);
+  // Critical points: where the curve is flat, at the height of the curve.
+  draw_flat_lines(state, 150, derivative_value, function_value);
+  discard_abort_key(state, 150);
+  draw_fixed(state, kAxesAndCriticalLegend);
+  pc::setcolor(kWhite);
+  sweep_halves(state, 320, trace_function_segment);
 }
 
 void show_function_graph(ProgramState& state) {

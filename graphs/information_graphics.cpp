@@ -4,13 +4,41 @@
 #include <cmath>
 
 #include "app/program_state.h"
-#include "graphs/views.h"
 #include "graphs/view_frame.h"
+#include "graphs/views.h"
 #include "platform/pc/graphics.h"
 
 namespace calculo {
 
 namespace {
+
+// clang-format off
+constexpr FixedDrawing kBackdrop[] = {
+    line_from(kDarkGrey, 0, 360, 640, 360),
+    line_from(kDarkGrey, 270, 0, 270, 480),
+    text_at(kYellow, 0, 0, "Informacion General"),
+};
+// Three blocks of text 11 rows apart: the maximum at the left edge, the
+// minimum right of its tangent, the change of concavity below the curve,
+// with a pointer to the circle beside the inflection point.
+constexpr FixedDrawing kAnnotations[] = {
+    line_from(kRed, 53, 217, 310, 217),   // tangent at the maximum
+    line_from(kRed, 320, 281, 460, 281),  // tangent at the minimum
+    text_at(kCyan, 280, 375, "Cambio de concavidad"),
+    text_at(kCyan, 465, 278, "Minimo"),
+    text_at(kCyan, 1, 212, "Maximo"),
+    text_at(kDarkGrey, 465, 289, "En este punto la"),
+    text_at(kDarkGrey, 1, 223, "En este punto la"),
+    text_at(kDarkGrey, 465, 300, "derivada es 0."),
+    text_at(kDarkGrey, 1, 234, "derivada es 0."),
+    text_at(kDarkGrey, 280, 386, "En este caso de concava a convexa."),
+    text_at(kDarkGrey, 280, 397, "En este punto la segunda derivada es 0."),
+    text_at(kGreen, 205, 240, "Concava"),
+    text_at(kGreen, 345, 255, "Convexa"),
+    line_from(kBrown, 295, 245, 283, 370),
+    circle_at(kBrown, 295, 245, 4),
+};
+// clang-format on
 
 // g(x) = 0.4x^3 + 0.2x^2 - 0.6x - 0.1
 double sample_curve_value(double x) {
@@ -22,48 +50,21 @@ double sample_curve_value(double x) {
 }
 
 void draw_sample_curve(ProgramState& state) {
-  pc::setcolor(15);
+  pc::setcolor(kWhite);
   state.x = -3.0;
   while (state.x < 3.0) {
     state.y = -sample_curve_value(state.x);
-    pc::putpixel(pc::to_coord(100 * extended(state.x) + 320), pc::to_coord(100 * extended(state.y) + 250), 15);
+    pc::putpixel(pc::to_coord(100 * extended(state.x) + 320), pc::to_coord(100 * extended(state.y) + 250), kWhite);
     state.x = extended(state.x) + 0.01;
   }
-}
-
-void draw_annotations() {
-  pc::setcolor(4);
-  pc::line(53, 217, 310, 217);
-  pc::line(320, 281, 460, 281);
-  pc::setcolor(3);
-  pc::outtextxy(280, 375, "Cambio de concavidad");
-  pc::outtextxy(465, 278, "Minimo");
-  pc::outtextxy(1, 212, "Maximo");
-  pc::setcolor(8);
-  pc::outtextxy(465, 289, "En este punto la");
-  pc::outtextxy(1, 223, "En este punto la");
-  pc::outtextxy(465, 300, "derivada es 0.");
-  pc::outtextxy(1, 234, "derivada es 0.");
-  pc::outtextxy(280, 386, "En este caso de concava a convexa.");
-  pc::outtextxy(280, 397, "En este punto la segunda derivada es 0.");
-  pc::setcolor(2);
-  pc::outtextxy(205, 240, "Concava");
-  pc::outtextxy(345, 255, "Convexa");
-  pc::setcolor(6);
-  pc::line(295, 245, 283, 370);
-  pc::circle(295, 245, 4);
 }
 
 }  // namespace
 
 void draw_information_graphics(ProgramState& state) {
-  pc::setcolor(8);
-  pc::line(0, 360, 640, 360);
-  pc::line(270, 0, 270, 480);
-  pc::setcolor(14);
-  pc::outtextxy(0, 0, "Informacion General");
+  draw_fixed(state, kBackdrop);
   draw_sample_curve(state);
-  draw_annotations();
+  draw_fixed(state, kAnnotations);
 }
 
 void show_information_graphics(ProgramState& state) {

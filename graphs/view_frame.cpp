@@ -1,4 +1,4 @@
-// The start, sweep helpers and end shared by the graph views.
+// The start, sweep helpers, fixed drawings and end shared by the graph views.
 #include "graphs/view_frame.h"
 
 #include <cstdlib>
@@ -68,6 +68,18 @@ void discard_abort_key(const ProgramState& state, int bound) {
 void close_view() {
   pc::getch();
   pc::closegraph();
+}
+
+void draw_fixed(const ProgramState& state, std::span<const FixedDrawing> items) {
+  for (const FixedDrawing& item : items) {
+    pc::setcolor(item.color);
+    switch (item.kind) {
+      case FixedDrawing::kText: pc::outtextxy(item.x, item.y, item.text); break;
+      case FixedDrawing::kScaleText: pc::outtextxy(item.x, item.y, state.escala); break;
+      case FixedDrawing::kLine: pc::line(item.x, item.y, item.to_x, item.to_y); break;
+      case FixedDrawing::kCircle: pc::circle(item.x, item.y, item.radius); break;
+    }
+  }
 }
 
 }  // namespace calculo

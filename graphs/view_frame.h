@@ -1,15 +1,21 @@
 // What every graph view shares: the scale prompt, the graphics start, the
 // abscissa readout and key abort of the annotation sweeps, the discard of the
-// abort key, and the closing.
+// abort key, the closing, and the fixed drawings of frames and legends.
 //
 // Arithmetic of the views: products and sums of the work fields are carried
 // in extended precision (long double) and stored as doubles; every computed
 // coordinate is truncated toward zero by pc::to_coord.
 #pragma once
 
+#include <span>
+
 #include "app/program_state.h"
 
 namespace calculo {
+
+// The colours the views draw in, by their palette numbers.
+inline constexpr int kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6, kDarkGrey = 8,
+                     kLightBlue = 9, kLightCyan = 11, kLightRed = 12, kYellow = 14, kWhite = 15;
 
 // A work field widened, so that the sum or product it starts is extended.
 inline long double extended(double value) { return value; }
@@ -36,5 +42,32 @@ void discard_abort_key(const ProgramState& state, int bound);
 
 // Waits for a key and leaves graphics mode.
 void close_view();
+
+// One fixed item of a frame or legend, made by the helpers below.
+struct FixedDrawing {
+  enum Kind { kText, kScaleText, kLine, kCircle } kind;
+  int color;
+  int x, y;        // a text's top-left corner, a line's start, a circle's centre
+  int to_x, to_y;  // a line's end
+  int radius;
+  const char* text;
+};
+
+constexpr FixedDrawing text_at(int color, int x, int y, const char* text) {
+  return {FixedDrawing::kText, color, x, y, 0, 0, 0, text};
+}
+// The scale's decimal text, escala.
+constexpr FixedDrawing scale_text_at(int color, int x, int y) {
+  return {FixedDrawing::kScaleText, color, x, y, 0, 0, 0, nullptr};
+}
+constexpr FixedDrawing line_from(int color, int x, int y, int to_x, int to_y) {
+  return {FixedDrawing::kLine, color, x, y, to_x, to_y, 0, nullptr};
+}
+constexpr FixedDrawing circle_at(int color, int x, int y, int radius) {
+  return {FixedDrawing::kCircle, color, x, y, 0, 0, radius, nullptr};
+}
+
+// Draws the items in order, each in its colour; the last colour stays set.
+void draw_fixed(const ProgramState& state, std::span<const FixedDrawing> items);
 
 }  // namespace calculo

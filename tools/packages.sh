@@ -2,9 +2,9 @@
 # the one function that installs what is missing.
 
 # To build and run the program.
-BUILD_PACKAGES="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libchafa-dev libpng-dev zlib1g-dev console-data"
+BUILD_PACKAGES="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libchafa-dev libpng-dev zlib1g-dev console-data libgsl-dev"
 # Further, to run every test.
-TEST_PACKAGES="tmux xvfb xdotool x11-apps imagemagick procps groff man-db desktop-file-utils dpkg-dev"
+TEST_PACKAGES="tmux xvfb xdotool x11-apps imagemagick procps groff man-db desktop-file-utils dpkg-dev file lintian"
 # The WebAssembly build for the browser, its server and its tests (npm
 # comes with some builds of nodejs; ensure_npm adds Debian's otherwise).
 WEB_PACKAGES="emscripten chromium nodejs python3"

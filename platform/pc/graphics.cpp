@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "platform/pc/cp437.h"
-#include "platform/pc/model.h"
 #include "platform/pc/fonts.h"
+#include "platform/pc/model.h"
 
 namespace {
 
@@ -44,6 +44,30 @@ void draw_glyph(Coord left, Coord top, std::uint8_t code, std::uint8_t color) {
       if ((bits & (0x80 >> column)) && x >= 0 && x < kScreenWidth) model().pixels[y][x] = color;
     }
   }
+}
+
+static_assert(platform::kGlyphColumns * platform::kGlyphSize == kScreenWidth &&
+              platform::kGlyphRows * platform::kGlyphSize == kScreenHeight);
+static_assert(platform::kGraphicsCellColumns * platform::kCellWidth == kScreenWidth &&
+              platform::kGraphicsCellRows * platform::kCellHeight == kScreenHeight);
+
+template <std::size_t kRows>
+bool blank_glyph(const std::uint8_t (&glyph)[kRows]) {
+  std::uint8_t bits = 0;
+  for (const std::uint8_t row : glyph) bits |= row;
+  return bits == 0;
+}
+
+// Beside the pixels, which glyph went where: a glyph whose centre is on the
+// screen takes the slot its centre lies in. Blanks set no pixels, so they
+// take no slot.
+void record_glyph(Coord left, Coord top, std::uint8_t code, std::uint8_t color) {
+  const Coord centre_x = left + platform::kGlyphSize / 2;
+  const Coord centre_y = top + platform::kGlyphSize / 2;
+  if (!on_screen(centre_x, centre_y) || blank_glyph(platform::kFont8x8[code])) return;
+  platform::GraphicsTexts& texts = model().graphics_texts;
+  texts.glyphs[centre_y / platform::kGlyphSize][centre_x / platform::kGlyphSize] = platform::WrittenGlyph{
+      static_cast<std::int16_t>(left), static_cast<std::int16_t>(top), code, color, ++texts.next_order};
 }
 
 // Each font row as its 8 pixels, white on black, so that a text cell is 16
@@ -81,6 +105,7 @@ void initgraph(std::int16_t* graphdriver, std::int16_t* graphmode, const char*) 
     saved_cursor_row = m.cursor_row;
   }
   std::memset(m.pixels, 0, sizeof m.pixels);
+  std::memset(&m.graphics_texts, 0, sizeof m.graphics_texts);
   m.graphics_color = 15;
   m.graphics_mode = true;
   *graphdriver = VGA;
@@ -132,7 +157,10 @@ void outtextxy(Coord x, Coord y, const char* text) {
     std::uint8_t codes[kPiece];
     const std::size_t count = platform::utf8_to_cp437(text + at, end - at, codes, kPiece);
     for (std::size_t index = 0; index < count && left < kScreenWidth; ++index, left += 8) {
-      if (left + 7 >= 0) draw_glyph(left, y, codes[index], m.graphics_color);
+      if (left + 7 >= 0) {
+        draw_glyph(left, y, codes[index], m.graphics_color);
+        record_glyph(left, y, codes[index], m.graphics_color);
+      }
     }
     at = end;
   }
@@ -160,6 +188,12 @@ void draw_graphics_text_cell(int column, int row, std::uint8_t character) {
   for (int line = 0; line < kCellHeight; ++line, pixel += kScreenWidth) {
     std::memcpy(pixel, kExpandedRows.pixels[glyph[line]], kCellWidth);
   }
+  GraphicsTexts& texts = model().graphics_texts;
+  texts.cells[row - 1][column - 1] =
+      blank_glyph(kFont8x16[character])
+          ? WrittenGlyph{}
+          : WrittenGlyph{static_cast<std::int16_t>((column - 1) * kCellWidth),
+                         static_cast<std::int16_t>((row - 1) * kCellHeight), character, 15, ++texts.next_order};
   mark_changed();
 }
 

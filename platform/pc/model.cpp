@@ -21,6 +21,7 @@ void reset_model() {
   m.background = 0;
   m.graphics_mode = false;
   std::memset(m.pixels, 0, sizeof m.pixels);
+  std::memset(&m.graphics_texts, 0, sizeof m.graphics_texts);
   m.graphics_color = 15;
   ++m.generation;
 }

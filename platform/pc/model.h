@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/pc/graphics_texts.h"
+
 namespace platform {
 
 inline constexpr int kTextColumns = 80;
@@ -34,13 +36,15 @@ struct TextCell {
 
 struct DisplayModel {
   TextCell cells[kTextRows][kTextColumns];
-  int cursor_column;  // 1-80
-  int cursor_row;     // 1-25
+  int cursor_column;        // 1-80
+  int cursor_row;           // 1-25
   std::uint8_t foreground;  // colours in force for cprintf and clrscr
   std::uint8_t background;
   bool graphics_mode;
   std::uint8_t pixels[kScreenHeight][kScreenWidth];
   std::uint8_t graphics_color;  // current colour of line, outtextxy, circle
+  // The characters among the pixels, emptied with them.
+  GraphicsTexts graphics_texts;
   // Bumped by every change a person could see; displays compare it to
   // decide whether to present.
   std::uint64_t generation;

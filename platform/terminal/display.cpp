@@ -1,5 +1,3 @@
-#include "platform/terminal/terminal.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,14 +14,16 @@
 #include <string>
 
 #include "platform/pc/cp437.h"
-#include "platform/pc/model.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/model.h"
 #include "platform/pc/picture.h"
 #include "platform/shared/clock.h"
 #include "platform/shared/pace.h"
 #include "platform/terminal/graphics.h"
+#include "platform/terminal/graphics_texts.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/screen.h"
+#include "platform/terminal/terminal.h"
 
 extern char** environ;
 
@@ -73,6 +73,7 @@ std::uint64_t presented_generation = 0;
 Nanoseconds next_frame = 0;
 std::string frame;
 std::uint8_t picture[kPictureCapacity];
+GraphicsTextOverlay graphics_texts;
 
 // ---- input ------------------------------------------------------------------
 
@@ -84,7 +85,6 @@ Nanoseconds next_input_check = 0;
 
 long readouts_per_second = 0;
 Nanoseconds next_readout = 0;
-
 
 void write_all(const char* data, std::size_t length) {
   while (length > 0) {
@@ -277,14 +277,16 @@ void present() {
     }
     frame += "\x1b[?25l";
     if (m.graphics_mode) {
-      const CellArea area =
-          profile.graphics == GraphicsOutput::braille || profile.graphics == GraphicsOutput::half_blocks
-              ? four_by_three_area(terminal_rows, terminal_columns, cell_width, cell_height)
-              // A picture that reaches the last row would scroll the screen.
-              : four_by_three_area(terminal_rows - 1, terminal_columns, cell_width, cell_height);
+      const bool symbols =
+          profile.graphics == GraphicsOutput::braille || profile.graphics == GraphicsOutput::half_blocks;
+      const CellArea area = symbols ? four_by_three_area(terminal_rows, terminal_columns, cell_width, cell_height)
+                                    // A picture that reaches the last row would scroll the screen.
+                                    : four_by_three_area(terminal_rows - 1, terminal_columns, cell_width, cell_height);
       const int height = render_picture(picture);
+      // Pixels show the texts as they are; symbols make blobs of them.
+      if (symbols) graphics_texts.prepare(m.graphics_texts, height, area, profile.text_depth);
       append_graphics_frame(frame, picture, height, area, cell_width > 0 ? cell_width : 8,
-                            cell_height > 0 ? cell_height : 16, full);
+                            cell_height > 0 ? cell_height : 16, full, symbols ? &graphics_texts : nullptr);
       frame += "\x1b[0m";
     } else {
       const ScreenPlace place{(terminal_rows - kTextRows) / 2, (terminal_columns - kTextColumns) / 2};
@@ -483,7 +485,8 @@ void terminal_shutdown() {
   write_all(text.data(), text.size());
 }
 
-const Display terminal_display = {"terminal", terminal_open, terminal_poll_keys, terminal_wait_for_key,
-                                  terminal_graphics_text_written, terminal_shutdown};
+const Display terminal_display = {
+    "terminal",       terminal_open, terminal_poll_keys, terminal_wait_for_key, terminal_graphics_text_written,
+    terminal_shutdown};
 
 }  // namespace platform

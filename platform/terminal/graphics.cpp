@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/pc/model.h"
+#include "platform/terminal/graphics_texts.h"
 
 namespace platform {
 
@@ -26,8 +27,8 @@ int canvas_cell_height = 0;
 // Pixels of one symbol cell as chafa works on it.
 constexpr int kChafaCellSize = 8;
 
-std::vector<std::uint8_t> dots;     // the picture at the resolution of the symbols
-std::vector<std::uint8_t> reduced;  // RGB handed to chafa
+std::vector<std::uint8_t> dots;           // the picture at the resolution of the symbols
+std::vector<std::uint8_t> reduced;        // RGB handed to chafa
 std::vector<std::string> rows_on_screen;  // symbol output, one entry per row
 
 bool pixel_output(GraphicsOutput kind) {
@@ -45,13 +46,8 @@ const char* environment_value(char** environment, const char* name) {
 // Dots of one symbol cell across and down: the resolution that the symbols
 // can show, to which the picture is reduced before chafa matches symbols.
 void dots_per_cell(GraphicsOutput kind, int* across, int* down) {
-  if (kind == GraphicsOutput::braille) {
-    *across = 2;
-    *down = 4;
-  } else {
-    *across = 2;
-    *down = 2;
-  }
+  *across = 2;
+  *down = kind == GraphicsOutput::braille ? 4 : 2;
 }
 
 void drop_canvas() {
@@ -197,7 +193,7 @@ void stop_graphics_renderer() {
 }
 
 void append_graphics_frame(std::string& out, const std::uint8_t* indices, int height, CellArea area, int cell_width,
-                           int cell_height, bool full) {
+                           int cell_height, bool full, GraphicsTextOverlay* texts) {
   if (!term_info) return;
   const bool same_canvas = canvas && area.top == canvas_area.top && area.left == canvas_area.left &&
                            area.rows == canvas_area.rows && area.columns == canvas_area.columns &&
@@ -250,10 +246,13 @@ void append_graphics_frame(std::string& out, const std::uint8_t* indices, int he
       const std::size_t stop = end ? static_cast<std::size_t>(end - printed->str) : printed->len;
       std::string& shown = rows_on_screen[static_cast<std::size_t>(row)];
       const std::size_t length = stop - start;
-      if (full || shown.size() != length || shown.compare(0, length, printed->str + start, length) != 0) {
+      const bool texts_changed = texts && texts->row_changed(row);
+      if (full || texts_changed || shown.size() != length ||
+          shown.compare(0, length, printed->str + start, length) != 0) {
         shown.assign(printed->str + start, length);
         append_move(out, area.top + row, area.left);
         out += shown;
+        if (texts) texts->append_row(out, row);
       }
       start = stop + 1;
     }
@@ -261,8 +260,6 @@ void append_graphics_frame(std::string& out, const std::uint8_t* indices, int he
   g_string_free(printed, TRUE);
 }
 
-const char* graphics_erase_sequence() {
-  return output == GraphicsOutput::kitty ? "\x1b_Ga=d,d=A\x1b\\" : "";
-}
+const char* graphics_erase_sequence() { return output == GraphicsOutput::kitty ? "\x1b_Ga=d,d=A\x1b\\" : ""; }
 
 }  // namespace platform

@@ -41,12 +41,16 @@ void reduce_keeping_lines(const std::uint8_t* indices, int source_width, int sou
 bool start_graphics_renderer(char** environment, TerminalProfile profile);
 void stop_graphics_renderer();
 
+class GraphicsTextOverlay;
+
 // Appends the frame for indices (640 x height) in area. Symbol output only
 // rewrites the rows that changed since the last frame unless full is set;
 // pixel output always sends the whole picture. cell_width and cell_height
-// are the terminal's cell size in pixels.
+// are the terminal's cell size in pixels. Symbol output writes the texts'
+// characters over each row it writes, and writes again the rows whose
+// characters changed.
 void append_graphics_frame(std::string& out, const std::uint8_t* indices, int height, CellArea area, int cell_width,
-                           int cell_height, bool full);
+                           int cell_height, bool full, GraphicsTextOverlay* texts = nullptr);
 
 // What removes pictures that text cannot overwrite (kitty's images), for the
 // switch to text mode and the way out. Empty for other outputs.

@@ -1,5 +1,3 @@
-#include "platform/window/window.h"
-
 #include <SDL.h>
 
 #include <cstdint>
@@ -20,6 +18,8 @@
 #include "platform/shared/png_writer.h"
 #include "platform/shared/scaled_picture.h"
 #include "platform/window/keys.h"
+#include "platform/window/notice.h"
+#include "platform/window/window.h"
 
 namespace platform {
 
@@ -56,6 +56,7 @@ Nanoseconds last_present = 0;
 
 Nanoseconds next_event_check = 0;
 Nanoseconds title_restore_at = 0;  // 0: the title is the plain one
+Notice notice;                     // the title's message over the picture, seen in full screen too
 
 long readouts_per_second = 0;
 Nanoseconds readout_interval = 0;
@@ -119,6 +120,7 @@ void present(Nanoseconds time) {
     colours[index] = SDL_MapRGB(target->format, kPalette[index].red, kPalette[index].green, kPalette[index].blue);
   }
   const int height = paint_picture(indices, cursor_on);
+  notice.paint(indices, height);
   const PictureRect place = letterbox(target->w, target->h);
   if (!blink_only) fill_bars(target, place);
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
@@ -149,6 +151,11 @@ void show_title_message(const std::string& message, Nanoseconds time) {
   const std::string title = std::string(kTitle) + " - " + message;
   SDL_SetWindowTitle(window, title.c_str());
   title_restore_at = time + kTitleMessageTime;
+}
+
+void show_notice(const std::string& message, Nanoseconds time) {
+  notice.show(message, time + kTitleMessageTime);
+  must_present = true;
 }
 
 void restore_title_if_due(Nanoseconds time) {
@@ -186,12 +193,14 @@ void save_picture(Nanoseconds time) {
   std::string error;
   if (!write_png(name.c_str(), indices, kScreenWidth, height, &error)) {
     show_title_message("no se pudo guardar la imagen " + name + ": " + error, time);
+    show_notice("No se pudo guardar la imagen: " + error, time);
     return;
   }
   std::error_code no_folder;
   const std::filesystem::path folder = std::filesystem::current_path(no_folder);
   const std::string path = no_folder ? name : (folder / name).string();
   show_title_message("imagen guardada en " + path, time);
+  show_notice("Imagen guardada: " + name, time);
 }
 
 // ---- events ----------------------------------------------------------------
@@ -209,7 +218,9 @@ void handle_key_down(const SDL_KeyboardEvent& press) {
     if (!press.repeat) toggle_full_screen();
     return;
   }
-  if (key == SDLK_PRINTSCREEN) {
+  // Desktops often keep PrintScreen for themselves; F12 is no PC key the
+  // program reads.
+  if (key == SDLK_PRINTSCREEN || key == SDLK_F12) {
     if (!press.repeat) save_picture(now());
     return;
   }
@@ -226,20 +237,14 @@ void handle_text(const char* text) {
 
 void handle_event(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      std::exit(0);
+    case SDL_QUIT: std::exit(0);
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) std::exit(0);
       must_present = true;
       break;
-    case SDL_KEYDOWN:
-      handle_key_down(event.key);
-      break;
-    case SDL_TEXTINPUT:
-      handle_text(event.text.text);
-      break;
-    default:
-      break;
+    case SDL_KEYDOWN: handle_key_down(event.key); break;
+    case SDL_TEXTINPUT: handle_text(event.text.text); break;
+    default: break;
   }
 }
 
@@ -253,6 +258,7 @@ void service(Nanoseconds time) {
   next_event_check = time + kEventInterval;
   handle_waiting_events();
   restore_title_if_due(time);
+  if (notice.expire(time)) must_present = true;
   present_if_due(time);
 }
 
@@ -265,6 +271,7 @@ int wait_timeout_ms(Nanoseconds time) {
     until = kBlinkHalf - time % kBlinkHalf;
   }
   if (title_restore_at != 0 && title_restore_at - time < until) until = title_restore_at - time;
+  if (notice.shown() && notice.ends_at() - time < until) until = notice.ends_at() - time;
   if (until < kMillisecond) return 1;
   return static_cast<int>((until + kMillisecond - 1) / kMillisecond);
 }
@@ -388,7 +395,7 @@ void window_resize(int width, int height) {
 // the program with an X error instead of its status.
 void window_shutdown() {}
 
-const Display window_display = {"window", window_open, window_poll_keys, window_wait_for_key,
-                                window_graphics_text_written, window_shutdown};
+const Display window_display = {
+    "window", window_open, window_poll_keys, window_wait_for_key, window_graphics_text_written, window_shutdown};
 
 }  // namespace platform

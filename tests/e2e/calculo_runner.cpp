@@ -1,19 +1,18 @@
 #include "tests/e2e/calculo_runner.h"
 
-#include "platform/pc/cp437.h"
-
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "platform/pc/cp437.h"
 
 namespace e2e {
 
@@ -68,18 +67,73 @@ void remove_folders() {
   }
 }
 
+bool make_folder(Run* run) {
+  char folder_template[] = "/tmp/calculo-e2e-XXXXXX";
+  if (!mkdtemp(folder_template)) {
+    run->errors = "cannot make a temporary folder";
+    return false;
+  }
+  run->folder = folder_template;
+  if (folders_made.empty()) std::atexit(remove_folders);
+  folders_made.push_back(run->folder);
+  return true;
+}
+
+// Waits for the child until the deadline; kills it after.
+void wait_for(pid_t child, int timeout_seconds, Run* run) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      run->errors = "timed out";
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  run->status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 }  // namespace
+
+Run run_command(const std::vector<std::string>& arguments, const Environment& environment, int timeout_seconds) {
+  Run run;
+  if (!make_folder(&run)) return run;
+  const std::string output_path = run.folder + "/.stdout";
+  const std::string errors_path = run.folder + "/.stderr";
+  const pid_t child = fork();
+  if (child == 0) {
+    const int input = open("/dev/null", O_RDONLY);
+    const int output = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errors = open(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(input, 0);
+    dup2(output, 1);
+    dup2(errors, 2);
+    if (chdir(run.folder.c_str()) != 0) _exit(127);
+    for (const char* name : {"CALCULO_DISPLAY", "CALCULO_SNAPSHOTS", "CALCULO_GRAPHICS", "CALCULO_SPEED"}) {
+      unsetenv(name);
+    }
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv = {const_cast<char*>("calculo")};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(CALCULO_BINARY, argv.data());
+    _exit(127);
+  }
+  wait_for(child, timeout_seconds, &run);
+  run.output = read_file(output_path);
+  if (run.errors.empty()) run.errors = read_file(errors_path);
+  std::filesystem::remove(output_path);
+  std::filesystem::remove(errors_path);
+  return run;
+}
 
 Run run_calculo(const std::string& script, const Environment& environment, int timeout_seconds) {
   Run run;
-  char folder_template[] = "/tmp/calculo-e2e-XXXXXX";
-  if (!mkdtemp(folder_template)) {
-    run.errors = "cannot make a temporary folder";
-    return run;
-  }
-  run.folder = folder_template;
-  if (folders_made.empty()) std::atexit(remove_folders);
-  folders_made.push_back(run.folder);
+  if (!make_folder(&run)) return run;
   const std::string script_path = run.folder + "/script.keys";
   const std::string errors_path = run.folder + "/stderr.txt";
   std::ofstream(script_path, std::ios::binary) << script;
@@ -106,20 +160,8 @@ Run run_calculo(const std::string& script, const Environment& environment, int t
     execl(CALCULO_BINARY, "calculo", static_cast<char*>(nullptr));
     _exit(127);
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
-  int status = 0;
-  for (;;) {
-    const pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      run.errors = "timed out";
-      return run;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  wait_for(child, timeout_seconds, &run);
+  if (run.status == -1 && run.errors == "timed out") return run;
   run.errors = read_file(errors_path);
   return run;
 }
@@ -174,8 +216,8 @@ PixelScreen read_pixels(const Run& run, const std::string& name) {
 }
 
 bool snapshot_exists(const Run& run, const std::string& file) {
-  struct stat status;
-  return stat((run.folder + "/" + file).c_str(), &status) == 0;
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::path(run.folder) / file, error);
 }
 
 }  // namespace e2e

@@ -9,9 +9,10 @@
 namespace e2e {
 
 struct Run {
-  int status = -1;      // exit status, or -1 when it did not exit normally
-  std::string errors;   // what it wrote on standard error
-  std::string folder;   // its snapshot folder
+  int status = -1;     // exit status, or -1 when it did not exit normally
+  std::string errors;  // what it wrote on standard error
+  std::string folder;  // its snapshot folder
+  std::string output;  // what it wrote on standard output (run_command only)
 };
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
@@ -21,9 +22,14 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 // environment given. Waits at most timeout_seconds.
 Run run_calculo(const std::string& script, const Environment& environment = {}, int timeout_seconds = 60);
 
+// Starts calculo with the arguments, in a new temporary folder (run.folder)
+// as its current folder, with no display setting and standard input empty.
+Run run_command(const std::vector<std::string>& arguments, const Environment& environment = {},
+                int timeout_seconds = 60);
+
 // A text-mode snapshot: 25 rows of 80 cells.
 struct TextScreen {
-  std::vector<std::u32string> rows;  // rows[0] is row 1
+  std::vector<std::u32string> rows;     // rows[0] is row 1
   std::vector<std::string> attributes;  // two hex digits a cell
   int cursor_column = 0, cursor_row = 0;
 

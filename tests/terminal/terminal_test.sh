@@ -3,8 +3,8 @@
 # it and reads the pane.
 #
 # usage: terminal_test.sh CALCULO_BINARY CASE
-# CASE: title_menu | formula | view | failed_graphics | option_seven | interrupt |
-#       terminate_in_view | resize
+# CASE: title_menu | formula | view | graphics_texts_120x40 | graphics_texts_100x40 |
+#       failed_graphics | option_seven | interrupt | terminate_in_view | resize
 # Exit status 0 passed, 1 failed.
 set -u
 
@@ -105,7 +105,7 @@ title_to_menu() {
   wait_for "$patience" -F 'OPCION:' || fail "no menu after the title screen"
 }
 
-type_line() { tmux_ send-keys -t test "$1" Enter; }
+type_line() { tmux_ send-keys -t test -- "$1" Enter; }
 
 enter_function() {
   type_line 1
@@ -154,6 +154,30 @@ case "$case_name" in
     start_view
     tmux_ send-keys -t test x
     sleep 0.2
+    tmux_ send-keys -t test x
+    wait_for "$patience" -F 'OPCION:' || fail "the view does not go back to the menu"
+    ;;
+  graphics_texts_120x40 | graphics_texts_100x40)
+    # In symbols the texts of the graphics are characters that can be read:
+    # the frame's, the readout and the labels of the X crossings of x³ - 3x
+    # (at -1.73, 0 and 1.73: labels -1, 0 and 1).
+    size=${case_name#graphics_texts_}
+    start_shell "${size%x*}" "${size#*x}"
+    start_program CALCULO_SPEED=0
+    title_to_menu
+    type_line 1
+    for coefficient in 0 0 1 0 -3 0; do type_line "$coefficient"; done
+    type_line 2
+    type_line 3
+    wait_for "$patience" -F 'Ingrese la escala' || fail "option 3 asks for no scale"
+    type_line 50
+    wait_for "$patience" "$dotted_braille" || fail "no graphics in symbols after the scale"
+    for text in 'Escala:50' 'Gráfica de la función' 'eje X' 'eje Y' 'Tangentes a cortes con X' 'Ptos. críticos'; do
+      wait_for "$patience" -F "$text" || fail "'$text' cannot be read"
+    done
+    wait_for "$patience" -E ' -1 .* 0 .* 1( |$)' || fail "the crossing labels cannot be read"
+    # The readout of the sweeps ("%lf"), at the left end of its row.
+    grep -q -E '^ *-?[0-9]+\.[0-9]{6}' "$work/pane" || fail "the readout cannot be read"
     tmux_ send-keys -t test x
     wait_for "$patience" -F 'OPCION:' || fail "the view does not go back to the menu"
     ;;

@@ -71,7 +71,9 @@ wait_until_quiet() {
 
 # -displayfd makes Xvfb pick a free display number and write it once it
 # accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# Xvfb and xkbcomp run in the temporary folder: a keymap they compile
+# (km*.xkm) lands there and never in the work tree.
+(cd "$work" && exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log") &
 xvfb_pid=$!
 display_ready() { [ -s "$work/display" ]; }
 wait_until "$patience" "Xvfb did not start: $(cat "$work/xvfb.log")" display_ready
@@ -166,10 +168,10 @@ has_lines() { [ "$(output_lines)" -ge "$1" ]; }
 # a character without a key by changing the keymap for a moment, which a
 # busy program may see only after it changed back.
 bind_accented_keys() {
-  xkbcomp -xkb "$DISPLAY" "$work/keymap.xkb" 2>/dev/null || fail "cannot read the keymap"
+  (cd "$work" && xkbcomp -xkb "$DISPLAY" "$work/keymap.xkb" 2>/dev/null) || fail "cannot read the keymap"
   sed -e 's/key <FK13> {[^}]*}/key <FK13> { [ ntilde ] }/' -e 's/key <FK14> {[^}]*}/key <FK14> { [ eacute ] }/' \
     "$work/keymap.xkb" >"$work/accented.xkb"
-  xkbcomp "$work/accented.xkb" "$DISPLAY" 2>/dev/null || fail "cannot load the keymap"
+  (cd "$work" && xkbcomp "$work/accented.xkb" "$DISPLAY" 2>/dev/null) || fail "cannot load the keymap"
 }
 
 test_display() {
@@ -260,6 +262,40 @@ test_display() {
   set -- $(sed -n 46p "$work/output")
   [ "$1" = sweep ] && [ "$2" -lt 1000000 ] || fail "long sweep: $*"
   [ "$(sed -n 47p "$work/output")" = 120 ] || fail "the key that stopped the sweep was lost"
+
+  # F12 saves as PrintScreen does (desktops often keep PrintScreen for
+  # themselves) and is no key of the program's. The confirmation shows over
+  # the top of the picture, seen in full screen too, and goes away; the
+  # picture saved while it shows is still the screen without it.
+  ls "$work/folder" >"$work/before_f12"
+  new_pictures() { ls "$work/folder" | grep -v -x -F -f "$work/before_f12" | grep '^calculo-.*\.png$'; }
+  saved_new() { [ "$(new_pictures | wc -l)" -ge "$1" ]; }
+  # The bar, rows 0-19 of the picture: black text on light grey, nothing else.
+  bar_colours() {
+    convert "$work/shot.xwd" -crop 1280x36+0+2 -depth 8 -format %c histogram:info: |
+      sed -n 's/.*\(#[0-9A-F]\{6\}\).*/\1/p' | sort | tr '\n' ' '
+  }
+  notice_shown() { grab && [ "$(bar_colours)" = "#000000 #AAAAAA " ]; }
+  notice_gone() { grab && ! bar_colours | grep -q '#AAAAAA'; }
+  keys F12
+  wait_until "$patience" "F12 saved no picture" saved_new 1
+  wait_until "$patience" "no confirmation over the picture: $(bar_colours)" notice_shown
+  case "$(xdotool getwindowname "$window")" in
+    *"imagen guardada en $work/folder/calculo-"*) ;;
+    *) fail "the title does not say where F12's picture went: $(xdotool getwindowname "$window")" ;;
+  esac
+  keys F12
+  wait_until "$patience" "the second F12 saved no picture" saved_new 2
+  set -- $(new_pictures)
+  [ "$(identify -format '%wx%h' "$work/folder/$1")" = "640x480" ] || fail "F12's picture is not the graphics screen"
+  # The cross is in it, and black where the bar showed.
+  [ "$(convert "$work/folder/$1" -depth 8 -format '%[hex:u.p{100,240}] %[hex:u.p{320,5}] %[hex:u.p{100,5}]' info:)" = \
+    "555555 555555 000000" ] || fail "F12's picture is not the screen"
+  cmp -s "$work/folder/$1" "$work/folder/$2" || fail "the picture saved under the confirmation differs"
+  wait_until "$patience" "the confirmation did not go away" notice_gone
+  type_text 'c'
+  wait_until "$patience" "c did not arrive" has_lines 48
+  [ "$(sed -n 48p "$work/output")" = 99 ] || fail "F12 reached the program: $(sed -n 48p "$work/output")"
 
   # Closing the window ends the program with status 0.
   "$close_window" "$window" || fail "could not ask the window to close"

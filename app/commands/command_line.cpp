@@ -1,0 +1,216 @@
+#include "app/commands/command_line.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+namespace calculo {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Whether the whole text is a number as "%f" reads one: the same grammar
+// as the console's reading, with nothing before or after it.
+bool is_scanf_real(std::string_view text) {
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  int digits = 0;
+  for (; at < text.size() && is_digit(text[at]); ++at) ++digits;
+  if (at < text.size() && text[at] == '.') {
+    for (++at; at < text.size() && is_digit(text[at]); ++at) ++digits;
+  }
+  if (digits == 0) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (at == text.size() || !is_digit(text[at])) return false;
+    while (at < text.size() && is_digit(text[at])) ++at;
+  }
+  return at == text.size();
+}
+
+// A whole number from low to high, written as decimal digits with an
+// optional sign, as "%d" reads one.
+std::optional<long> whole_number(std::string_view text, long low, long high) {
+  std::size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) ++at;
+  if (at == text.size()) return std::nullopt;
+  long value = 0;
+  for (; at < text.size(); ++at) {
+    if (!is_digit(text[at])) return std::nullopt;
+    value = value * 10 + (text[at] - '0');
+    if (value > high + 1) value = high + 1;  // already out of range; no overflow
+  }
+  if (negative) value = -value;
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+struct Option {
+  const char* name;
+  bool takes_value;
+};
+
+constexpr Option kOptions[] = {
+    {"--help", false},        {"--version", false}, {"--picture", true}, {"--view", true},    {"--scale", true},
+    {"--coefficients", true}, {"--print", false},   {"--zoom", true},    {"--points", false}, {"--csv", false},
+};
+constexpr int kOptionCount = sizeof kOptions / sizeof kOptions[0];
+
+int option_index(std::string_view name) {
+  if (name == "-h") name = "--help";
+  for (int index = 0; index < kOptionCount; ++index) {
+    if (name == kOptions[index].name) return index;
+  }
+  return -1;
+}
+
+std::optional<PictureView> view_named(std::string_view name) {
+  if (name == "function") return PictureView::function;
+  if (name == "derivative") return PictureView::derivative;
+  if (name == "both") return PictureView::both;
+  if (name == "information") return PictureView::information;
+  return std::nullopt;
+}
+
+// What was given, by option index.
+struct Given {
+  bool present[kOptionCount] = {};
+  std::string value[kOptionCount];
+  bool has(const char* name) const { return present[option_index(name)]; }
+  const std::string& of(const char* name) const { return value[option_index(name)]; }
+};
+
+bool fail(std::string* error, std::string message) {
+  *error = std::move(message);
+  return false;
+}
+
+// Options that only mean something with --picture or with --points.
+bool check_belonging(const Given& given, std::string* error) {
+  const char* picture_only[] = {"--view", "--scale", "--print", "--zoom"};
+  for (const char* name : picture_only) {
+    if (given.has(name) && !given.has("--picture")) return fail(error, std::string(name) + " solo va con --picture");
+  }
+  if (given.has("--csv") && !given.has("--points")) return fail(error, "--csv solo va con --points");
+  if (given.has("--coefficients") && !given.has("--picture") && !given.has("--points")) {
+    return fail(error, "--coefficients solo va con --picture o --points");
+  }
+  if (given.has("--picture") && given.has("--points")) return fail(error, "--picture y --points no van juntas");
+  return true;
+}
+
+bool read_picture(const Given& given, CommandLine* line, std::string* error) {
+  line->command = Command::picture;
+  line->picture_path = given.of("--picture");
+  if (line->picture_path.empty()) return fail(error, "--picture necesita el nombre del archivo PNG");
+  if (!given.has("--view")) return fail(error, "--picture necesita --view (function, derivative, both o information)");
+  const std::optional<PictureView> view = view_named(given.of("--view"));
+  if (!view) {
+    return fail(error, "--view debe ser function, derivative, both o information, no \"" + given.of("--view") + "\"");
+  }
+  line->view = *view;
+  line->print = given.has("--print");
+  if (given.has("--zoom")) {
+    const std::optional<long> zoom = whole_number(given.of("--zoom"), 1, 4);
+    if (!zoom) return fail(error, "--zoom debe ser un número entero de 1 a 4, no \"" + given.of("--zoom") + "\"");
+    line->zoom = static_cast<int>(*zoom);
+  }
+  if (line->view == PictureView::information) {
+    if (given.has("--coefficients")) return fail(error, "--view information no usa --coefficients");
+    if (given.has("--scale")) return fail(error, "--view information no usa --scale");
+    return true;
+  }
+  if (!given.has("--coefficients")) return fail(error, "--view " + given.of("--view") + " necesita --coefficients");
+  if (!given.has("--scale")) return fail(error, "--view " + given.of("--view") + " necesita --scale");
+  const std::optional<long> scale = whole_number(given.of("--scale"), 1, 32767);
+  if (!scale) return fail(error, "--scale debe ser un número entero de 1 a 32767, no \"" + given.of("--scale") + "\"");
+  line->scale = static_cast<std::int16_t>(*scale);
+  return parse_coefficients(given.of("--coefficients"), &line->coefficients, error);
+}
+
+bool read_points(const Given& given, CommandLine* line, std::string* error) {
+  line->command = Command::points;
+  line->csv = given.has("--csv");
+  if (!given.has("--coefficients")) return fail(error, "--points necesita --coefficients");
+  return parse_coefficients(given.of("--coefficients"), &line->coefficients, error);
+}
+
+}  // namespace
+
+bool parse_coefficients(const std::string& text, std::array<float, 6>* coefficients, std::string* error) {
+  // The factors of differentiation: the derivative's coefficient must be a
+  // finite float too, as coefficient entry demands.
+  constexpr float kFactors[6] = {5.0f, 4.0f, 3.0f, 2.0f, 1.0f, 1.0f};
+  constexpr char kNames[6] = {'a', 'b', 'c', 'd', 'e', 'f'};
+  std::size_t at = 0;
+  int count = 0;
+  for (;;) {
+    while (at < text.size() && is_blank(text[at])) ++at;
+    if (at == text.size()) break;
+    std::size_t end = at;
+    while (end < text.size() && !is_blank(text[end])) ++end;
+    const std::string word = text.substr(at, end - at);
+    at = end;
+    if (count == 6) return fail(error, "--coefficients lleva seis números (a b c d e f), no más");
+    if (!is_scanf_real(word)) return fail(error, "--coefficients: \"" + word + "\" no es un número");
+    const float value = std::strtof(word.c_str(), nullptr);
+    if (!std::isfinite(value) || !std::isfinite(kFactors[count] * value)) {
+      return fail(error, std::string("--coefficients: ") + kNames[count] + " = " + word + " está fuera del rango");
+    }
+    (*coefficients)[count++] = value;
+  }
+  if (count < 6) {
+    return fail(error,
+                "--coefficients lleva seis números (a b c d e f) entre comillas, se dieron " + std::to_string(count));
+  }
+  return true;
+}
+
+bool parse_command_line(int argc, const char* const* argv, CommandLine* line, std::string* error) {
+  *line = CommandLine{};
+  Given given;
+  for (int at = 1; at < argc; ++at) {
+    const std::string_view argument = argv[at];
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    const int index = argument.starts_with("-") ? option_index(name) : -1;
+    if (index < 0) {
+      if (!argument.starts_with("-")) return fail(error, "argumento inesperado: \"" + std::string(argument) + "\"");
+      return fail(error, "opción desconocida: " + std::string(name) + " (calculo --help las muestra)");
+    }
+    const Option& option = kOptions[index];
+    if (given.present[index]) return fail(error, std::string(option.name) + " se dio dos veces");
+    given.present[index] = true;
+    if (!option.takes_value) {
+      if (equals != std::string_view::npos) return fail(error, std::string(option.name) + " no lleva valor");
+      continue;
+    }
+    if (equals != std::string_view::npos) {
+      given.value[index] = argument.substr(equals + 1);
+    } else if (at + 1 < argc) {
+      given.value[index] = argv[++at];
+    } else {
+      return fail(error, std::string(option.name) + " necesita un valor");
+    }
+  }
+  if (given.has("--help")) {
+    line->command = Command::help;
+    return true;
+  }
+  if (given.has("--version")) {
+    line->command = Command::version;
+    return true;
+  }
+  if (!check_belonging(given, error)) return false;
+  if (given.has("--picture")) return read_picture(given, line, error);
+  if (given.has("--points")) return read_points(given, line, error);
+  return true;
+}
+
+}  // namespace calculo

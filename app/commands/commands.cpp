@@ -1,0 +1,38 @@
+#include "app/commands/commands.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/commands/command_line.h"
+#include "app/commands/help_text.h"
+#include "app/commands/picture_command.h"
+#include "app/commands/points_command.h"
+
+namespace calculo {
+
+int run_command_line(int argc, const char* const* argv) {
+  CommandLine line;
+  std::string error;
+  if (!parse_command_line(argc, argv, &line, &error)) {
+    std::fprintf(stderr, "calculo: %s\n", error.c_str());
+    return 2;
+  }
+  int status = 0;
+  switch (line.command) {
+    case Command::help: std::fputs(kHelpText, stdout); break;
+    case Command::version: std::fputs(kVersionText, stdout); break;
+    case Command::picture: return make_picture(line);
+    case Command::points: status = show_points(line); break;
+    case Command::run_program: break;
+  }
+  // A full disk or a closed pipe: the text did not arrive.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "calculo: no se pudo escribir la salida: %s\n", std::strerror(errno));
+    return 2;
+  }
+  return status;
+}
+
+}  // namespace calculo

@@ -1,0 +1,131 @@
+#include "app/commands/picture_command.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/commands/print_png.h"
+#include "app/commands/readout_eraser.h"
+#include "app/program_state.h"
+#include "console/coefficients.h"
+#include "graphs/views.h"
+#include "platform/pc/attach.h"
+#include "platform/pc/console.h"
+#include "platform/pc/graphics.h"
+#include "platform/pc/model.h"
+#include "platform/pc/picture.h"
+#include "platform/shared/png_writer.h"
+
+namespace calculo {
+
+namespace {
+
+ProgramState state;
+
+// What options 1 and 2 and the scale prompt leave in the state.
+void enter_as_typed(const CommandLine& line) {
+  state.a = line.coefficients[0];
+  state.b = line.coefficients[1];
+  state.c = line.coefficients[2];
+  state.d = line.coefficients[3];
+  state.e = line.coefficients[4];
+  state.f = line.coefficients[5];
+  state.ingresado = 1;
+  state.derivado = 0;
+  differentiate(state);
+  state.esc = line.scale;
+  pc::itoa(state.esc, state.escala, 10);
+}
+
+void draw(PictureView view) {
+  switch (view) {
+    case PictureView::function: draw_function_graph(state); break;
+    case PictureView::derivative: draw_derivative_graph(state); break;
+    case PictureView::both: draw_combined_graph(state); break;
+    case PictureView::information: draw_information_graphics(state); break;
+  }
+}
+
+// Every pixel as a zoom x zoom square.
+std::vector<std::uint8_t> zoomed(const std::uint8_t* indices, int width, int height, int zoom) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * zoom * height * zoom);
+  std::uint8_t* at = out.data();
+  for (int row = 0; row < height; ++row) {
+    std::uint8_t* const line = at;
+    for (int column = 0; column < width; ++column) {
+      std::memset(at, indices[row * width + column], zoom);
+      at += zoom;
+    }
+    for (int copy = 1; copy < zoom; ++copy, at += width * zoom) std::memcpy(at, line, width * zoom);
+  }
+  return out;
+}
+
+// Writes into a new file beside path and renames it over path, so that a
+// failure leaves no partial picture and an old one stays whole.
+bool write_replacing(const std::string& path, const std::uint8_t* indices, int width, int height, bool print,
+                     std::string* error) {
+  std::string temporary = path + ".XXXXXX";
+  const int descriptor = mkstemp(temporary.data());
+  if (descriptor < 0) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  // mkstemp makes the file private; a picture gets the usual permissions.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(descriptor, 0666 & ~mask);
+  close(descriptor);
+  const bool written = print ? write_print_png(temporary.c_str(), indices, width, height, error)
+                             : platform::write_png(temporary.c_str(), indices, width, height, error);
+  if (!written) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    *error = std::strerror(errno);
+    unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int make_picture(const CommandLine& line) {
+  platform::reset_console();
+  if (line.print) platform::attach_display(readout_eraser);
+  if (line.view != PictureView::information) enter_as_typed(line);
+  state.GraphDriver = pc::DETECT;
+  pc::initgraph(&state.GraphDriver, &state.GraphMode, "");
+  state.ErrorCode = static_cast<std::int16_t>(pc::graphresult());
+  if (state.ErrorCode != pc::grOk) {
+    std::fprintf(stderr, "calculo: Error en modo grafico: %s\n", pc::grapherrormsg(state.ErrorCode));
+    return 1;
+  }
+  draw(line.view);
+  static std::uint8_t picture[platform::kPictureCapacity];
+  const int height = platform::render_picture(picture);
+  pc::closegraph();
+  std::vector<std::uint8_t> large;
+  const std::uint8_t* indices = picture;
+  if (line.zoom > 1) {
+    large = zoomed(picture, platform::kScreenWidth, height, line.zoom);
+    indices = large.data();
+  }
+  std::string error;
+  if (!write_replacing(line.picture_path, indices, platform::kScreenWidth * line.zoom, height * line.zoom, line.print,
+                       &error)) {
+    std::fprintf(stderr, "calculo: no se pudo escribir %s: %s\n", line.picture_path.c_str(), error.c_str());
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace calculo

@@ -1,0 +1,55 @@
+#include "app/commands/readout_eraser.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/pc/model.h"
+
+namespace calculo {
+
+namespace {
+
+using platform::kCellHeight;
+using platform::kCellWidth;
+
+// The readout is "%lf" of an abscissa below 160 in magnitude: at most 11
+// cells. A few more are kept, and a text beyond them is refused.
+constexpr int kKeptCells = 16;
+constexpr int kReadoutRow = 2;
+constexpr int kTop = (kReadoutRow - 1) * kCellHeight;
+constexpr int kKeptWidth = kKeptCells * kCellWidth;
+
+std::uint8_t kept[kCellHeight][kKeptWidth];
+
+bool open() { return true; }
+
+void keep_readout_cells() {
+  for (int line = 0; line < kCellHeight; ++line) {
+    std::memcpy(kept[line], platform::model().pixels[kTop + line], kKeptWidth);
+  }
+}
+
+[[noreturn]] void no_key() {
+  std::fprintf(stderr, "calculo: a view waited for a key while drawing a picture\n");
+  std::exit(1);
+}
+
+void put_readout_cells_back() {
+  const platform::DisplayModel& m = platform::model();
+  if (m.cursor_row != kReadoutRow || m.cursor_column > kKeptCells + 1) {
+    std::fprintf(stderr, "calculo: console text outside the readout while drawing a picture\n");
+    std::exit(1);
+  }
+  for (int line = 0; line < kCellHeight; ++line) {
+    std::memcpy(platform::model().pixels[kTop + line], kept[line], kKeptWidth);
+  }
+}
+
+void nothing() {}
+
+}  // namespace
+
+const platform::Display readout_eraser = {"picture", open, keep_readout_cells, no_key, put_readout_cells_back, nothing};
+
+}  // namespace calculo

@@ -1,0 +1,171 @@
+// calculo with options: help, version, one clear line for a bad command
+// line, and the table of points.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/calculo_runner.h"
+
+namespace {
+
+int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(CommandLine, HelpNamesEveryOptionAndSettingInSpanish) {
+  const e2e::Run run = e2e::run_command({"--help"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  for (const char* word : {"--picture",
+                           "--view",
+                           "--coefficients",
+                           "--scale",
+                           "--print",
+                           "--zoom",
+                           "--points",
+                           "--csv",
+                           "--help",
+                           "--version",
+                           "function",
+                           "derivative",
+                           "both",
+                           "information",
+                           "CALCULO_DISPLAY",
+                           "CALCULO_SPEED",
+                           "CALCULO_GRAPHICS",
+                           "CALCULO_SNAPSHOTS",
+                           "SDL_VIDEODRIVER",
+                           "Uso:",
+                           "Opciones",
+                           "Variables de entorno",
+                           "Estado de salida"}) {
+    EXPECT_NE(run.output.find(word), std::string::npos) << word;
+  }
+  EXPECT_EQ(e2e::run_command({"-h"}).output, run.output);
+  // It fits an 80-column terminal: no line of more than 79 characters.
+  int characters = 0;
+  for (const char byte : run.output) {
+    if (byte == '\n') {
+      characters = 0;
+    } else if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80 && ++characters == 80) {
+      ADD_FAILURE() << "a line of the help is wider than 79 characters";
+    }
+  }
+}
+
+TEST(CommandLine, VersionIsTheProjectVersion) {
+  const e2e::Run run = e2e::run_command({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "calculo " CALCULO_VERSION "\n");
+}
+
+TEST(CommandLine, ABadCommandLineIsOneLineAndStatusTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"-x"},
+      {"extra"},
+      {"--picture", "p.png", "--view", "function", "--coefficients", "0 0 1 0 -3 0", "--scale", "32768"},
+      {"--picture", "p.png", "--view", "function", "--coefficients", "0 0 1 0 -3", "--scale", "50"},
+      {"--picture", "p.png", "--view", "function", "--coefficients", "0 0 1 0 -3 0", "--scale", "50", "--zoom", "5"},
+      {"--picture", "p.png", "--view", "graph"},
+      {"--picture", "p.png"},
+      {"--points", "--coefficients", "1e39 0 0 0 0 0"},
+      {"--points"},
+      {"--csv"},
+  };
+  for (const auto& arguments : cases) {
+    const e2e::Run run = e2e::run_command(arguments);
+    std::string shown;
+    for (const std::string& argument : arguments) shown += argument + " ";
+    EXPECT_EQ(run.status, 2) << shown;
+    EXPECT_EQ(lines(run.errors), 1) << shown << "-> " << run.errors;
+    EXPECT_EQ(run.errors.rfind("calculo: ", 0), 0u) << shown << "-> " << run.errors;
+    EXPECT_EQ(run.output, "") << shown;
+    EXPECT_FALSE(e2e::snapshot_exists(run, "p.png")) << shown;
+  }
+}
+
+TEST(PointsCommand, TableOfTheCubic) {
+  const e2e::Run run = e2e::run_command({"--points", "--coefficients", "0 0 1 0 -3 0"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "Y = X³ - 3X\n"
+            "\n"
+            "Cortes con el eje X (f(x) = 0)\n"
+            "               x           f(x)\n"
+            "         -1.7321         0.0000   cruza el eje\n"
+            "          0.0000         0.0000   cruza el eje\n"
+            "          1.7321         0.0000   cruza el eje\n"
+            "\n"
+            "Puntos críticos (f'(x) = 0)\n"
+            "               x           f(x)\n"
+            "         -1.0000         2.0000   máximo\n"
+            "          1.0000        -2.0000   mínimo\n"
+            "\n"
+            "Puntos de inflexión (f''(x) cambia de signo)\n"
+            "               x           f(x)\n"
+            "          0.0000         0.0000   inflexión: la concavidad cambia\n");
+}
+
+TEST(PointsCommand, WhereTheMarksMisleadAndWhatIsTrueOfEveryX) {
+  struct Case {
+    const char* coefficients;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"0 0 1 0 0 0",
+       {"Y = X³\n", "0.0000         0.0000   cruza el eje (raíz triple)",
+        "0.0000         0.0000   sin extremo: f' no cambia de signo (raíz doble de f')"}},
+      {"0 1 0 0 0 0",
+       {"Y = X⁴\n", "toca el eje sin cruzarlo (raíz cuádruple)", "mínimo (raíz triple de f')",
+        "Puntos de inflexión (f''(x) cambia de signo)\n  ninguno\n",
+        "f''(x) = 0 en x = 0.0000, sin cambiar de signo: no es inflexión"}},
+      {"0 0 0 0 0 0",
+       {"Y = 0\n", "todo x: f(x) = 0 en todo x", "todo x: f es constante, 0.0000",
+        "(f''(x) cambia de signo)\n  ninguno\n"}},
+      {"0 0 0 0 0 -2.5", {"Y = -2.5\n", "(f(x) = 0)\n  ninguno\n", "todo x: f es constante, -2.5000"}},
+      {"0 0 0 1 0 1", {"(f(x) = 0)\n  ninguno\n", "0.0000         1.0000   mínimo"}},
+  };
+  for (const Case& c : cases) {
+    const e2e::Run run = e2e::run_command({"--points", "--coefficients", c.coefficients});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    for (const std::string& text : c.shown) {
+      EXPECT_NE(run.output.find(text), std::string::npos) << c.coefficients << ": " << text << "\n" << run.output;
+    }
+  }
+}
+
+TEST(PointsCommand, CsvForSpreadsheets) {
+  struct Case {
+    const char* coefficients;
+    const char* csv;
+  };
+  const Case cases[] = {
+      {"0 1 0 -5 0 4",
+       "punto,x,f(x),clase,multiplicidad\n"
+       "corte,-2.0000,0.0000,cruza,1\n"
+       "corte,-1.0000,0.0000,cruza,1\n"
+       "corte,1.0000,0.0000,cruza,1\n"
+       "corte,2.0000,0.0000,cruza,1\n"
+       "critico,-1.5811,-2.2500,minimo,1\n"
+       "critico,0.0000,4.0000,maximo,1\n"
+       "critico,1.5811,-2.2500,minimo,1\n"
+       "inflexion,-0.9129,0.5278,inflexion,1\n"
+       "inflexion,0.9129,0.5278,inflexion,1\n"},
+      {"0 1 0 0 0 0",
+       "punto,x,f(x),clase,multiplicidad\n"
+       "corte,0.0000,0.0000,toca,4\n"
+       "critico,0.0000,0.0000,minimo,3\n"},
+      {"0 0 0 0 0 0",
+       "punto,x,f(x),clase,multiplicidad\n"
+       "corte,todo,0.0000,todo_x,\n"
+       "critico,todo,0.0000,constante,\n"},
+  };
+  for (const Case& c : cases) {
+    const e2e::Run run = e2e::run_command({"--points", "--coefficients", c.coefficients, "--csv"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, c.csv) << c.coefficients;
+  }
+}
+
+}  // namespace

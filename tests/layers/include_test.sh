@@ -1,0 +1,59 @@
+#!/bin/sh
+# Each layer's include tree holds only the layers below it: an upward
+# include (a display header in the program, the program in a display, a
+# display in the PC) does not compile.
+#   include_test.sh COMPILER BUILD_DIR
+set -u
+compiler=$1
+trees="$2/sees"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# check TARGET HEADER builds|refused
+check() {
+  printf '#include "%s"\n' "$2" >"$work/probe.cpp"
+  if "$compiler" -std=c++20 -fsyntax-only -I "$trees/$1" "$work/probe.cpp" 2>"$work/errors"; then
+    outcome=builds
+  else
+    outcome=refused
+  fi
+  if [ "$outcome" != "$3" ]; then
+    echo "FAIL: $1 including $2 $outcome, expected $3"
+    cat "$work/errors"
+    failures=$((failures + 1))
+  fi
+}
+
+check calculo_program platform/pc/console.h builds
+check calculo_program platform/pc/graphics.h builds
+check calculo_program platform/headless/headless.h refused
+check calculo_program platform/window/window.h refused
+check calculo_program platform/terminal/terminal.h refused
+check calculo_program platform/shared/png_writer.h refused
+check calculo_program platform/select/open_display.h refused
+check calculo_commands graphs/views.h builds
+check calculo_commands platform/shared/png_writer.h builds
+check calculo_commands platform/headless/headless.h refused
+check calculo_commands platform/window/window.h refused
+check calculo_commands platform/select/open_display.h refused
+check calculo_pc_objects platform/pc/model.h builds
+check calculo_pc_objects app/program_state.h refused
+check calculo_pc_objects platform/shared/pace.h refused
+check calculo_pc_objects platform/headless/headless.h refused
+check calculo_shared platform/pc/model.h builds
+check calculo_shared graphs/views.h refused
+check calculo_headless platform/shared/png_writer.h builds
+check calculo_headless app/program_state.h refused
+check calculo_headless platform/window/window.h refused
+check calculo_window_objects platform/shared/clock.h builds
+check calculo_window_objects app/program_state.h refused
+check calculo_window_objects console/coefficients.h refused
+check calculo_window_objects platform/terminal/terminal.h refused
+check calculo_terminal_objects graphs/views.h refused
+check calculo_terminal_objects platform/headless/headless.h refused
+check calculo_select platform/window/window.h refused
+check calculo_select app/menu_loop.h refused
+
+[ "$failures" -eq 0 ] || exit 1
+echo "every layer sees only what lies below it"

@@ -1,0 +1,48 @@
+#!/bin/sh
+# A display whose module, or a library the module needs, is missing ends
+# the program with one line naming the Debian package, and status 2.
+#   module_missing_test.sh CALCULO WINDOW_MODULE TERMINAL_MODULE
+set -u
+calculo=$1
+window_module=$2
+terminal_module=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# expect CASE DISPLAY PROGRAM TEXT [VARIABLE=VALUE...]
+expect() {
+  case_name=$1
+  display=$2
+  program=$3
+  text=$4
+  shift 4
+  status=0
+  env CALCULO_DISPLAY="$display" "$@" "$program" </dev/null >"$work/out" 2>"$work/err" || status=$?
+  lines=$(wc -l <"$work/err")
+  if [ "$status" -ne 2 ] || [ "$lines" -ne 1 ] || ! grep -q -- "$text" "$work/err"; then
+    echo "FAIL ($case_name): status $status, expected 2 and one line with '$text'; it said:"
+    cat "$work/err"
+    failures=$((failures + 1))
+  else
+    echo "ok ($case_name): $(cat "$work/err")"
+  fi
+}
+
+# The program alone, without its modules.
+mkdir "$work/alone"
+cp "$calculo" "$work/alone/calculo"
+expect "no window module" window "$work/alone/calculo" "Debian package calculo"
+expect "no terminal module" terminal "$work/alone/calculo" "Debian package calculo"
+
+# The modules beside it, but their libraries unloadable: an empty file
+# stands in for each library, found first through LD_LIBRARY_PATH.
+mkdir "$work/beside" "$work/broken"
+cp "$calculo" "$work/beside/calculo"
+cp "$window_module" "$terminal_module" "$work/beside/"
+: >"$work/broken/libSDL2-2.0.so.0"
+: >"$work/broken/libchafa.so.0"
+expect "no SDL2" window "$work/beside/calculo" "libsdl2-2.0-0" LD_LIBRARY_PATH="$work/broken"
+expect "no chafa" terminal "$work/beside/calculo" "libchafa0" LD_LIBRARY_PATH="$work/broken"
+
+[ "$failures" -eq 0 ] || exit 1

@@ -1,0 +1,176 @@
+// The command line: what each option reads and every way it can be wrong.
+#include "app/commands/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
+
+namespace {
+
+using calculo::Command;
+using calculo::CommandLine;
+using calculo::PictureView;
+
+bool parse(std::vector<const char*> arguments, CommandLine* line, std::string* error) {
+  arguments.insert(arguments.begin(), "calculo");
+  return calculo::parse_command_line(static_cast<int>(arguments.size()), arguments.data(), line, error);
+}
+
+// A coefficient reads as option 1 reads it: the console's "%f" on the same
+// typed text gives the same float, bit for bit.
+TEST(CommandLineCoefficients, ReadEachNumberAsCoefficientEntryDoes) {
+  const char* const numbers[] = {"1",   "-2",   "0",   "3.5",  "+7",    ".5",    "5.",        "-.25",
+                                 "1e3", "2E-3", "0.1", "6e37", "1e-45", "1e-50", "123456789", "-0"};
+  for (const char* number : numbers) {
+    std::string six = std::string(number) + " 0 0 0 0 0";
+    std::array<float, 6> coefficients{};
+    std::string error;
+    ASSERT_TRUE(calculo::parse_coefficients(six, &coefficients, &error)) << number << ": " << error;
+    platform::reset_console();
+    for (const char* key = number; *key; ++key) platform::push_key(static_cast<unsigned char>(*key));
+    platform::push_key(platform::kKeyEnter);
+    float typed = 99;
+    ASSERT_EQ(pc::scanf("%f", &typed), 1) << number;
+    EXPECT_EQ(std::memcmp(&typed, &coefficients[0], sizeof typed), 0)
+        << number << ": " << typed << " vs " << coefficients[0];
+  }
+}
+
+TEST(CommandLineCoefficients, SixNumbersSeparatedByAnyBlanks) {
+  std::array<float, 6> coefficients{};
+  std::string error;
+  ASSERT_TRUE(calculo::parse_coefficients("  1\t-2 0   3.5\n0 -1 ", &coefficients, &error)) << error;
+  EXPECT_EQ(coefficients, (std::array<float, 6>{1, -2, 0, 3.5f, 0, -1}));
+}
+
+TEST(CommandLineCoefficients, RefusesWhatCoefficientEntryWouldNotStore) {
+  const char* const lists[] = {
+      "",               // none
+      "1 2 3 4 5",      // five
+      "1 2 3 4 5 6 7",  // seven
+      "1 2 x 4 5 6",    // not a number
+      "1,5 0 0 0 0 0",  // a comma is no decimal point here
+      "1e 0 0 0 0 0",   // an exponent without digits
+      "inf 0 0 0 0 0",  // "%f" of the console reads no words
+      "nan 0 0 0 0 0",
+      "0x10 0 0 0 0 0",   // nor hexadecimal
+      "1e39 0 0 0 0 0",   // beyond the float range
+      "1e38 0 0 0 0 0",   // a is a float, but 5a is not
+      "0 0 0 0 0 -4e38",  // f beyond the float range
+      "- 0 0 0 0 0",      // a sign alone
+  };
+  for (const char* list : lists) {
+    std::array<float, 6> coefficients{};
+    std::string error;
+    EXPECT_FALSE(calculo::parse_coefficients(list, &coefficients, &error)) << list;
+    EXPECT_FALSE(error.empty()) << list;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << list;
+  }
+}
+
+TEST(CommandLine, PictureOptionsInEitherSpelling) {
+  CommandLine line;
+  std::string error;
+  ASSERT_TRUE(parse(
+      {"--picture", "out.png", "--view=both", "--coefficients", "0 0 1 0 -3 0", "--scale=50", "--print", "--zoom", "3"},
+      &line, &error))
+      << error;
+  EXPECT_EQ(line.command, Command::picture);
+  EXPECT_EQ(line.picture_path, "out.png");
+  EXPECT_EQ(line.view, PictureView::both);
+  EXPECT_EQ(line.scale, 50);
+  EXPECT_TRUE(line.print);
+  EXPECT_EQ(line.zoom, 3);
+  EXPECT_EQ(line.coefficients, (std::array<float, 6>{0, 0, 1, 0, -3, 0}));
+
+  ASSERT_TRUE(parse({"--view", "information", "--picture=info.png"}, &line, &error)) << error;
+  EXPECT_EQ(line.view, PictureView::information);
+  EXPECT_FALSE(line.print);
+  EXPECT_EQ(line.zoom, 1);
+
+  ASSERT_TRUE(parse({"--points", "--coefficients", "-1 0 0 0 0 2", "--csv"}, &line, &error)) << error;
+  EXPECT_EQ(line.command, Command::points);
+  EXPECT_TRUE(line.csv);
+  EXPECT_EQ(line.coefficients[0], -1.0f);
+
+  ASSERT_TRUE(parse({"--help"}, &line, &error));
+  EXPECT_EQ(line.command, Command::help);
+  ASSERT_TRUE(parse({"-h"}, &line, &error));
+  EXPECT_EQ(line.command, Command::help);
+  ASSERT_TRUE(parse({"--version"}, &line, &error));
+  EXPECT_EQ(line.command, Command::version);
+}
+
+TEST(CommandLine, ScaleAndZoomBounds) {
+  struct Case {
+    const char* scale;
+    const char* zoom;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"1", "1", true},
+      {"32767", "4", true},
+      {"+50", "2", true},
+      {"007", "1", true},
+      {"0", "1", false},
+      {"32768", "1", false},
+      {"-5", "1", false},
+      {"5.0", "1", false},
+      {"50", "0", false},
+      {"50", "5", false},
+      {"50", "2x", false},
+      {"", "1", false},
+      {"99999999999999999999", "1", false},
+  };
+  for (const Case& c : cases) {
+    CommandLine line;
+    std::string error;
+    const bool accepted = parse({"--picture", "p.png", "--view", "function", "--coefficients", "0 0 0 0 1 0", "--scale",
+                                 c.scale, "--zoom", c.zoom},
+                                &line, &error);
+    EXPECT_EQ(accepted, c.accepted) << c.scale << " " << c.zoom << ": " << error;
+  }
+}
+
+TEST(CommandLine, EveryWrongCombinationIsOneLine) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--bogus"},
+      {"picture.png"},
+      {"--picture"},
+      {"--picture", "p.png"},
+      {"--picture", "p.png", "--view", "square"},
+      {"--picture", "p.png", "--view", "function", "--scale", "50"},
+      {"--picture", "p.png", "--view", "function", "--coefficients", "0 0 0 0 1 0"},
+      {"--picture", "p.png", "--view", "information", "--scale", "50"},
+      {"--picture", "p.png", "--view", "information", "--coefficients", "0 0 0 0 1 0"},
+      {"--picture", "", "--view", "information"},
+      {"--picture", "p.png", "--view", "information", "--view", "both"},
+      {"--picture", "p.png", "--view", "information", "--points"},
+      {"--picture", "p.png", "--view", "information", "--csv"},
+      {"--picture", "p.png", "--view", "information", "--print=yes"},
+      {"--points"},
+      {"--points", "--coefficients", "0 0 0 0 1 0", "--scale", "5"},
+      {"--points", "--coefficients", "0 0 0 0 1 0", "--zoom", "2"},
+      {"--points", "--coefficients", "0 0 0 0 1 0", "--print"},
+      {"--csv"},
+      {"--print"},
+      {"--coefficients", "0 0 0 0 1 0"},
+      {"--view", "function"},
+  };
+  for (const auto& arguments : cases) {
+    CommandLine line;
+    std::string error;
+    std::string shown;
+    for (const char* argument : arguments) shown += std::string(argument) + " ";
+    EXPECT_FALSE(parse(arguments, &line, &error)) << shown;
+    EXPECT_FALSE(error.empty()) << shown;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << shown;
+  }
+}
+
+}  // namespace
