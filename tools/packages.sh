@@ -41,6 +41,7 @@ configure_and_build() {
     cmake --build "$dir" -j "$(nproc)"
 }
 
+# ensure_npm: npm, from Debian when the installed nodejs did not bring it.
 ensure_npm() {
   command -v npm >/dev/null 2>&1 || ensure_packages npm
 }
