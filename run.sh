@@ -1,8 +1,15 @@
 #!/bin/sh
 # Installs what is missing, builds build/ in Release and starts calculo.
+# "./run.sh web" builds the page instead and serves it on the loopback.
 set -e
 cd "$(dirname "$0")"
 . tools/packages.sh
+if [ "$1" = web ]; then
+  ensure_packages $BUILD_PACKAGES $WEB_PACKAGES
+  configure_and_build_web
+  echo "calculo en el navegador: http://127.0.0.1:8000/"
+  exec /usr/bin/python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web/site
+fi
 ensure_packages $BUILD_PACKAGES
 configure_and_build build
 exec build/calculo

@@ -5,6 +5,9 @@
 BUILD_PACKAGES="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libchafa-dev libpng-dev zlib1g-dev console-data libgsl-dev"
 # Further, to run every test.
 TEST_PACKAGES="clang-format tmux xvfb xdotool x11-apps imagemagick procps groff man-db desktop-file-utils dpkg-dev file lintian gnuplot-nox hyperfine time"
+# The WebAssembly build for the browser, its server and its tests (npm
+# comes with some builds of nodejs; ensure_npm adds Debian's otherwise).
+WEB_PACKAGES="emscripten chromium nodejs python3"
 
 # ensure_packages PACKAGE...: as root, installs the missing ones from Debian;
 # otherwise prints the single line that would, and fails.
@@ -36,4 +39,15 @@ configure_and_build() {
   shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null &&
     cmake --build "$dir" -j "$(nproc)"
+}
+
+# ensure_npm: npm, from Debian when the installed nodejs did not bring it.
+ensure_npm() {
+  command -v npm >/dev/null 2>&1 || ensure_packages npm
+}
+
+# configure_and_build_web: the program for the browser in build-web/, its
+# page in build-web/site/.
+configure_and_build_web() {
+  configure_and_build build-web -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 }

@@ -1,0 +1,39 @@
+# The program for the browser: WebAssembly built by emscripten into
+# build-web/site/, with the browser display instead of the display choice,
+# and the unit tests that make sense there run under node. Included by the
+# top-level CMakeLists.txt when the toolchain is emscripten's.
+#
+# Nothing is fetched at build time: no emscripten ports (SDL2, zlib), no
+# PNG writer (the page's canvas encodes its own PNG).
+
+# CMake's thin LTO is not what emscripten's linker takes; plain -flto is.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  add_compile_options(-flto)
+  add_link_options(-flto)
+endif()
+
+# Emscripten's linker runs node tools that need Debian's node modules.
+set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND}" -E env NODE_PATH=/usr/share/nodejs)
+
+include(cmake/layers.cmake)
+
+add_subdirectory(platform/pc)
+add_subdirectory(platform/browser)
+
+file(GLOB PROGRAM_SOURCES CONFIGURE_DEPENDS app/*.cpp console/*.cpp graphs/*.cpp)
+list(FILTER PROGRAM_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
+add_library(calculo_program STATIC ${PROGRAM_SOURCES})
+calculo_sees(calculo_program app console graphs platform/pc)
+target_link_libraries(calculo_program PUBLIC calculo_pc)
+
+# app/main.cpp calls platform::open_display(): here the browser's. The
+# page passes no arguments, and the command-line options stay out.
+add_library(calculo_no_command_line STATIC platform/browser/no_command_line.cpp)
+calculo_sees(calculo_no_command_line app/commands)
+add_executable(calculo app/main.cpp)
+calculo_sees(calculo app platform/select)
+target_link_libraries(calculo PRIVATE calculo_no_command_line calculo_program calculo_browser)
+calculo_browser_site(calculo)
+
+enable_testing()
+add_subdirectory(tests/browser)

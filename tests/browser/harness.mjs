@@ -1,0 +1,198 @@
+// What the page's tests and benchmark share: the site served on the
+// loopback, Debian's chromium, the headless program's snapshots, PNG
+// pictures as colour indices, and the page's canvas read back.
+import { spawnSync } from "node:child_process";
+import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { delimiter, dirname, extname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { inflateSync } from "node:zlib";
+import { chromium } from "playwright-core";
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+export const siteFolder = process.env.CALCULO_SITE ?? join(root, "build-web/site");
+export const nativeProgram = process.env.CALCULO_NATIVE ?? join(root, "build/calculo");
+
+// The 16 PC colours as the page paints them.
+export const palette = [
+  [0x00, 0x00, 0x00], [0x00, 0x00, 0xaa], [0x00, 0xaa, 0x00], [0x00, 0xaa, 0xaa],
+  [0xaa, 0x00, 0x00], [0xaa, 0x00, 0xaa], [0xaa, 0x55, 0x00], [0xaa, 0xaa, 0xaa],
+  [0x55, 0x55, 0x55], [0x55, 0x55, 0xff], [0x55, 0xff, 0x55], [0x55, 0xff, 0xff],
+  [0xff, 0x55, 0x55], [0xff, 0x55, 0xff], [0xff, 0xff, 0x55], [0xff, 0xff, 0xff],
+];
+
+// ---- the site on 127.0.0.1, on a free port --------------------------------
+const types = {
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".svg": "image/svg+xml", ".png": "image/png",
+};
+
+export async function serveSite(folder = siteFolder) {
+  const server = createServer((request, response) => {
+    const name = new URL(request.url, "http://127.0.0.1").pathname.slice(1) || "index.html";
+    if (!/^[\w.-]+$/.test(name)) { response.writeHead(404).end(); return; }
+    try {
+      const body = readFileSync(join(folder, name));
+      response.writeHead(200, { "Content-Type": types[extname(name)] ?? "application/octet-stream" }).end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise(done => server.listen(0, "127.0.0.1", done));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+// ---- Debian's chromium -------------------------------------------------------
+function chromiumOnPath() {
+  for (const folder of (process.env.PATH ?? "").split(delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      try {
+        accessSync(join(folder, name), constants.X_OK);
+        return join(folder, name);
+      } catch { /* not in this folder */ }
+    }
+  }
+  throw new Error("chromium is not on PATH (Debian package chromium)");
+}
+
+export function launchChromium() {
+  const asRoot = process.getuid?.() === 0;
+  return chromium.launch({
+    executablePath: chromiumOnPath(),
+    headless: true,
+    chromiumSandbox: !asRoot,  // chromium's sandbox refuses to run as root
+    args: ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync"],
+  });
+}
+
+// ---- the headless program's snapshots ----------------------------------------
+// Plays script (the headless key script) in the native program and returns
+// the pictures of its {snap NAME}s as { NAME: { height, indices } }.
+export function headlessSnapshots(script, names) {
+  const folder = mkdtempSync(join(tmpdir(), "calculo-snapshots-"));
+  try {
+    const run = spawnSync(nativeProgram, [], {
+      input: script, encoding: "utf8", timeout: 60000,
+      env: { ...process.env, CALCULO_DISPLAY: "headless", CALCULO_SNAPSHOTS: folder },
+    });
+    if (run.status !== 0) throw new Error(`headless calculo ended with ${run.status}: ${run.stderr}`);
+    return Object.fromEntries(names.map(name => [name, decodePng(readFileSync(join(folder, `${name}.png`)))]));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// ---- PNG files as colour indices ---------------------------------------------
+function paeth(left, up, upLeft) {
+  const estimate = left + up - upLeft;
+  const [a, b, c] = [Math.abs(estimate - left), Math.abs(estimate - up), Math.abs(estimate - upLeft)];
+  return a <= b && a <= c ? left : b <= c ? up : upLeft;
+}
+
+function indexOfColour(red, green, blue) {
+  const index = palette.findIndex(([r, g, b]) => r === red && g === green && b === blue);
+  return index; // -1: not a PC colour
+}
+
+// Decodes the PNGs the program and the page write: indexed (1 to 8 bits,
+// the PC palette in order) or 8-bit RGB(A) in PC colours. Returns
+// { width, height, indices } with one index a pixel (-1 for any other colour).
+export function decodePng(file) {
+  let at = 8;
+  let header = null;
+  let paletteColours = null;
+  const data = [];
+  while (at < file.length) {
+    const length = file.readUInt32BE(at);
+    const type = file.toString("latin1", at + 4, at + 8);
+    const body = file.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") header = { width: body.readUInt32BE(0), height: body.readUInt32BE(4), depth: body[8], colourType: body[9] };
+    if (type === "PLTE") paletteColours = body;
+    if (type === "IDAT") data.push(body);
+    at += 12 + length;
+  }
+  const { width, height, depth, colourType } = header;
+  const channels = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 }[colourType];
+  const bitsPerPixel = channels * depth;
+  const rowBytes = Math.ceil(width * bitsPerPixel / 8);
+  const step = Math.max(1, bitsPerPixel / 8);
+  const raw = inflateSync(Buffer.concat(data));
+  const rows = [];
+  let previous = new Uint8Array(rowBytes);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (rowBytes + 1)];
+    const row = Uint8Array.from(raw.subarray(y * (rowBytes + 1) + 1, (y + 1) * (rowBytes + 1)));
+    for (let x = 0; x < rowBytes; ++x) {
+      const left = x >= step ? row[x - step] : 0;
+      const upLeft = x >= step ? previous[x - step] : 0;
+      const add = [0, left, previous[x], (left + previous[x]) >> 1, paeth(left, previous[x], upLeft)][filter];
+      row[x] = (row[x] + add) & 255;
+    }
+    rows.push(row);
+    previous = row;
+  }
+  const indices = new Int8Array(width * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const row = rows[y];
+      if (colourType === 3) {
+        const bit = x * depth;
+        const index = (row[bit >> 3] >> (8 - depth - (bit & 7))) & ((1 << depth) - 1);
+        const [r, g, b] = paletteColours.subarray(3 * index, 3 * index + 3);
+        indices[y * width + x] = indexOfColour(r, g, b);
+      } else {
+        const p = x * channels;
+        indices[y * width + x] = indexOfColour(row[p], row[p + 1], row[p + 2]);
+      }
+    }
+  }
+  return { width, height, indices };
+}
+
+// ---- the page's canvas ---------------------------------------------------------
+// Waits until the program took takenKeys keys and waits for another with
+// everything drawn and the cursor painted or not as asked, or with ended,
+// until the program ended; then reads the canvas as colour indices.
+export async function readIdleCanvas(page, takenKeys, { cursorShown = false, ended = false } = {}) {
+  const handle = await page.waitForFunction(([taken, withCursor, atEnd, colours]) => {
+    const shown = window.calculoPage;
+    if (!shown || shown.keysTaken !== taken) return false;
+    if (atEnd ? !shown.ended : !shown.idle || shown.cursorShown !== withCursor) return false;
+    const canvas = document.getElementById("pantalla");
+    const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    const lookup = new Map(colours.map(([r, g, b], index) => [(r << 16) | (g << 8) | b, index]));
+    let text = "";
+    for (let at = 0; at < pixels.length; at += 4) {
+      const index = lookup.get((pixels[at] << 16) | (pixels[at + 1] << 8) | pixels[at + 2]);
+      text += index === undefined ? "?" : index.toString(16);
+    }
+    return { width: canvas.width, height: canvas.height, text };
+  }, [takenKeys, cursorShown, ended, palette], { timeout: 30000, polling: 10 });
+  const { width, height, text } = await handle.jsonValue();
+  await handle.dispose();
+  const indices = Int8Array.from(text, digit => (digit === "?" ? -1 : parseInt(digit, 16)));
+  return { width, height, indices };
+}
+
+// "" when the pictures are the same; otherwise how many pixels differ and where.
+export function pictureDifference(actual, expected) {
+  if (actual.width !== expected.width || actual.height !== expected.height) {
+    return `the picture is ${actual.width}x${actual.height}, not ${expected.width}x${expected.height}`;
+  }
+  let count = 0;
+  const box = { left: Infinity, top: Infinity, right: -1, bottom: -1 };
+  const first = [];
+  for (let at = 0; at < expected.indices.length; ++at) {
+    if (actual.indices[at] === expected.indices[at]) continue;
+    const x = at % expected.width;
+    const y = Math.floor(at / expected.width);
+    ++count;
+    if (first.length < 5) first.push(`(${x}, ${y}): ${actual.indices[at]} for ${expected.indices[at]}`);
+    box.left = Math.min(box.left, x); box.right = Math.max(box.right, x);
+    box.top = Math.min(box.top, y); box.bottom = Math.max(box.bottom, y);
+  }
+  if (count === 0) return "";
+  return `${count} pixels differ, within x ${box.left}-${box.right}, y ${box.top}-${box.bottom}; first: ${first.join(", ")}`;
+}
