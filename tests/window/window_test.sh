@@ -381,8 +381,11 @@ test_ways_out() {
   [ "$earlier" -eq $((21 * 99)) ] ||
     fail "PrintScreen replaced an earlier picture: $earlier of $((21 * 99)) are left"
 
-  # A lost connection to the desktop: a line of our own and status 4.
-  kill -KILL "$xvfb_pid"
+  # A lost connection to the desktop: a line of our own and status 4. The
+  # server is ended as a desktop ends, with SIGTERM: a server killed outright
+  # leaves its lock behind, and another test's Xvfb starting at that moment
+  # can take the same display as a third one.
+  kill -TERM "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""
   program_ended() { ! program_running; }
