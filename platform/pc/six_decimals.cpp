@@ -1,9 +1,8 @@
 #include "platform/pc/six_decimals.h"
 
-#include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -46,7 +45,8 @@ int write_digits(std::uint64_t number, char* out) {
 // The magnitude in millionths, rounded to nearest with ties to even, as
 // printf rounds: exact, from the binary value itself.
 std::uint64_t millionths(double magnitude) {
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
   const int biased_exponent = static_cast<int>(bits >> 52);
   std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
   int exponent = -1074;  // of the mantissa's last bit, for subnormals
@@ -70,9 +70,10 @@ std::uint64_t millionths(double magnitude) {
 int format_six_decimals(double value, char* out) {
   const double magnitude = std::fabs(value);
   if (!(magnitude < kFastLimit)) {  // huge, infinite or NaN: the library's own
-    const std::to_chars_result result =
-        std::to_chars(out, out + kSixDecimalsCapacity, value, std::chars_format::fixed, 6);
-    return static_cast<int>(result.ptr - out);
+    char text[kSixDecimalsCapacity + 1];
+    const int length = std::snprintf(text, sizeof text, "%lf", value);
+    std::memcpy(out, text, static_cast<std::size_t>(length));
+    return length;
   }
   int length = 0;
   if (std::signbit(value)) out[length++] = '-';
