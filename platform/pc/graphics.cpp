@@ -115,21 +115,21 @@ void forget_shown_cells() {
 // Draws the cell and counts it among the known ones. Out of line, so that
 // the test whether a cell must be drawn at all stays small enough to inline.
 [[gnu::noinline]] void fill_text_cell(int column, int row, std::uint8_t character) {
-  // Which glyph the cell shows, beside its pixels, for displays that draw
-  // texts as characters; a blank empties the cell as it blanks its pixels.
-  platform::GraphicsTexts& texts = model().graphics_texts;
-  texts.cells[row - 1][column - 1] =
-      blank_glyph(platform::kFont8x16[character])
-          ? platform::WrittenGlyph{}
-          : platform::WrittenGlyph{static_cast<std::int16_t>((column - 1) * platform::kCellWidth),
-                                   static_cast<std::int16_t>((row - 1) * platform::kCellHeight), character, 15,
-                                   ++texts.next_order};
   const std::uint8_t* glyph = platform::kFont8x16[character];
   std::uint8_t* pixel = &model().pixels[(row - 1) * platform::kCellHeight][(column - 1) * platform::kCellWidth];
   // The glyph's 16 rows read as two words: byte-wise reads get vectorised
   // into something slower than the copies themselves.
   std::uint64_t halves[2];
   std::memcpy(halves, glyph, sizeof halves);
+  // Which glyph the cell shows, beside its pixels, for displays that draw
+  // texts as characters; a blank empties the cell as it blanks its pixels.
+  platform::GraphicsTexts& texts = model().graphics_texts;
+  texts.cells[row - 1][column - 1] =
+      (halves[0] | halves[1]) == 0
+          ? platform::WrittenGlyph{}
+          : platform::WrittenGlyph{static_cast<std::int16_t>((column - 1) * platform::kCellWidth),
+                                   static_cast<std::int16_t>((row - 1) * platform::kCellHeight), character, 15,
+                                   ++texts.next_order};
   constexpr bool kLittleEndian = std::endian::native == std::endian::little;
   for (const std::uint64_t half : halves) {
     for (int byte = 0; byte < 8; ++byte, pixel += kScreenWidth) {

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/pc/model.h"
 #include "platform/shared/staged_file.h"
@@ -44,9 +45,17 @@ bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int heig
   }
   png_set_PLTE(png, info, colours, 16);
   png_write_info(png, info);
-  png_set_packing(png);
+  // Two pixels a byte, the left one in the high half, packed here: a plain
+  // loop the compiler vectorises, where libpng's own packing goes a pixel
+  // at a time.
+  std::vector<png_byte> packed(static_cast<std::size_t>(width + 1) / 2);
   for (int row = 0; row < height; ++row) {
-    png_write_row(png, const_cast<png_bytep>(indices + row * width));
+    const std::uint8_t* pixels = indices + static_cast<std::size_t>(row) * width;
+    for (int pair = 0; pair < width / 2; ++pair) {
+      packed[pair] = static_cast<png_byte>(((pixels[2 * pair] & 15) << 4) | (pixels[2 * pair + 1] & 15));
+    }
+    if (width % 2 != 0) packed[width / 2] = static_cast<png_byte>((pixels[width - 1] & 15) << 4);
+    png_write_row(png, packed.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
