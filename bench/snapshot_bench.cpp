@@ -7,9 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/program_state.h"
-#include "graphs/view_frame.h"
-#include "graphs/views.h"
+#include "bench/combined_view.h"
 #include "platform/headless/snapshot.h"
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
@@ -22,24 +20,11 @@ std::string snapshot_folder() {
   return path.string();
 }
 
-void draw_combined_view() {
-  calculo::ProgramState state{};
-  state.ingresado = state.derivado = 1;
-  state.c = 1;
-  state.e = -3;
-  state.cd = 3;
-  state.ed = -3;
-  state.esc = 50;
-  pc::itoa(state.esc, state.escala, 10);
-  calculo::start_graphics(state);
-  calculo::draw_combined_graph(state);
-}
-
 void BM_Snapshot(benchmark::State& bench) {
   const bool graphics = bench.range(0) != 0;
   platform::reset_console();
   if (graphics) {
-    draw_combined_view();
+    benchmarks::draw_combined_view();
   } else {  // the end of a run: light grey on black, cleared
     pc::textcolor(7);
     pc::textbackground(0);

@@ -5,9 +5,7 @@
 
 #include <string>
 
-#include "app/program_state.h"
-#include "graphs/view_frame.h"
-#include "graphs/views.h"
+#include "bench/combined_view.h"
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
@@ -19,19 +17,10 @@ namespace {
 char term_setting[] = "TERM=xterm-256color";
 char* environment[] = {term_setting, nullptr};
 
-// The combined view of x^3 - 3x at scale 50, drawn to the end.
+// The combined view, drawn to the end on a PC just switched on.
 void draw_combined_view() {
   platform::reset_console();
-  calculo::ProgramState state{};
-  state.ingresado = state.derivado = 1;
-  state.c = 1;
-  state.e = -3;
-  state.cd = 3;
-  state.ed = -3;
-  state.esc = 50;
-  pc::itoa(state.esc, state.escala, 10);
-  calculo::start_graphics(state);
-  calculo::draw_combined_graph(state);
+  benchmarks::draw_combined_view();
 }
 
 void BM_TerminalFrame(benchmark::State& bench) {
