@@ -20,11 +20,7 @@ include(cmake/layers.cmake)
 add_subdirectory(platform/pc)
 add_subdirectory(platform/browser)
 
-file(GLOB PROGRAM_SOURCES CONFIGURE_DEPENDS app/*.cpp console/*.cpp graphs/*.cpp)
-list(FILTER PROGRAM_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
-add_library(calculo_program STATIC ${PROGRAM_SOURCES})
-calculo_sees(calculo_program app console graphs platform/pc)
-target_link_libraries(calculo_program PUBLIC calculo_pc)
+include(cmake/program.cmake)
 
 # app/main.cpp calls platform::open_display(): here the browser's. The
 # page passes no arguments, and the command-line options stay out.
