@@ -22,6 +22,9 @@ bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int heig
     *error = "out of memory";
     return false;
   }
+  // Made before the jump point: a libpng error jumps back past everything
+  // made after it, destructors included.
+  std::vector<png_byte> packed(static_cast<std::size_t>(width + 1) / 2);
   errno = 0;  // a failed write (a full disk) leaves its reason here
   if (setjmp(png_jmpbuf(png))) {
     const int reason = errno;
@@ -48,7 +51,6 @@ bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int heig
   // Two pixels a byte, the left one in the high half, packed here: a plain
   // loop the compiler vectorises, where libpng's own packing goes a pixel
   // at a time.
-  std::vector<png_byte> packed(static_cast<std::size_t>(width + 1) / 2);
   for (int row = 0; row < height; ++row) {
     const std::uint8_t* pixels = indices + static_cast<std::size_t>(row) * width;
     for (int pair = 0; pair < width / 2; ++pair) {
