@@ -72,15 +72,35 @@ wait_until_quiet() {
 
 # ---- Xvfb ------------------------------------------------------------------
 
-# -displayfd makes Xvfb pick a free display number and write it once it
-# accepts clients.
+# Each server takes a display number of its own, far from the low numbers
+# that desktops and other servers start from, chosen at random: window tests
+# run side by side, and two servers that raced for the same number have been
+# seen to leave a client with no server to talk to. -displayfd writes the
+# number once the server accepts clients; a number in use makes Xvfb end at
+# once, and another is tried. The server is ready for the tests once a
+# client of ours can talk to it.
 # Xvfb and xkbcomp run in the temporary folder: a keymap they compile
 # (km*.xkm) lands there and never in the work tree.
-(cd "$work" && exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log") &
-xvfb_pid=$!
-display_ready() { [ -s "$work/display" ]; }
-wait_until "$patience" "Xvfb did not start: $(cat "$work/xvfb.log")" display_ready
-DISPLAY=":$(cat "$work/display")"
+xvfb_answers() { DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; }
+start_xvfb() {
+  number=$(($(od -An -N2 -tu2 /dev/urandom) % 9000 + 1000))
+  : >"$work/display"
+  (cd "$work" && exec Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    3>"$work/display" 2>"$work/xvfb.log") &
+  xvfb_pid=$!
+  xvfb_up() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+  wait_until_quiet "$patience" xvfb_up && [ -s "$work/display" ] && wait_until_quiet 10 xvfb_answers && return 0
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+  return 1
+}
+tries=0
+until start_xvfb; do
+  tries=$((tries + 1))
+  [ "$tries" -lt 10 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+done
+DISPLAY=":$number"
 export DISPLAY
 
 # ---- the program under test -----------------------------------------------
