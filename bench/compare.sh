@@ -24,7 +24,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/snapshots"
 
-headless() { echo "env CALCULO_DISPLAY=headless CALCULO_SNAPSHOTS=$work/snapshots $calculo < $1"; }
+# The program's settings are in the environment of every job (gnuplot
+# ignores them), so that no env process is timed with calculo.
+export CALCULO_DISPLAY=headless CALCULO_SNAPSHOTS="$work/snapshots"
+headless() { echo "$calculo < $1"; }
 gnuplot_job() { echo "gnuplot -c $here/compare/$1 $work/gnuplot.png"; }
 
 # worst_keys OPTION COEFFICIENT: the key script of a worst case.

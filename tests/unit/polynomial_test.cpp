@@ -96,3 +96,63 @@ TEST(Polynomial, DerivativeValuesAtAPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every term taken with pow, as the values are defined.
+double function_with_every_power(const calculo::ProgramState& s, double x) {
+  long double sum = static_cast<long double>(s.a) * std::pow(x, 5.0);
+  sum = sum + static_cast<long double>(s.b) * std::pow(x, 4.0);
+  sum = sum + static_cast<long double>(s.c) * std::pow(x, 3.0);
+  sum = sum + static_cast<long double>(s.d) * std::pow(x, 2.0);
+  sum = sum + static_cast<long double>(s.e) * x;
+  sum = sum + static_cast<long double>(s.f);
+  return static_cast<double>(sum);
+}
+
+double derivative_with_every_power(const calculo::ProgramState& s, double x) {
+  long double sum = static_cast<long double>(s.ad) * std::pow(x, 4.0);
+  sum = sum + static_cast<long double>(s.bd) * std::pow(x, 3.0);
+  sum = sum + static_cast<long double>(s.cd) * std::pow(x, 2.0);
+  sum = sum + static_cast<long double>(s.dd) * x;
+  sum = sum + static_cast<long double>(s.ed);
+  return static_cast<double>(sum);
+}
+
+double second_derivative_with_every_power(const calculo::ProgramState& s, double x) {
+  long double sum = (4.0L * s.ad) * std::pow(x, 3.0);
+  sum = sum + (3.0L * s.bd) * std::pow(x, 2.0);
+  sum = sum + (2.0L * s.cd) * x;
+  sum = sum + static_cast<long double>(s.dd);
+  return static_cast<double>(sum);
+}
+
+bool same_double(double left, double right) {
+  return std::isnan(left) ? std::isnan(right) : left == right && std::signbit(left) == std::signbit(right);
+}
+
+// Zero coefficients, of either sign, skip their powers: the values stay
+// the same to the sign of a zero result, and NaN or infinite powers still
+// come out as pow gives them.
+TEST(Polynomial, ZeroCoefficientsGiveTheValuesOfEveryPower) {
+  const float coefficients[] = {0.0f, -0.0f, 1.0f, -3.0f, 1e-45f};
+  const double xs[] = {0.0, -0.0, 1.5, -1.5, -1e-80, 1e-320, -2e60, 1e61, -1e62, INFINITY, -INFINITY, NAN};
+  for (float zero_or_not : coefficients) {
+    for (float other : {0.0f, -0.0f, 2.0f}) {
+      for (double x : xs) {
+        SCOPED_TRACE(testing::Message() << zero_or_not << " and " << other << " at " << x);
+        calculo::ProgramState s = with_coefficients(zero_or_not, other, zero_or_not, other, zero_or_not, other);
+        s.ad = zero_or_not;
+        s.bd = other;
+        s.cd = zero_or_not;
+        s.dd = other;
+        s.ed = -zero_or_not;
+        EXPECT_TRUE(same_double(calculo::function_value(s, x), function_with_every_power(s, x)));
+        EXPECT_TRUE(same_double(calculo::derivative_value(s, x), derivative_with_every_power(s, x)));
+        EXPECT_TRUE(same_double(calculo::second_derivative_value(s, x), second_derivative_with_every_power(s, x)));
+      }
+    }
+  }
+}
+
+}  // namespace
