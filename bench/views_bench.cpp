@@ -1,12 +1,18 @@
 // Each graph view drawn from its graphics start to its closing wait, with no
-// pacing: x^3 - 3x at scale 50, and the worst cases, every coefficient 0 or
-// 1e-45 at scale 1, where every sweep step draws a whole line across the
-// screen.
+// pacing, as the headless display runs it: x^3 - 3x at scale 50, and the
+// worst cases, every coefficient 0 or 1e-45 at scale 1, where every sweep
+// step draws a whole line across the screen. The worst case of option 3
+// also with a display that must see every key test (the window's, the
+// terminal's).
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include "app/program_state.h"
 #include "graphs/view_frame.h"
 #include "graphs/views.h"
+#include "platform/headless/headless.h"
+#include "platform/pc/attach.h"
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 
@@ -41,8 +47,12 @@ ProgramState prepared_state(Polynomial polynomial, int scale) {
 
 using Drawing = void (*)(ProgramState&);
 
-void BM_View(benchmark::State& bench, Drawing draw, Polynomial polynomial, int scale) {
-  platform::reset_console();
+void nothing() {}
+bool opened() { return true; }
+void no_key_ever() { std::abort(); }
+const platform::Display every_key_test = {"every key test", opened, nothing, nullptr, no_key_ever, nothing, nothing};
+
+void draw_view(benchmark::State& bench, Drawing draw, Polynomial polynomial, int scale) {
   for (auto _ : bench) {
     ProgramState state = prepared_state(polynomial, scale);
     calculo::start_graphics(state);
@@ -50,6 +60,18 @@ void BM_View(benchmark::State& bench, Drawing draw, Polynomial polynomial, int s
     pc::closegraph();
     benchmark::DoNotOptimize(state.x);
   }
+}
+
+void BM_View(benchmark::State& bench, Drawing draw, Polynomial polynomial, int scale) {
+  platform::reset_console();
+  platform::headless_start("");
+  draw_view(bench, draw, polynomial, scale);
+}
+
+void BM_ViewTestingEveryKey(benchmark::State& bench, Drawing draw, Polynomial polynomial, int scale) {
+  platform::reset_console();
+  platform::attach_display(every_key_test);
+  draw_view(bench, draw, polynomial, scale);
 }
 
 BENCHMARK_CAPTURE(BM_View, function_cubic_50, calculo::draw_function_graph, Polynomial::cubic, 50)
@@ -69,6 +91,8 @@ BENCHMARK_CAPTURE(BM_View, function_tiny_1, calculo::draw_function_graph, Polyno
 BENCHMARK_CAPTURE(BM_View, derivative_tiny_1, calculo::draw_derivative_graph, Polynomial::tiny, 1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_View, combined_tiny_1, calculo::draw_combined_graph, Polynomial::tiny, 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ViewTestingEveryKey, function_zero_1, calculo::draw_function_graph, Polynomial::zero, 1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_View, information, calculo::draw_information_graphics, Polynomial::zero, 1)
     ->Unit(benchmark::kMillisecond);

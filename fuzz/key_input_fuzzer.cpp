@@ -37,6 +37,7 @@ void checked_wait_for_key() {
 const platform::Display checked_display = {"checked headless",
                                            platform::headless_display.open,
                                            platform::headless_display.poll_keys,
+                                           platform::headless_display.take_quiet_polls,
                                            checked_wait_for_key,
                                            platform::headless_display.graphics_text_written,
                                            platform::headless_display.shutdown};

@@ -1,6 +1,8 @@
 // Option 3: the function at the typed scale, with the tangents where it
 // crosses the X axis, lines at its critical points, and the curve in white.
 // Origin (320, 250); rows grow downward, so plotted values are negated.
+#include <cmath>
+
 #include "app/polynomial.h"
 #include "app/program_state.h"
 #include "graphs/view_frame.h"
@@ -37,13 +39,34 @@ constexpr FixedDrawing kAxesAndCriticalLegend[] = {
 };
 // clang-format on
 
-// One unit of the tangent m * (X - x), from the whole abscissa i to i + 1.
-void draw_tangent_segment(ProgramState& state) {
+// The heights of the tangent m * (X - x) at the whole abscissas i and i + 1.
+void set_tangent_heights(ProgramState& state) {
   const long double m = state.m;
   state.j = -scale(state) * (m * state.i - m * state.x);
   state.j1 = -scale(state) * (m * (state.i + 1) - m * state.x);
+}
+
+// One unit of the tangent, from the whole abscissa i to i + 1.
+void draw_tangent_segment(ProgramState& state) {
+  set_tangent_heights(state);
   pc::line(pc::to_coord(scale(state) * state.i + 320), pc::to_coord(extended(state.j) + 250),
            pc::to_coord(scale(state) * (state.i + 1) + 320), pc::to_coord(extended(state.j1) + 250));
+}
+
+// Whether every height the tangent takes on screen, at most 320 + esc
+// pixels from x, is within 2^-59 of 0: then j + 250 rounds to 250 at each
+// of them, and the tangent is a row sweep along row 250.
+bool tangent_flat(const ProgramState& state) {
+  return std::fabs(state.m) * (320.0 + state.esc * (1.0 + std::fabs(state.x))) <= 0x1p-60;
+}
+
+// A half of a flat tangent; j and j1 are left as its last segment sets them.
+void sweep_flat_tangent(ProgramState& state, int step) {
+  if (sweep_row(state, 250, step) == 0) return;
+  const double end = state.i;
+  state.i = end - step;
+  set_tangent_heights(state);
+  state.i = end;
 }
 
 // Where |f(x)| < 0.02: the whole-number label under the axis and the blue
@@ -56,6 +79,13 @@ void mark_crossing(ProgramState& state) {
   pc::setcolor(kGreen);
   pc::outtextxy(pc::to_coord(scale(state) * state.x + 323), 253, state.escala);
   pc::setcolor(kBlue);
+  if (tangent_flat(state)) {
+    state.i = 0;
+    sweep_flat_tangent(state, +1);
+    state.i = 0;
+    sweep_flat_tangent(state, -1);
+    return;
+  }
   state.i = 0;
   while (scale(state) * state.i < 320 && !key_pressed()) {
     draw_tangent_segment(state);

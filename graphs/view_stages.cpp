@@ -2,7 +2,10 @@
 // a panel's own origin row.
 #include "graphs/view_stages.h"
 
+#include <algorithm>
+
 #include "graphs/view_frame.h"
+#include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 
 namespace calculo {
@@ -35,6 +38,41 @@ void draw_segment(const ProgramState& state, int origin_row) {
            pc::to_coord(extended(state.y1) + origin_row));
 }
 
+namespace {
+
+// Segments from..to - 1 of a row sweep that starts at whole abscissa first:
+// on one row and in one colour, consecutive unit segments light the pixels
+// of the one line that spans them.
+void draw_row_segments(const ProgramState& state, pc::Coord row, long first, int step, long from, long to) {
+  const long left = step > 0 ? first + from : first - (to - 1);
+  const long right = (step > 0 ? first + (to - 1) : first - from) + 1;
+  pc::line(state.esc * left + 320, row, state.esc * right + 320, row);
+}
+
+}  // namespace
+
+long sweep_row(ProgramState& state, pc::Coord row, int step) {
+  // The abscissas are whole and small: esc * i is exact in integers, as in
+  // extended precision.
+  const long first = static_cast<long>(state.i);
+  const long last_inside = 319 / state.esc;  // the largest i with esc * i < 320
+  const long count = std::max(0L, step > 0 ? last_inside - first + 1 : first + last_inside + 1);
+  long drawn = 0;
+  while (drawn < count) {
+    // Key tests that the display knows find nothing are taken at once,
+    // with their segments drawn as one line.
+    long run = pc::take_quiet_kbhits(count - drawn);
+    if (run == 0) {
+      if (key_pressed()) break;
+      run = 1;
+    }
+    draw_row_segments(state, row, first, step, drawn, drawn + run);
+    drawn += run;
+  }
+  state.i = static_cast<double>(first + step * drawn);
+  return drawn;
+}
+
 void draw_flat_lines(ProgramState& state, int bound, ValueFunction slope, ValueFunction height) {
   pc::setcolor(kRed);
   state.x = -(bound / state.esc);
@@ -46,11 +84,7 @@ void draw_flat_lines(ProgramState& state, int bound, ValueFunction slope, ValueF
       state.y = scale(state) * state.y;
       const pc::Coord row = pc::to_coord(extended(state.y) + 250);
       state.i = -(320 / state.esc);
-      while (scale(state) * state.i < 320 && !key_pressed()) {
-        pc::line(pc::to_coord(scale(state) * state.i + 320), row, pc::to_coord(scale(state) * (state.i + 1) + 320),
-                 row);
-        state.i = state.i + 1;
-      }
+      sweep_row(state, row, +1);
     }
     state.x = state.x + 0.03 / scale(state);
   }

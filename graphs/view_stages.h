@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/program_state.h"
+#include "platform/pc/graphics.h"
 
 namespace calculo {
 
@@ -22,6 +23,13 @@ void scale_segment_ends(ProgramState& state, ValueFunction value);
 // The segment from (x, y) to (x + 0.01, y1) around the origin (320,
 // origin_row), in the colour set.
 void draw_segment(const ProgramState& state, int origin_row);
+
+// Unit segments along one row, from (esc * i + 320, row) to
+// (esc * (i + 1) + 320, row), for the whole numbers i from state.i on in
+// steps of step (+1 or -1) while esc * i lies inside (-320, 320), each drawn
+// after a key test that finds no key; state.i ends as such a loop leaves it.
+// Returns how many segments were drawn.
+long sweep_row(ProgramState& state, pc::Coord row, int step);
 
 // Red lines across the screen at the height of height(x) wherever
 // |slope(x)| < 0.3, searched from x = -(bound / esc), a whole number, while

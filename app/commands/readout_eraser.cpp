@@ -50,6 +50,7 @@ void nothing() {}
 
 }  // namespace
 
-const platform::Display readout_eraser = {"picture", open, keep_readout_cells, no_key, put_readout_cells_back, nothing};
+const platform::Display readout_eraser = {"picture", open, keep_readout_cells, nullptr, no_key, put_readout_cells_back,
+                                          nothing};
 
 }  // namespace calculo

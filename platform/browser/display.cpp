@@ -209,8 +209,9 @@ void browser_shutdown() {
   if (picture_stale(now())) present(now());
 }
 
-const Display browser_display = {
-    "browser", browser_open, browser_poll_keys, browser_wait_for_key, browser_graphics_text_written, browser_shutdown};
+const Display browser_display = {"browser",       browser_open,         browser_poll_keys,
+                                 nullptr,         browser_wait_for_key, browser_graphics_text_written,
+                                 browser_shutdown};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -139,15 +140,20 @@ bool headless_open() {
 }
 
 void headless_poll_keys();
+long headless_take_quiet_polls(long most);
 void headless_wait_for_key();
 void headless_graphics_text_written();
 void headless_shutdown();
 
 }  // namespace
 
-const Display headless_display = {
-    "headless",       headless_open, headless_poll_keys, headless_wait_for_key, headless_graphics_text_written,
-    headless_shutdown};
+const Display headless_display = {"headless",
+                                  headless_open,
+                                  headless_poll_keys,
+                                  headless_take_quiet_polls,
+                                  headless_wait_for_key,
+                                  headless_graphics_text_written,
+                                  headless_shutdown};
 
 bool headless_start(std::string_view text) {
   attach_display(headless_display);
@@ -193,6 +199,17 @@ void headless_poll_keys() {
   if (!group_armed) return;
   if (group_calls_left > 0 && --group_calls_left > 0) return;
   if (type_group()) arm_group_if_next();
+}
+
+// A poll types keys only as the one that ends an armed group's count, or
+// while a typed group waits for room; a signal must be seen at once.
+long headless_take_quiet_polls(long most) {
+  if (ending_signal != 0) return 0;
+  if (!group_armed) return most;
+  const long quiet = std::min(most, group_calls_left - 1);
+  if (quiet <= 0) return 0;
+  group_calls_left -= quiet;
+  return quiet;
 }
 
 // Returns only once a key is waiting: a group with no keys, or whose keys

@@ -346,6 +346,12 @@ int kbhit() {
   return platform::key_waiting() ? 1 : 0;
 }
 
+long take_quiet_kbhits(long most) {
+  if (most <= 0 || platform::key_waiting()) return 0;
+  const auto take_quiet_polls = platform::attached_display().take_quiet_polls;
+  return take_quiet_polls != nullptr ? take_quiet_polls(most) : 0;
+}
+
 char* itoa(int value, char* buffer, int radix) {
   if (radix < 2 || radix > 36) {
     buffer[0] = '\0';

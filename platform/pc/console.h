@@ -44,6 +44,9 @@ void discard_pending_input();
 int getch();
 // Non-zero while a key is waiting; does not take it.
 int kbhit();
+// Up to most kbhit calls that would all return 0 and change nothing, made
+// at once when the display can tell; returns how many (0: call kbhit).
+long take_quiet_kbhits(long most);
 
 // Decimal (or other radix, 2-36) text of value into buffer, as the PC's
 // stdlib did; returns buffer.

@@ -1,9 +1,10 @@
 // What a display is. The emulated PC keeps its screen in the model
 // (platform/pc/model.h) and its keys in the keyboard buffer
 // (platform/pc/keyboard.h); a display shows the one and fills the other.
-// A new display is one definition of these five functions, nothing more:
+// A new display is one definition of these six functions, nothing more
+// (take_quiet_polls may be left out):
 //
-//   const platform::Display my_display = {"mine", my_open, my_poll_keys,
+//   const platform::Display my_display = {"mine", my_open, my_poll_keys, nullptr,
 //                                         my_wait_for_key, my_graphics_text_written,
 //                                         my_shutdown};
 #pragma once
@@ -22,6 +23,12 @@ struct Display {
   // kbhit: push the keys that have arrived, and present if it is time.
   // The views call it at every step of a sweep, so it must be cheap.
   void (*poll_keys)();
+  // Up to most kbhit calls in a row that the display knows would push no
+  // key and change nothing else: counted as made, and their number
+  // returned, so that a sweep can take them at once. Null, or 0, when
+  // every call must be made (a display that presents or reads the clock
+  // there).
+  long (*take_quiet_polls)(long most);
   // getch and line input found no key waiting: block until one is pushed.
   void (*wait_for_key)();
   // Console output was drawn over the graphics (the abscissa readout): a

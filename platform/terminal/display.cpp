@@ -509,8 +509,8 @@ void terminal_shutdown() {
   write_all(text.data(), text.size());
 }
 
-const Display terminal_display = {
-    "terminal",       terminal_open, terminal_poll_keys, terminal_wait_for_key, terminal_graphics_text_written,
-    terminal_shutdown};
+const Display terminal_display = {"terminal",       terminal_open,         terminal_poll_keys,
+                                  nullptr,          terminal_wait_for_key, terminal_graphics_text_written,
+                                  terminal_shutdown};
 
 }  // namespace platform

@@ -78,8 +78,14 @@ const Picture kPictures[] = {
     {"quartic_derivative_10",   "-0.2 0 20 0 0 0", "4\n10\n", "", 0x15e749df34cc58eb},
     {"quintic_function_3",      "1 0 0 0 0 0",     "3\n3\n",  "", 0x2558e59a81556729},
     {"quintic_combined_3",      "1 0 0 0 0 0",     "5\n3\n",  "", 0xf85235ccb1e3f2ba},
-    // Coefficients at the smallest float.
+    // Coefficients at the smallest float: tangents that rise by less than
+    // a pixel's rounding, and flat lines at every step.
+    {"tiny_function_1",   "1e-45 1e-45 1e-45 1e-45 1e-45 1e-45", "3\n1\n", "", 0x8d73976c13ae4721},
+    {"tiny_derivative_1", "1e-45 1e-45 1e-45 1e-45 1e-45 1e-45", "4\n1\n", "", 0xbde2691dd872d91d},
     {"tiny_combined_1",   "1e-45 1e-45 1e-45 1e-45 1e-45 1e-45", "5\n1\n", "", 0x0fcb77ba54ef6ba0},
+    // Tangents that tilt by a fraction of a pixel, onto row 249 right of
+    // each crossing.
+    {"slight_slope_function_1", "0 0 0 0 1e-16 0", "3\n1\n", "", 0xb7551990fb430816},
     // No symmetry to hide a half drawn the wrong way.
     {"mixed_function_30",       "0.5 -1 -2 3 1 -0.7", "3\n30\n", "", 0xea76c7b99d07d3e6},
     {"mixed_derivative_30",     "0.5 -1 -2 3 1 -0.7", "4\n30\n", "", 0x964f437cb2a48c00},
@@ -90,6 +96,7 @@ const Picture kPictures[] = {
     {"cubic_function_50_key_in_tangent",    "0 0 1 0 -3 0", "3\n50\n", "{poll 3054}k",  0xedb9bc18089e902e},
     {"cubic_function_50_key_in_flat_line",  "0 0 1 0 -3 0", "3\n50\n", "{poll 13905}k", 0x48afa851a62894ed},
     {"zero_derivative_7_key_in_flat_line",  "0 0 0 0 0 0",  "4\n7\n",  "{poll 50}k",    0xf7931cf51fd38950},
+    {"zero_function_1_key_in_left_tangent", "0 0 0 0 0 0",  "3\n1\n",  "{poll 500}k",   0x26f1a3ba03216935},
     {"cubic_combined_50_key_in_extrema",    "0 0 1 0 -3 0", "5\n50\n", "{poll 3314}k",  0x1e8569f0eaee3af3},
     {"cubic_combined_50_key_in_concavity",  "0 0 1 0 -3 0", "5\n50\n", "{poll 15150}k", 0x82ac8209121181f3},
     {"information_graphics",    nullptr, "", "", 0x47cb31e5bf3f5e64},

@@ -1,0 +1,142 @@
+// The row sweep of the flat lines and flat tangents against the loop it
+// stands for: one unit segment and one key test at a time. Same pixels, same
+// final abscissa, and the same number of key tests, whether the display
+// sees every test or lets quiet runs of them be taken at once.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/program_state.h"
+#include "graphs/view_frame.h"
+#include "graphs/view_stages.h"
+#include "platform/headless/headless.h"
+#include "platform/pc/attach.h"
+#include "platform/pc/console.h"
+#include "platform/pc/graphics.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/model.h"
+
+namespace {
+
+using calculo::ProgramState;
+
+// A display that sees every key test and types a key at the chosen one.
+long polls_made = 0;
+long key_at_poll = 0;  // 0: never
+void counting_poll() {
+  if (++polls_made == key_at_poll) platform::push_key('k');
+}
+bool opened() { return true; }
+void nothing() {}
+const platform::Display counting_display = {"counting", opened,  counting_poll, nullptr,
+                                            nothing,    nothing, nothing};
+
+struct Outcome {
+  std::vector<std::uint8_t> pixels;
+  double final_i;
+  long drawn;
+};
+
+Outcome start(ProgramState& state, int scale, double first_i) {
+  state = ProgramState{};
+  state.esc = static_cast<std::int16_t>(scale);
+  calculo::start_graphics(state);
+  pc::setcolor(4);
+  state.i = first_i;
+  return {};
+}
+
+Outcome finish(const ProgramState& state, long drawn) {
+  Outcome outcome{std::vector<std::uint8_t>(sizeof platform::model().pixels), state.i, drawn};
+  std::memcpy(outcome.pixels.data(), platform::model().pixels, outcome.pixels.size());
+  pc::closegraph();
+  return outcome;
+}
+
+// The loop, segment by segment.
+Outcome literal_loop(int scale, double first_i, pc::Coord row, int step) {
+  ProgramState state;
+  start(state, scale, first_i);
+  long drawn = 0;
+  while ((step > 0 ? state.esc * state.i < 320 : state.esc * state.i > -320) && !calculo::key_pressed()) {
+    pc::line(pc::to_coord(calculo::scale(state) * state.i + 320), row,
+             pc::to_coord(calculo::scale(state) * (state.i + 1) + 320), row);
+    state.i = state.i + step;
+    ++drawn;
+  }
+  return finish(state, drawn);
+}
+
+Outcome row_sweep(int scale, double first_i, pc::Coord row, int step) {
+  ProgramState state;
+  start(state, scale, first_i);
+  const long drawn = calculo::sweep_row(state, row, step);
+  return finish(state, drawn);
+}
+
+struct Sweep {
+  int scale;
+  double first_i;
+  pc::Coord row;
+  int step;
+};
+
+const Sweep kSweeps[] = {
+    {1, -320, 250, +1},   {1, 0, 250, +1},  {1, 0, 250, -1},         {3, -106, 17, +1},   {7, 0, 479, -1},
+    {100, -3, 0, +1},     {319, 0, 250, -1}, {320, -1, 250, +1},     {321, 0, 250, +1},   {32767, 0, 250, -1},
+    {2, -160, -5, +1},    {5, 0, 480, +1},  {1, 0, pc::kNoCoord, +1}, {40, 400, 250, +1}, {40, -400, 250, -1},
+};
+
+std::string describe(const Sweep& s, long key) {
+  return "scale " + std::to_string(s.scale) + " from " + std::to_string(s.first_i) + " row " +
+         std::to_string(s.row) + " step " + std::to_string(s.step) + ", key at test " + std::to_string(key);
+}
+
+TEST(RowSweep, DrawsWhatTheLoopDrawsWithTheSameKeyTests) {
+  for (const Sweep& s : kSweeps) {
+    platform::reset_console();
+    platform::attach_display(counting_display);
+    polls_made = 0;
+    key_at_poll = 0;
+    literal_loop(s.scale, s.first_i, s.row, s.step);
+    const long tests = polls_made;
+    for (long key : {0L, 1L, 2L, tests / 2, tests, tests + 1}) {
+      SCOPED_TRACE(describe(s, key));
+      platform::reset_console();
+      platform::attach_display(counting_display);
+      polls_made = 0;
+      key_at_poll = key;
+      const Outcome expected = literal_loop(s.scale, s.first_i, s.row, s.step);
+      const long expected_tests = polls_made;
+
+      // Every test made, one at a time.
+      platform::reset_console();
+      platform::attach_display(counting_display);
+      polls_made = 0;
+      const Outcome each = row_sweep(s.scale, s.first_i, s.row, s.step);
+      EXPECT_EQ(polls_made, expected_tests);
+      EXPECT_EQ(each.final_i, expected.final_i);
+      EXPECT_EQ(each.drawn, expected.drawn);
+      EXPECT_TRUE(each.pixels == expected.pixels);
+
+      // Headless: the key typed by the key-th test; quiet runs taken at once.
+      platform::reset_console();
+      ASSERT_TRUE(platform::headless_start(key == 0 ? "" : "{poll " + std::to_string(key) + "}k"));
+      const Outcome quiet = row_sweep(s.scale, s.first_i, s.row, s.step);
+      EXPECT_EQ(quiet.final_i, expected.final_i);
+      EXPECT_EQ(quiet.drawn, expected.drawn);
+      EXPECT_TRUE(quiet.pixels == expected.pixels);
+      // The tests left until the key comes are the ones the loop did not make.
+      if (key > expected_tests) {
+        long more = 0;
+        while (!pc::kbhit()) ++more;
+        EXPECT_EQ(more + 1, key - expected_tests);
+      }
+    }
+  }
+}
+
+}  // namespace
