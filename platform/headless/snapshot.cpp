@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "platform/headless/key_script.h"
 #include "platform/pc/cp437.h"
@@ -38,16 +39,21 @@ std::string screen_attributes() {
   return text;
 }
 
-std::string screen_pixels() {
-  static const char kHex[] = "0123456789ABCDEF";
-  // Sized once and filled in place: a snapshot holds 307,680 of these.
-  std::string text(static_cast<std::size_t>(kScreenWidth + 1) * kScreenHeight, '\n');
-  char* out = text.data();
-  for (const auto& row : model().pixels) {
-    for (std::uint8_t pixel : row) *out++ = kHex[pixel & 15];
-    ++out;  // the line feed already there
+// The pixels as hexadecimal digits, a line a row. Built in place in a buffer
+// of the program's, by arithmetic the compiler turns into vector code: a
+// snapshot holds 307,680 of these.
+std::string_view screen_pixels() {
+  static char text[kScreenHeight][kScreenWidth + 1];
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::uint8_t* row = model().pixels[y];
+    char* out = text[y];
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const std::uint8_t digit = row[x] & 15;
+      out[x] = static_cast<char>('0' + digit + (digit > 9 ? 'A' - '0' - 10 : 0));
+    }
+    out[kScreenWidth] = '\n';
   }
-  return text;
+  return {&text[0][0], sizeof text};
 }
 
 }  // namespace
@@ -72,7 +78,7 @@ bool write_snapshot(const std::string& folder, const std::string& name, std::str
     return false;
   }
   if (!png.close(error)) return false;
-  auto stage = [error](StagedFile& file, const std::string& path, const std::string& content) {
+  auto stage = [error](StagedFile& file, const std::string& path, std::string_view content) {
     if (!file.open(path, error)) return false;
     std::fwrite(content.data(), 1, content.size(), file.stream());
     return file.close(error);
