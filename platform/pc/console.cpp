@@ -22,7 +22,7 @@ namespace {
 using platform::DisplayModel;
 using platform::kTextColumns;
 using platform::kTextRows;
-using platform::model;
+using platform::text_model;
 
 // Graphics mode shows 30 rows of 8x16 cells.
 constexpr int kGraphicsTextRows = platform::kScreenHeight / platform::kCellHeight;
@@ -43,17 +43,17 @@ long scroll_count = 0;
 enum class Colours { in_force, keep_cells };
 enum class LineFeed { keeps_column, to_column_one };
 
-int screen_rows() { return model().graphics_mode ? kGraphicsTextRows : kTextRows; }
+int screen_rows() { return text_model().graphics_mode ? kGraphicsTextRows : kTextRows; }
 
 void scroll_up() {
-  DisplayModel& m = model();
+  DisplayModel& m = text_model();
   std::memmove(&m.cells[0][0], &m.cells[1][0], sizeof m.cells[0] * (kTextRows - 1));
   for (auto& cell : m.cells[kTextRows - 1]) cell = platform::TextCell{' ', m.foreground, m.background};
   ++scroll_count;
 }
 
 void next_row() {
-  DisplayModel& m = model();
+  DisplayModel& m = text_model();
   if (m.cursor_row < screen_rows()) {
     ++m.cursor_row;
   } else if (!m.graphics_mode) {
@@ -62,7 +62,7 @@ void next_row() {
 }
 
 void put_character(std::uint8_t code, Colours colours, LineFeed line_feed) {
-  DisplayModel& m = model();
+  DisplayModel& m = text_model();
   switch (code) {
     case '\n':
       if (line_feed == LineFeed::to_column_one) m.cursor_column = 1;
@@ -99,7 +99,7 @@ enum class Controls { possible, none };  // none: digits, signs and letters only
 
 void put_characters(const std::uint8_t* codes, std::size_t count, Colours colours, LineFeed line_feed,
                     Controls controls) {
-  DisplayModel& m = model();
+  DisplayModel& m = text_model();
   // The readout's case, the same cells as one at a time: a run of
   // characters that ends before the last column of a graphics row.
   const bool one_run = m.graphics_mode && count < static_cast<std::size_t>(kTextColumns - m.cursor_column + 1) &&
@@ -136,7 +136,7 @@ int write_formatted(Colours colours, LineFeed line_feed, const char* format, va_
   }
   put_characters(codes, count, colours, line_feed, controls);
   platform::mark_changed_without_pixels();
-  if (model().graphics_mode) platform::attached_display().graphics_text_written();
+  if (text_model().graphics_mode) platform::attached_display().graphics_text_written();
   return static_cast<int>(count);
 }
 
@@ -185,7 +185,7 @@ void type_line() {
       const EchoPlace place = places[--pending_length];
       const int row = place.row - static_cast<int>(scroll_count - place.scrolls);
       if (row >= 1) {
-        DisplayModel& m = model();
+        DisplayModel& m = text_model();
         m.cursor_column = place.column;
         m.cursor_row = row;
         put_character(' ', Colours::keep_cells, LineFeed::to_column_one);
@@ -197,7 +197,7 @@ void type_line() {
     }
     const bool is_text = key >= ' ' || key == platform::kKeyTab;
     if (!is_text || key == 0x7F || pending_length == kLineCapacity) continue;
-    places[pending_length] = EchoPlace{model().cursor_column, model().cursor_row, scroll_count};
+    places[pending_length] = EchoPlace{text_model().cursor_column, text_model().cursor_row, scroll_count};
     pending[pending_length++] = static_cast<std::uint8_t>(key);
     put_character(key == platform::kKeyTab ? ' ' : static_cast<std::uint8_t>(key), Colours::keep_cells,
                   LineFeed::to_column_one);
@@ -279,7 +279,7 @@ bool read_float(float* target) {
 namespace pc {
 
 void clrscr() {
-  DisplayModel& m = model();
+  DisplayModel& m = text_model();
   for (auto& row : m.cells) {
     for (auto& cell : row) cell = platform::TextCell{' ', m.foreground, m.background};
   }
@@ -290,16 +290,16 @@ void clrscr() {
 
 void gotoxy(int column, int row) {
   if (column < 1 || column > kTextColumns || row < 1 || row > screen_rows()) return;
-  model().cursor_column = column;
-  model().cursor_row = row;
+  text_model().cursor_column = column;
+  text_model().cursor_row = row;
   platform::mark_changed_without_pixels();
 }
 
-int wherex() { return model().cursor_column; }
-int wherey() { return model().cursor_row; }
+int wherex() { return text_model().cursor_column; }
+int wherey() { return text_model().cursor_row; }
 
-void textcolor(int color) { model().foreground = static_cast<std::uint8_t>(color & 15); }
-void textbackground(int color) { model().background = static_cast<std::uint8_t>(color & 7); }
+void textcolor(int color) { text_model().foreground = static_cast<std::uint8_t>(color & 15); }
+void textbackground(int color) { text_model().background = static_cast<std::uint8_t>(color & 7); }
 
 int cprintf(const char* format, ...) {
   va_list arguments;

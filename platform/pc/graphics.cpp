@@ -104,6 +104,7 @@ ShownCells shown = all_unknown();
 Coord known_left = 0, known_top = 0, known_right = -1, known_bottom = -1;
 
 void forget_shown_cells() {
+  if (platform::console_pixels_waiting) platform::put_waiting_console_pixels();
   for (Coord top = known_top; top <= known_bottom; top += platform::kCellHeight) {
     std::uint16_t* row = shown.characters[top / platform::kCellHeight];
     std::fill(row + known_left / platform::kCellWidth, row + known_right / platform::kCellWidth + 1, kUnknown);
@@ -112,24 +113,13 @@ void forget_shown_cells() {
   known_right = known_bottom = -1;
 }
 
-// Draws the cell and counts it among the known ones. Out of line, so that
-// the test whether a cell must be drawn at all stays small enough to inline.
-[[gnu::noinline]] void fill_text_cell(int column, int row, std::uint8_t character) {
-  const std::uint8_t* glyph = platform::kFont8x16[character];
-  std::uint8_t* pixel = &model().pixels[(row - 1) * platform::kCellHeight][(column - 1) * platform::kCellWidth];
+// The cell's 128 pixels, white glyph on black.
+void fill_cell_pixels(DisplayModel& m, int column, int row, std::uint8_t character) {
   // The glyph's 16 rows read as two words: byte-wise reads get vectorised
   // into something slower than the copies themselves.
   std::uint64_t halves[2];
-  std::memcpy(halves, glyph, sizeof halves);
-  // Which glyph the cell shows, beside its pixels, for displays that draw
-  // texts as characters; a blank empties the cell as it blanks its pixels.
-  platform::GraphicsTexts& texts = model().graphics_texts;
-  texts.cells[row - 1][column - 1] =
-      (halves[0] | halves[1]) == 0
-          ? platform::WrittenGlyph{}
-          : platform::WrittenGlyph{static_cast<std::int16_t>((column - 1) * platform::kCellWidth),
-                                   static_cast<std::int16_t>((row - 1) * platform::kCellHeight), character, 15,
-                                   ++texts.next_order};
+  std::memcpy(halves, platform::kFont8x16[character], sizeof halves);
+  std::uint8_t* pixel = &m.pixels[(row - 1) * platform::kCellHeight][(column - 1) * platform::kCellWidth];
   constexpr bool kLittleEndian = std::endian::native == std::endian::little;
   for (const std::uint64_t half : halves) {
     for (int byte = 0; byte < 8; ++byte, pixel += kScreenWidth) {
@@ -137,6 +127,35 @@ void forget_shown_cells() {
       std::memcpy(pixel, kExpandedRows.pixels[(half >> shift) & 0xFF], platform::kCellWidth);
     }
   }
+}
+
+// The cells whose pixels wait for their character, the one shown[] holds.
+bool cell_waiting[kGraphicsTextRows][kGraphicsTextColumns];
+std::uint16_t waiting_cells[kGraphicsTextRows * kGraphicsTextColumns];  // row * columns + column, 0-based
+int waiting_count = 0;
+
+void wait_for_pixels(int column, int row) {
+  bool& waiting = cell_waiting[row - 1][column - 1];
+  if (waiting) return;
+  waiting = true;
+  waiting_cells[waiting_count++] = static_cast<std::uint16_t>((row - 1) * kGraphicsTextColumns + column - 1);
+  platform::console_pixels_waiting = true;
+}
+
+// Records which character the cell shows, and counts it among the known
+// ones; its pixels wait. Out of line, so that the test whether a cell must
+// be drawn at all stays small enough to inline.
+[[gnu::noinline]] void record_text_cell(int column, int row, std::uint8_t character) {
+  // Which glyph the cell shows, for displays that draw texts as
+  // characters; a blank empties the cell as it blanks its pixels.
+  platform::GraphicsTexts& texts = platform::text_model().graphics_texts;
+  texts.cells[row - 1][column - 1] =
+      blank_glyph(platform::kFont8x16[character])
+          ? platform::WrittenGlyph{}
+          : platform::WrittenGlyph{static_cast<std::int16_t>((column - 1) * platform::kCellWidth),
+                                   static_cast<std::int16_t>((row - 1) * platform::kCellHeight), character, 15,
+                                   ++texts.next_order};
+  wait_for_pixels(column, row);
   const Coord left = (column - 1) * platform::kCellWidth;
   const Coord top = (row - 1) * platform::kCellHeight;
   if (known_left > known_right) {
@@ -170,14 +189,13 @@ void initgraph(std::int16_t* graphdriver, std::int16_t* graphmode, const char*) 
     last_status = grNotDetected;
     return;
   }
+  platform::clear_graphics_memory();
   platform::DisplayModel& m = model();
   if (!m.graphics_mode) {
     std::memcpy(saved_cells, m.cells, sizeof saved_cells);
     saved_cursor_column = m.cursor_column;
     saved_cursor_row = m.cursor_row;
   }
-  std::memset(m.pixels, 0, sizeof m.pixels);
-  std::memset(&m.graphics_texts, 0, sizeof m.graphics_texts);
   m.graphics_color = 15;
   m.graphics_mode = true;
   *graphdriver = VGA;
@@ -255,9 +273,25 @@ void closegraph() {
 
 namespace platform {
 
+bool console_pixels_waiting = false;
+
+void put_waiting_console_pixels() {
+  console_pixels_waiting = false;
+  DisplayModel& m = text_model();
+  for (int at = 0; at < waiting_count; ++at) {
+    const int row = waiting_cells[at] / kGraphicsTextColumns;
+    const int column = waiting_cells[at] % kGraphicsTextColumns;
+    cell_waiting[row][column] = false;
+    fill_cell_pixels(m, column + 1, row + 1, static_cast<std::uint8_t>(shown.characters[row][column]));
+  }
+  waiting_count = 0;
+}
+
 void draw_graphics_text_cell(int column, int row, std::uint8_t character) {
   if (!valid_text_cell(column, row)) return;
-  fill_text_cell(column, row, character);
+  record_text_cell(column, row, character);
+  shown.characters[row - 1][column - 1] = character;
+  put_waiting_console_pixels();
   mark_changed();
 }
 
@@ -267,7 +301,7 @@ void put_graphics_text_cell(int column, int row, std::uint8_t character) {
 
 void put_graphics_text(int column, int row, const std::uint8_t* characters, int count) {
   if (count <= 0 || !valid_text_cell(column, row) || !valid_text_cell(column + count - 1, row)) return;
-  DisplayModel& m = model();
+  DisplayModel& m = text_model();
   if (m.text_cells_generation != m.generation) forget_shown_cells();
   std::uint16_t* cells = &shown.characters[row - 1][column - 1];
   // Which cells differ, found without a branch per cell: a readout usually
@@ -278,7 +312,7 @@ void put_graphics_text(int column, int row, const std::uint8_t* characters, int 
     for (int at = start; at < end; ++at) differing |= std::uint64_t{cells[at] != characters[at]} << (at - start);
     for (; differing != 0; differing &= differing - 1) {
       const int at = start + std::countr_zero(differing);
-      fill_text_cell(column + at, row, characters[at]);
+      record_text_cell(column + at, row, characters[at]);
       cells[at] = characters[at];
     }
   }

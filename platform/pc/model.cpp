@@ -6,11 +6,31 @@ namespace platform {
 
 namespace {
 DisplayModel the_model;
+// True while the pixels and the graphics texts are known to be all zero, as
+// they are at start: no one has had the model for drawing since. Clearing
+// them again would give each of their pages to the program for nothing.
+bool graphics_memory_clear = true;
+}  // namespace
+
+DisplayModel& model() {
+  if (console_pixels_waiting) put_waiting_console_pixels();
+  graphics_memory_clear = false;
+  return the_model;
 }
 
-DisplayModel& model() { return the_model; }
+DisplayModel& text_model() { return the_model; }
+
+void clear_graphics_memory() {
+  if (console_pixels_waiting) put_waiting_console_pixels();  // drawn, then cleared with the rest
+  if (!graphics_memory_clear) {
+    std::memset(the_model.pixels, 0, sizeof the_model.pixels);
+    std::memset(&the_model.graphics_texts, 0, sizeof the_model.graphics_texts);
+    graphics_memory_clear = true;
+  }
+}
 
 void reset_model() {
+  clear_graphics_memory();
   DisplayModel& m = the_model;
   for (auto& row : m.cells) {
     for (auto& cell : row) cell = TextCell{' ', 7, 0};
@@ -20,8 +40,6 @@ void reset_model() {
   m.foreground = 7;
   m.background = 0;
   m.graphics_mode = false;
-  std::memset(m.pixels, 0, sizeof m.pixels);
-  std::memset(&m.graphics_texts, 0, sizeof m.graphics_texts);
   m.graphics_color = 15;
   ++m.generation;
 }

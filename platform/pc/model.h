@@ -54,7 +54,23 @@ struct DisplayModel {
   std::uint64_t text_cells_generation;
 };
 
+// The model as displays, snapshots and drawings see it: the console's
+// characters still waiting to be put into the pixels are put there first.
 DisplayModel& model();
+// The model for code that reads and writes no pixels (the cursor, the text
+// cells, colours, the generations, the characters' records): the console's
+// characters over the graphics stay waiting.
+DisplayModel& text_model();
+
+// Console characters drawn over the graphics whose pixels are put into the
+// framebuffer only when anything else looks at or draws on the model: an
+// unpaced sweep shows its abscissa thousands of times in a row with no one
+// to see it. Kept by the graphics surface.
+extern bool console_pixels_waiting;
+void put_waiting_console_pixels();
+
+// All pixels black and no graphics texts recorded.
+void clear_graphics_memory();
 
 // The state at power-on: text mode, blank light grey on black, cursor (1, 1).
 void reset_model();
@@ -65,7 +81,7 @@ inline void mark_changed() { ++model().generation; }
 
 // A change that leaves every pixel as it was: the cursor, the text cells.
 inline void mark_changed_without_pixels() {
-  DisplayModel& m = model();
+  DisplayModel& m = text_model();
   const bool intact = m.text_cells_generation == m.generation;
   ++m.generation;
   if (intact) m.text_cells_generation = m.generation;

@@ -31,8 +31,7 @@ void counting_poll() {
 }
 bool opened() { return true; }
 void nothing() {}
-const platform::Display counting_display = {"counting", opened,  counting_poll, nullptr,
-                                            nothing,    nothing, nothing};
+const platform::Display counting_display = {"counting", opened, counting_poll, nullptr, nothing, nothing, nothing};
 
 struct Outcome {
   std::vector<std::uint8_t> pixels;
@@ -85,14 +84,14 @@ struct Sweep {
 };
 
 const Sweep kSweeps[] = {
-    {1, -320, 250, +1},   {1, 0, 250, +1},  {1, 0, 250, -1},         {3, -106, 17, +1},   {7, 0, 479, -1},
-    {100, -3, 0, +1},     {319, 0, 250, -1}, {320, -1, 250, +1},     {321, 0, 250, +1},   {32767, 0, 250, -1},
-    {2, -160, -5, +1},    {5, 0, 480, +1},  {1, 0, pc::kNoCoord, +1}, {40, 400, 250, +1}, {40, -400, 250, -1},
+    {1, -320, 250, +1}, {1, 0, 250, +1},   {1, 0, 250, -1},          {3, -106, 17, +1},  {7, 0, 479, -1},
+    {100, -3, 0, +1},   {319, 0, 250, -1}, {320, -1, 250, +1},       {321, 0, 250, +1},  {32767, 0, 250, -1},
+    {2, -160, -5, +1},  {5, 0, 480, +1},   {1, 0, pc::kNoCoord, +1}, {40, 400, 250, +1}, {40, -400, 250, -1},
 };
 
 std::string describe(const Sweep& s, long key) {
-  return "scale " + std::to_string(s.scale) + " from " + std::to_string(s.first_i) + " row " +
-         std::to_string(s.row) + " step " + std::to_string(s.step) + ", key at test " + std::to_string(key);
+  return "scale " + std::to_string(s.scale) + " from " + std::to_string(s.first_i) + " row " + std::to_string(s.row) +
+         " step " + std::to_string(s.step) + ", key at test " + std::to_string(key);
 }
 
 TEST(RowSweep, DrawsWhatTheLoopDrawsWithTheSameKeyTests) {
