@@ -87,27 +87,22 @@ constexpr ExpandedRows kExpandedRows = expand_rows();
 constexpr int kGraphicsTextColumns = kScreenWidth / platform::kCellWidth;
 constexpr int kGraphicsTextRows = kScreenHeight / platform::kCellHeight;
 
-// The character each text cell shows of the console's drawing, or kUnknown.
-constexpr std::uint16_t kUnknown = 0xFFFF;
+// The character each text cell shows of the console's drawing, where known
+// is 0xFF; bytes side by side, so that a run of cells is compared eight at
+// a time.
 struct ShownCells {
-  std::uint16_t characters[kGraphicsTextRows][kGraphicsTextColumns];
+  std::uint8_t characters[kGraphicsTextRows][kGraphicsTextColumns];
+  std::uint8_t known[kGraphicsTextRows][kGraphicsTextColumns];
 };
-constexpr ShownCells all_unknown() {
-  ShownCells cells{};
-  for (auto& row : cells.characters) {
-    for (auto& cell : row) cell = kUnknown;
-  }
-  return cells;
-}
-ShownCells shown = all_unknown();
+ShownCells shown;
 // The pixels of the known cells; empty when left > right.
 Coord known_left = 0, known_top = 0, known_right = -1, known_bottom = -1;
 
 void forget_shown_cells() {
   if (platform::console_pixels_waiting) platform::put_waiting_console_pixels();
   for (Coord top = known_top; top <= known_bottom; top += platform::kCellHeight) {
-    std::uint16_t* row = shown.characters[top / platform::kCellHeight];
-    std::fill(row + known_left / platform::kCellWidth, row + known_right / platform::kCellWidth + 1, kUnknown);
+    std::uint8_t* row = shown.known[top / platform::kCellHeight];
+    std::fill(row + known_left / platform::kCellWidth, row + known_right / platform::kCellWidth + 1, 0);
   }
   known_left = known_top = 0;
   known_right = known_bottom = -1;
@@ -148,9 +143,11 @@ void wait_for_pixels(int column, int row) {
 [[gnu::noinline]] void record_text_cell(int column, int row, std::uint8_t character) {
   // Which glyph the cell shows, for displays that draw texts as
   // characters; a blank empties the cell as it blanks its pixels.
+  std::uint64_t halves[2];  // the glyph's 16 rows
+  std::memcpy(halves, platform::kFont8x16[character], sizeof halves);
   platform::GraphicsTexts& texts = platform::text_model().graphics_texts;
   texts.cells[row - 1][column - 1] =
-      blank_glyph(platform::kFont8x16[character])
+      (halves[0] | halves[1]) == 0
           ? platform::WrittenGlyph{}
           : platform::WrittenGlyph{static_cast<std::int16_t>((column - 1) * platform::kCellWidth),
                                    static_cast<std::int16_t>((row - 1) * platform::kCellHeight), character, 15,
@@ -282,7 +279,7 @@ void put_waiting_console_pixels() {
     const int row = waiting_cells[at] / kGraphicsTextColumns;
     const int column = waiting_cells[at] % kGraphicsTextColumns;
     cell_waiting[row][column] = false;
-    fill_cell_pixels(m, column + 1, row + 1, static_cast<std::uint8_t>(shown.characters[row][column]));
+    fill_cell_pixels(m, column + 1, row + 1, shown.characters[row][column]);
   }
   waiting_count = 0;
 }
@@ -303,18 +300,14 @@ void put_graphics_text(int column, int row, const std::uint8_t* characters, int 
   if (count <= 0 || !valid_text_cell(column, row) || !valid_text_cell(column + count - 1, row)) return;
   DisplayModel& m = text_model();
   if (m.text_cells_generation != m.generation) forget_shown_cells();
-  std::uint16_t* cells = &shown.characters[row - 1][column - 1];
-  // Which cells differ, found without a branch per cell: a readout usually
-  // changes one or two of its digits, and never the same ones.
-  for (int start = 0; start < count; start += 64) {
-    const int end = std::min(count, start + 64);
-    std::uint64_t differing = 0;
-    for (int at = start; at < end; ++at) differing |= std::uint64_t{cells[at] != characters[at]} << (at - start);
-    for (; differing != 0; differing &= differing - 1) {
-      const int at = start + std::countr_zero(differing);
-      record_text_cell(column + at, row, characters[at]);
-      cells[at] = characters[at];
-    }
+  std::uint8_t* shown_characters = &shown.characters[row - 1][column - 1];
+  std::uint8_t* known = &shown.known[row - 1][column - 1];
+  // A readout usually changes one or two of its digits.
+  for (int at = 0; at < count; ++at) {
+    if (known[at] != 0 && shown_characters[at] == characters[at]) continue;
+    record_text_cell(column + at, row, characters[at]);
+    shown_characters[at] = characters[at];
+    known[at] = 0xFF;
   }
   ++m.generation;
   m.text_cells_generation = m.generation;
