@@ -5,6 +5,7 @@
 // paint and paints the PC's colour indices into it.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -176,6 +177,15 @@ void browser_poll_keys() {
   last_clock_reading = time;
 }
 
+// The calls before the one that reads the clock only count down: no key
+// can arrive in them, nothing is painted.
+long browser_take_quiet_polls(long most) {
+  const long quiet = std::min<long>(most, polls_until_clock - 1);
+  if (quiet <= 0) return 0;
+  polls_until_clock -= static_cast<int>(quiet);
+  return quiet;
+}
+
 void browser_wait_for_key() {
   take_page_keys();
   while (!key_waiting()) {
@@ -209,8 +219,12 @@ void browser_shutdown() {
   if (picture_stale(now())) present(now());
 }
 
-const Display browser_display = {"browser",       browser_open,         browser_poll_keys,
-                                 nullptr,         browser_wait_for_key, browser_graphics_text_written,
+const Display browser_display = {"browser",
+                                 browser_open,
+                                 browser_poll_keys,
+                                 browser_take_quiet_polls,
+                                 browser_wait_for_key,
+                                 browser_graphics_text_written,
                                  browser_shutdown};
 
 }  // namespace
