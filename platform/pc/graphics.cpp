@@ -155,6 +155,7 @@ void wait_for_pixels(int column, int row) {
   wait_for_pixels(column, row);
   const Coord left = (column - 1) * platform::kCellWidth;
   const Coord top = (row - 1) * platform::kCellHeight;
+  if (left >= known_left && left < known_right && top >= known_top && top < known_bottom) return;  // inside already
   if (known_left > known_right) {
     known_left = left;
     known_top = top;
