@@ -13,7 +13,8 @@ bool graphics_memory_clear = true;
 }  // namespace
 
 DisplayModel& model() {
-  if (console_pixels_waiting) put_waiting_console_pixels();
+  if (console_pixels_waiting) [[unlikely]]
+    put_waiting_console_pixels();
   graphics_memory_clear = false;
   return the_model;
 }

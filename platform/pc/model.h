@@ -67,7 +67,7 @@ DisplayModel& text_model();
 // unpaced sweep shows its abscissa thousands of times in a row with no one
 // to see it. Kept by the graphics surface.
 extern bool console_pixels_waiting;
-void put_waiting_console_pixels();
+[[gnu::cold]] void put_waiting_console_pixels();
 
 // All pixels black and no graphics texts recorded.
 void clear_graphics_memory();
