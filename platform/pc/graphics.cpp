@@ -34,7 +34,38 @@ bool graphics_refused_by_environment() { return platform::setting_word("CALCULO_
 
 bool on_screen(Coord x, Coord y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
 
+// Each font row's 8 pixels as a mask of 8 bytes, 0xFF where the glyph has
+// a dot, in the order the pixels lie in memory.
+struct RowMasks {
+  std::uint64_t masks[256];
+};
+constexpr RowMasks make_row_masks() {
+  RowMasks rows{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int column = 0; column < 8; ++column) {
+      const int byte = std::endian::native == std::endian::little ? column : 7 - column;
+      if (bits & (0x80 >> column)) rows.masks[bits] |= std::uint64_t{0xFF} << (8 * byte);
+    }
+  }
+  return rows;
+}
+constexpr RowMasks kRowMasks = make_row_masks();
+
 void draw_glyph(Coord left, Coord top, std::uint8_t code, std::uint8_t color) {
+  if (left >= 0 && left + 8 <= kScreenWidth && top >= 0 && top + 8 <= kScreenHeight) {
+    // Wholly on the screen, as labels mostly are: a row of 8 pixels at a
+    // time, the glyph's dots in the colour and the rest as they were.
+    const std::uint64_t colour_bytes = std::uint64_t{0x0101010101010101} * color;
+    std::uint8_t* pixel = &model().pixels[top][left];
+    for (int row = 0; row < 8; ++row, pixel += kScreenWidth) {
+      const std::uint64_t mask = kRowMasks.masks[platform::kFont8x8[code][row]];
+      std::uint64_t pixels;
+      std::memcpy(&pixels, pixel, sizeof pixels);
+      pixels = (pixels & ~mask) | (colour_bytes & mask);
+      std::memcpy(pixel, &pixels, sizeof pixels);
+    }
+    return;
+  }
   for (int row = 0; row < 8; ++row) {
     const Coord y = top + row;
     if (y < 0 || y >= kScreenHeight) continue;
