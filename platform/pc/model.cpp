@@ -22,7 +22,10 @@ DisplayModel& model() {
 DisplayModel& text_model() { return the_model; }
 
 void clear_graphics_memory() {
-  if (console_pixels_waiting) put_waiting_console_pixels();  // drawn, then cleared with the rest
+  if (console_pixels_waiting) {  // drawn, then cleared with the rest
+    put_waiting_console_pixels();
+    graphics_memory_clear = false;
+  }
   if (!graphics_memory_clear) {
     std::memset(the_model.pixels, 0, sizeof the_model.pixels);
     std::memset(&the_model.graphics_texts, 0, sizeof the_model.graphics_texts);

@@ -3,6 +3,7 @@
 // full redraw of every cell give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -236,6 +237,29 @@ TEST(GraphicsReadoutTest, RedrawingOnlyChangedCellsGivesTheSamePixelsAsDrawingEv
     for (std::size_t step = 0; step < c.steps.size(); ++step) {
       ASSERT_TRUE(by_console[step] == in_full[step]) << c.name << ", after step " << step + 1;
     }
+  }
+}
+
+// A readout's pixels that wait to be drawn are not drawn after a reset
+// (nor after a new graphics start) has cleared the screen.
+TEST(GraphicsReadoutTest, AResetClearsTheReadoutsWaitingPixels) {
+  for (const bool restart : {false, true}) {
+    platform::reset_console();
+    platform::put_graphics_text(1, 2, reinterpret_cast<const std::uint8_t*>("1.5"), 3);  // before any graphics
+    platform::reset_console();
+    start_graphics();
+    pc::gotoxy(1, 2);
+    pc::printf("%lf", 2.5);
+    if (restart) {
+      pc::closegraph();
+      start_graphics();
+    } else {
+      platform::reset_console();
+    }
+    const std::uint8_t* pixels = &model().pixels[0][0];
+    EXPECT_TRUE(std::all_of(pixels, pixels + sizeof model().pixels, [](std::uint8_t p) { return p == 0; }))
+        << (restart ? "after a new graphics start" : "after a reset");
+    pc::closegraph();
   }
 }
 
