@@ -39,21 +39,26 @@ std::string screen_attributes() {
   return text;
 }
 
-// The pixels as hexadecimal digits, a line a row. Built in place in a buffer
-// of the program's, by arithmetic the compiler turns into vector code: a
-// snapshot holds 307,680 of these.
-std::string_view screen_pixels() {
-  static char text[kScreenHeight][kScreenWidth + 1];
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const std::uint8_t* row = model().pixels[y];
-    char* out = text[y];
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const std::uint8_t digit = row[x] & 15;
-      out[x] = static_cast<char>('0' + digit + (digit > 9 ? 'A' - '0' - 10 : 0));
+// The pixels as hexadecimal digits, a line a row: 307,680 characters, made
+// by arithmetic the compiler turns into vector code, a band of rows at a
+// time in one small buffer, so that the program touches a few pages of
+// memory for it instead of 75.
+void write_screen_pixels(std::FILE* file) {
+  constexpr int kBandRows = 48;
+  static_assert(kScreenHeight % kBandRows == 0);
+  static char band[kBandRows][kScreenWidth + 1];
+  for (int top = 0; top < kScreenHeight; top += kBandRows) {
+    for (int y = 0; y < kBandRows; ++y) {
+      const std::uint8_t* row = model().pixels[top + y];
+      char* out = band[y];
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const std::uint8_t digit = row[x] & 15;
+        out[x] = static_cast<char>('0' + digit + (digit > 9 ? 'A' - '0' - 10 : 0));
+      }
+      out[kScreenWidth] = '\n';
     }
-    out[kScreenWidth] = '\n';
+    std::fwrite(band, 1, sizeof band, file);
   }
-  return {&text[0][0], sizeof text};
 }
 
 }  // namespace
@@ -84,7 +89,9 @@ bool write_snapshot(const std::string& folder, const std::string& name, std::str
     return file.close(error);
   };
   if (graphics) {
-    return stage(pixels, base + ".pix", screen_pixels()) && png.replace_final(error) && pixels.replace_final(error);
+    if (!pixels.open(base + ".pix", error)) return false;
+    write_screen_pixels(pixels.stream());
+    return pixels.close(error) && png.replace_final(error) && pixels.replace_final(error);
   }
   return stage(text, base + ".txt", screen_text()) && stage(attributes, base + ".attr", screen_attributes()) &&
          png.replace_final(error) && text.replace_final(error) && attributes.replace_final(error);
