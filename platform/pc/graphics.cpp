@@ -119,8 +119,7 @@ constexpr int kGraphicsTextColumns = kScreenWidth / platform::kCellWidth;
 constexpr int kGraphicsTextRows = kScreenHeight / platform::kCellHeight;
 
 // The character each text cell shows of the console's drawing, where known
-// is 0xFF; bytes side by side, so that a run of cells is compared eight at
-// a time.
+// is 0xFF (0 until a cell is drawn, and again once anything draws over it).
 struct ShownCells {
   std::uint8_t characters[kGraphicsTextRows][kGraphicsTextColumns];
   std::uint8_t known[kGraphicsTextRows][kGraphicsTextColumns];
