@@ -57,7 +57,17 @@ std::uint64_t millionths(double magnitude) {
   using Wide = unsigned __int128;
   const Wide scaled = static_cast<Wide>(mantissa) * 1000000u;
   const int shift = -exponent;  // at least 1 below kFastLimit
-  if (shift >= 127) return 0;   // below a millionth by far
+  if (shift < 64) {
+    // Magnitudes from 2^-11 up, the readout's usual ones: the bits below
+    // the point all lie in the low word.
+    const auto low = static_cast<std::uint64_t>(scaled);
+    std::uint64_t quotient = static_cast<std::uint64_t>(scaled >> shift);
+    const std::uint64_t remainder = low & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (remainder > half || (remainder == half && (quotient & 1) != 0)) ++quotient;
+    return quotient;
+  }
+  if (shift >= 127) return 0;  // below a millionth by far
   std::uint64_t quotient = static_cast<std::uint64_t>(scaled >> shift);
   const Wide remainder = scaled & ((Wide{1} << shift) - 1);
   const Wide half = Wide{1} << (shift - 1);
@@ -65,16 +75,20 @@ std::uint64_t millionths(double magnitude) {
   return quotient;
 }
 
+// Huge, infinite or NaN: the library's own. Out of line, so that its buffer
+// stays out of the usual path.
+[[gnu::noinline]] int format_by_the_library(double value, char* out) {
+  char text[kSixDecimalsCapacity + 1];
+  const int length = std::snprintf(text, sizeof text, "%lf", value);
+  std::memcpy(out, text, static_cast<std::size_t>(length));
+  return length;
+}
+
 }  // namespace
 
 int format_six_decimals(double value, char* out) {
   const double magnitude = std::fabs(value);
-  if (!(magnitude < kFastLimit)) {  // huge, infinite or NaN: the library's own
-    char text[kSixDecimalsCapacity + 1];
-    const int length = std::snprintf(text, sizeof text, "%lf", value);
-    std::memcpy(out, text, static_cast<std::size_t>(length));
-    return length;
-  }
+  if (!(magnitude < kFastLimit)) return format_by_the_library(value, out);
   int length = 0;
   if (std::signbit(value)) out[length++] = '-';
   const std::uint64_t total = millionths(magnitude);
