@@ -168,9 +168,9 @@ void wait_for_pixels(int column, int row) {
 }
 
 // Records which character the cell shows, and counts it among the known
-// ones; its pixels wait. Out of line, so that the test whether a cell must
-// be drawn at all stays small enough to inline.
-[[gnu::noinline]] void record_text_cell(int column, int row, std::uint8_t character) {
+// ones; its pixels wait. Inline: the readout's loop over its cells then
+// calls nothing.
+[[gnu::always_inline]] inline void record_text_cell(int column, int row, std::uint8_t character) {
   // Which glyph the cell shows, for displays that draw texts as
   // characters; a blank empties the cell as it blanks its pixels.
   std::uint64_t halves[2];  // the glyph's 16 rows
