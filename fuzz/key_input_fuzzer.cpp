@@ -40,7 +40,8 @@ const platform::Display checked_display = {"checked headless",
                                            platform::headless_display.take_quiet_polls,
                                            checked_wait_for_key,
                                            platform::headless_display.graphics_text_written,
-                                           platform::headless_display.shutdown};
+                                           platform::headless_display.shutdown,
+                                           platform::headless_display.reads_graphics_texts};
 
 std::string script_for(const std::uint8_t* data, std::size_t size) {
   std::string script;

@@ -14,7 +14,7 @@ void nothing() {}
   std::exit(2);
 }
 
-constexpr Display kNoDisplay = {"none", no_open, nothing, nullptr, no_key_ever, nothing, nothing};
+constexpr Display kNoDisplay = {"none", no_open, nothing, nullptr, no_key_ever, nothing, nothing, true};
 const Display* attached = &kNoDisplay;
 
 }  // namespace

@@ -117,16 +117,41 @@ bool is_one_double(const char* format) {
   return format[0] == '%' && format[1] == 'l' && format[2] == 'f' && format[3] == '\0';
 }
 
+// The length of the readout's text without making it, where that is plain:
+// a digit, the point and six decimals, after a sign, below 9.999999 (above,
+// rounding can add a digit). 0 otherwise.
+int plain_readout_length(double value) {
+  if (!(std::fabs(value) < 9.999999)) return 0;
+  return std::signbit(value) ? 9 : 8;
+}
+
+// A readout over the graphics, for a display that does not read the
+// graphics texts: it may wait, unformatted, for the next one to cover it.
+bool readout_may_wait(double value, int* length) {
+  const DisplayModel& m = text_model();
+  if (!m.graphics_mode || platform::attached_display().reads_graphics_texts) return false;
+  *length = plain_readout_length(value);
+  return *length != 0 && m.cursor_column + *length <= kTextColumns;  // on one row, as a run
+}
+
 int write_formatted(Colours colours, LineFeed line_feed, const char* format, va_list arguments) {
   std::uint8_t codes[1024];
   std::size_t count = 0;
   Controls controls = Controls::possible;
   if (is_one_double(format)) {
+    const double value = va_arg(arguments, double);
+    if (int length = 0; readout_may_wait(value, &length)) {
+      DisplayModel& m = text_model();
+      platform::put_graphics_readout(m.cursor_column, m.cursor_row, value, length);
+      m.cursor_column += length;
+      platform::mark_changed_without_pixels();
+      platform::attached_display().graphics_text_written();
+      return length;
+    }
     controls = Controls::none;
     // ASCII only, so the text is its own CP437.
     static_assert(sizeof codes >= platform::kSixDecimalsCapacity);
-    count = static_cast<std::size_t>(
-        platform::format_six_decimals(va_arg(arguments, double), reinterpret_cast<char*>(codes)));
+    count = static_cast<std::size_t>(platform::format_six_decimals(value, reinterpret_cast<char*>(codes)));
   } else {
     char text[sizeof codes];
     int length = std::vsnprintf(text, sizeof text, format, arguments);

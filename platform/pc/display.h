@@ -1,12 +1,12 @@
 // What a display is. The emulated PC keeps its screen in the model
 // (platform/pc/model.h) and its keys in the keyboard buffer
 // (platform/pc/keyboard.h); a display shows the one and fills the other.
-// A new display is one definition of these six functions, nothing more
-// (take_quiet_polls may be left out):
+// A new display is one definition of these six functions and a flag,
+// nothing more (take_quiet_polls may be left out):
 //
 //   const platform::Display my_display = {"mine", my_open, my_poll_keys, nullptr,
 //                                         my_wait_for_key, my_graphics_text_written,
-//                                         my_shutdown};
+//                                         my_shutdown, false};
 #pragma once
 
 namespace platform {
@@ -36,6 +36,13 @@ struct Display {
   void (*graphics_text_written)();
   // Gives back what open changed; runs at every exit.
   void (*shutdown)();
+  // Whether the display reads which character went where over the
+  // graphics (model().graphics_texts, with the order they came in), as the
+  // terminal does. One that does not lets a run of abscissa readouts at one
+  // place wait until the model is next used: only the last is formatted and
+  // put in place then, the same pixels and cells as every one of them drawn
+  // in turn, with the records of the last one only.
+  bool reads_graphics_texts;
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "platform/pc/fonts.h"
 #include "platform/pc/model.h"
 #include "platform/pc/settings.h"
+#include "platform/pc/six_decimals.h"
 
 namespace {
 
@@ -303,7 +304,44 @@ namespace platform {
 
 bool console_pixels_waiting = false;
 
+namespace {
+
+// A readout not yet put in place: a later one at the same place, at least
+// as long, leaves the same cells as the two of them in turn.
+struct WaitingReadout {
+  bool waiting;
+  int column, row, length;
+  double value;
+};
+WaitingReadout waiting_readout{};
+
+void put_waiting_readout() {
+  if (!waiting_readout.waiting) return;
+  waiting_readout.waiting = false;
+  char text[kSixDecimalsCapacity];
+  const int length = format_six_decimals(waiting_readout.value, text);
+  put_graphics_text(waiting_readout.column, waiting_readout.row, reinterpret_cast<const std::uint8_t*>(text),
+                    length);
+}
+
+}  // namespace
+
+void put_graphics_readout(int column, int row, double value, int length) {
+  if (waiting_readout.waiting &&
+      (column != waiting_readout.column || row != waiting_readout.row || length < waiting_readout.length)) {
+    put_waiting_readout();
+  }
+  waiting_readout = WaitingReadout{true, column, row, length, value};
+  console_pixels_waiting = true;
+  // As a readout put in place: a change, and the cells known intact.
+  DisplayModel& m = text_model();
+  const bool intact = m.text_cells_generation == m.generation;
+  ++m.generation;
+  if (intact) m.text_cells_generation = m.generation;
+}
+
 void put_waiting_console_pixels() {
+  put_waiting_readout();
   console_pixels_waiting = false;
   DisplayModel& m = text_model();
   for (int at = 0; at < waiting_count; ++at) {
@@ -317,6 +355,7 @@ void put_waiting_console_pixels() {
 
 void draw_graphics_text_cell(int column, int row, std::uint8_t character) {
   if (!valid_text_cell(column, row)) return;
+  put_waiting_readout();
   record_text_cell(column, row, character);
   shown.characters[row - 1][column - 1] = character;
   put_waiting_console_pixels();
@@ -328,6 +367,7 @@ void put_graphics_text_cell(int column, int row, std::uint8_t character) {
 }
 
 void put_graphics_text(int column, int row, const std::uint8_t* characters, int count) {
+  put_waiting_readout();
   if (count <= 0 || !valid_text_cell(column, row) || !valid_text_cell(column + count - 1, row)) return;
   DisplayModel& m = text_model();
   if (m.text_cells_generation != m.generation) forget_shown_cells();

@@ -70,6 +70,12 @@ void draw_graphics_text_cell(int column, int row, std::uint8_t character);
 void put_graphics_text_cell(int column, int row, std::uint8_t character);
 // The same for count characters from (column, row) on, all on that row.
 void put_graphics_text(int column, int row, const std::uint8_t* characters, int count);
+// The abscissa readout, value with six decimals in length characters from
+// (column, row) on, all on that row, for a display that does not read the
+// graphics texts: put as put_graphics_text would, or left waiting until
+// the model is next used, the console next writes, or a readout comes that
+// does not cover it (elsewhere, or shorter).
+void put_graphics_readout(int column, int row, double value, int length);
 // Records a change of pixels within the box (inclusive, on the screen): the
 // console's characters outside it stay known to be intact.
 void mark_pixels_changed(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom);

@@ -511,6 +511,6 @@ void terminal_shutdown() {
 
 const Display terminal_display = {"terminal",       terminal_open,         terminal_poll_keys,
                                   nullptr,          terminal_wait_for_key, terminal_graphics_text_written,
-                                  terminal_shutdown};
+                                  terminal_shutdown, true};
 
 }  // namespace platform

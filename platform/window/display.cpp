@@ -412,6 +412,6 @@ void window_shutdown() {}
 
 const Display window_display = {"window",       window_open,         window_poll_keys,
                                 nullptr,        window_wait_for_key, window_graphics_text_written,
-                                window_shutdown};
+                                window_shutdown, false};
 
 }  // namespace platform

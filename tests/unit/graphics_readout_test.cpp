@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/attach.h"
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
@@ -128,10 +129,13 @@ TEST(SixDecimalsTest, GivesPrintfsTextAlongSweepsAndForRandomBitPatterns) {
 
 // One thing done to the screen between readouts, or a readout itself.
 struct Step {
-  enum class Kind { readout, text, line, pixel, circle, label, direct_write, restart } kind;
+  enum class Kind { readout, text, line, pixel, circle, label, direct_write, restart, readouts } kind;
   double value = 0;  // readout
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   const char* text = nullptr;  // text, label
+  // readouts: one after the other, and then text if any, with nothing
+  // looking in between
+  std::vector<double> values = {};
 };
 
 // The readout as one full redraw of every character would draw it.
@@ -150,11 +154,20 @@ void start_graphics() {
   pc::initgraph(&driver, &mode, "");
 }
 
+// A display that does not read the graphics texts, so that readouts may
+// wait for the next use of the model, as in the headless display.
+bool opened() { return true; }
+void nothing() {}
+const platform::Display not_reading_texts = {
+    "not reading texts", opened, nothing, nullptr, nothing, nothing, nothing, false};
+
 // Plays the steps and returns the framebuffer after each one; by_console
-// draws every readout and text through the console, otherwise every cell
-// of them is drawn in full.
-std::vector<std::vector<std::uint8_t>> play(const std::vector<Step>& steps, bool by_console) {
+// draws every readout and text through the console (readouts waiting when
+// they may), otherwise every cell of them is drawn in full.
+std::vector<std::vector<std::uint8_t>> play(const std::vector<Step>& steps, bool by_console, bool may_wait) {
   platform::reset_console();
+  const platform::Display& display_before = platform::attached_display();
+  if (may_wait) platform::attach_display(not_reading_texts);
   start_graphics();
   std::vector<std::vector<std::uint8_t>> screens;
   for (const Step& step : steps) {
@@ -196,11 +209,29 @@ std::vector<std::vector<std::uint8_t>> play(const std::vector<Step>& steps, bool
         pc::closegraph();
         start_graphics();
         break;
+      case Step::Kind::readouts:
+        for (const double value : step.values) {
+          if (by_console) {
+            pc::gotoxy(1, 2);
+            pc::printf("%lf", value);
+          } else {
+            draw_every_cell(with_printf(value), 1, 2);
+          }
+        }
+        if (step.text == nullptr) break;
+        if (by_console) {  // and then a text, still with nothing looking
+          pc::gotoxy(step.x1, step.y1);
+          pc::printf("%s", step.text);
+        } else {
+          draw_every_cell(step.text, step.x1, step.y1);
+        }
+        break;
     }
     const std::uint8_t* pixels = &model().pixels[0][0];
     screens.emplace_back(pixels, pixels + sizeof model().pixels);
   }
   pc::closegraph();
+  platform::attach_display(display_before);
   return screens;
 }
 
@@ -230,12 +261,25 @@ TEST(GraphicsReadoutTest, RedrawingOnlyChangedCellsGivesTheSamePixelsAsDrawingEv
       {"pixels written directly", {readout(5.5), Step{Kind::direct_write}, readout(5.5), readout(5.5)}},
       {"a new graphics start", {readout(6.5), Step{Kind::restart}, readout(6.5), readout(6.75)}},
       {"a readout that wraps", {readout(1e100), readout(1e100), Step{Kind::line, 0, 3, 32, 3, 40}, readout(1e100)}},
+      // Runs of readouts with nothing looking in between: longer and shorter
+      // ones, signs, a carry into a second whole digit, one too long for its
+      // length to be plain, other text at the end of the row, and text over
+      // the readout's own cells right after it.
+      {"readouts in a row",
+       {Step{Kind::readouts, 0, 0, 0, 0, 0, nullptr, {-0.0003, 0.0003, 0.0009, -2.5, 1.25}},
+        Step{Kind::readouts, 0, 0, 0, 0, 0, nullptr, {9.9999994, 9.9999996, 3.0, -0.0, 0.0, 12345.5, 7.0}},
+        Step{Kind::readouts, 0, 0, 0, 0, 0, nullptr, {-1.0, 5.0}}, Step{Kind::text, 0, 75, 2, 0, 0, "tail"},
+        Step{Kind::readouts, 0, 3, 2, 0, 0, "zz", {-3.5, 3.5}}, Step{Kind::line, 0, 0, 20, 60, 25},
+        Step{Kind::readouts, 0, 0, 0, 0, 0, nullptr, {0.5, -0.5, 0.25}}}},
   };
   for (const Case& c : cases) {
-    const auto by_console = play(c.steps, true);
-    const auto in_full = play(c.steps, false);
-    for (std::size_t step = 0; step < c.steps.size(); ++step) {
-      ASSERT_TRUE(by_console[step] == in_full[step]) << c.name << ", after step " << step + 1;
+    const auto in_full = play(c.steps, false, false);
+    for (const bool may_wait : {false, true}) {
+      const auto by_console = play(c.steps, true, may_wait);
+      for (std::size_t step = 0; step < c.steps.size(); ++step) {
+        ASSERT_TRUE(by_console[step] == in_full[step])
+            << c.name << (may_wait ? " (readouts waiting)" : "") << ", after step " << step + 1;
+      }
     }
   }
 }
