@@ -50,7 +50,8 @@ using Drawing = void (*)(ProgramState&);
 void nothing() {}
 bool opened() { return true; }
 void no_key_ever() { std::abort(); }
-const platform::Display every_key_test = {"every key test", opened, nothing, nullptr, no_key_ever, nothing, nothing, false};
+const platform::Display every_key_test = {"every key test", opened,  nothing, nullptr,
+                                          no_key_ever,      nothing, nothing, false};
 
 void draw_view(benchmark::State& bench, Drawing draw, Polynomial polynomial, int scale) {
   for (auto _ : bench) {

@@ -51,6 +51,6 @@ void nothing() {}
 }  // namespace
 
 const platform::Display readout_eraser = {"picture", open, keep_readout_cells, nullptr, no_key, put_readout_cells_back,
-                                          nothing, false};
+                                          nothing,   false};
 
 }  // namespace calculo

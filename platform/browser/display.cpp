@@ -225,7 +225,8 @@ const Display browser_display = {"browser",
                                  browser_take_quiet_polls,
                                  browser_wait_for_key,
                                  browser_graphics_text_written,
-                                 browser_shutdown, false};
+                                 browser_shutdown,
+                                 false};
 
 }  // namespace
 

@@ -153,7 +153,8 @@ const Display headless_display = {"headless",
                                   headless_take_quiet_polls,
                                   headless_wait_for_key,
                                   headless_graphics_text_written,
-                                  headless_shutdown, false};
+                                  headless_shutdown,
+                                  false};
 
 bool headless_start(std::string_view text) {
   attach_display(headless_display);

@@ -320,8 +320,7 @@ void put_waiting_readout() {
   waiting_readout.waiting = false;
   char text[kSixDecimalsCapacity];
   const int length = format_six_decimals(waiting_readout.value, text);
-  put_graphics_text(waiting_readout.column, waiting_readout.row, reinterpret_cast<const std::uint8_t*>(text),
-                    length);
+  put_graphics_text(waiting_readout.column, waiting_readout.row, reinterpret_cast<const std::uint8_t*>(text), length);
 }
 
 }  // namespace

@@ -509,8 +509,13 @@ void terminal_shutdown() {
   write_all(text.data(), text.size());
 }
 
-const Display terminal_display = {"terminal",       terminal_open,         terminal_poll_keys,
-                                  nullptr,          terminal_wait_for_key, terminal_graphics_text_written,
-                                  terminal_shutdown, true};
+const Display terminal_display = {"terminal",
+                                  terminal_open,
+                                  terminal_poll_keys,
+                                  nullptr,
+                                  terminal_wait_for_key,
+                                  terminal_graphics_text_written,
+                                  terminal_shutdown,
+                                  true};
 
 }  // namespace platform

@@ -410,8 +410,8 @@ void window_resize(int width, int height) {
 // the program with an X error instead of its status.
 void window_shutdown() {}
 
-const Display window_display = {"window",       window_open,         window_poll_keys,
-                                nullptr,        window_wait_for_key, window_graphics_text_written,
-                                window_shutdown, false};
+const Display window_display = {
+    "window",        window_open, window_poll_keys, nullptr, window_wait_for_key, window_graphics_text_written,
+    window_shutdown, false};
 
 }  // namespace platform

@@ -31,7 +31,8 @@ void counting_poll() {
 }
 bool opened() { return true; }
 void nothing() {}
-const platform::Display counting_display = {"counting", opened, counting_poll, nullptr, nothing, nothing, nothing, true};
+const platform::Display counting_display = {"counting", opened,  counting_poll, nullptr,
+                                            nothing,    nothing, nothing,       true};
 
 struct Outcome {
   std::vector<std::uint8_t> pixels;
