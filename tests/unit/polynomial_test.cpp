@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "app/program_state.h"
 #include "console/coefficients.h"
@@ -99,32 +100,33 @@ TEST(Polynomial, DerivativeValuesAtAPoint) {
 
 namespace {
 
-// Every term taken with pow, as the values are defined.
+// Every term taken with pow, as the values are defined: the coefficients
+// from the highest power down, the powers from the square up taken with
+// pow, then the linear term and the constant, summed left to right in
+// extended precision.
+double with_every_power(std::initializer_list<long double> coefficients, double x) {
+  int power = static_cast<int>(coefficients.size()) - 1;
+  long double sum = 0;
+  bool first = true;
+  for (const long double coefficient : coefficients) {
+    const long double term = power >= 2   ? coefficient * std::pow(x, static_cast<double>(power))
+                             : power == 1 ? coefficient * x
+                                          : coefficient;
+    sum = first ? term : sum + term;
+    first = false;
+    --power;
+  }
+  return static_cast<double>(sum);
+}
+
 double function_with_every_power(const calculo::ProgramState& s, double x) {
-  long double sum = static_cast<long double>(s.a) * std::pow(x, 5.0);
-  sum = sum + static_cast<long double>(s.b) * std::pow(x, 4.0);
-  sum = sum + static_cast<long double>(s.c) * std::pow(x, 3.0);
-  sum = sum + static_cast<long double>(s.d) * std::pow(x, 2.0);
-  sum = sum + static_cast<long double>(s.e) * x;
-  sum = sum + static_cast<long double>(s.f);
-  return static_cast<double>(sum);
+  return with_every_power({s.a, s.b, s.c, s.d, s.e, s.f}, x);
 }
-
 double derivative_with_every_power(const calculo::ProgramState& s, double x) {
-  long double sum = static_cast<long double>(s.ad) * std::pow(x, 4.0);
-  sum = sum + static_cast<long double>(s.bd) * std::pow(x, 3.0);
-  sum = sum + static_cast<long double>(s.cd) * std::pow(x, 2.0);
-  sum = sum + static_cast<long double>(s.dd) * x;
-  sum = sum + static_cast<long double>(s.ed);
-  return static_cast<double>(sum);
+  return with_every_power({s.ad, s.bd, s.cd, s.dd, s.ed}, x);
 }
-
 double second_derivative_with_every_power(const calculo::ProgramState& s, double x) {
-  long double sum = (4.0L * s.ad) * std::pow(x, 3.0);
-  sum = sum + (3.0L * s.bd) * std::pow(x, 2.0);
-  sum = sum + (2.0L * s.cd) * x;
-  sum = sum + static_cast<long double>(s.dd);
-  return static_cast<double>(sum);
+  return with_every_power({4.0L * s.ad, 3.0L * s.bd, 2.0L * s.cd, s.dd}, x);
 }
 
 bool same_double(double left, double right) {
