@@ -1,6 +1,6 @@
 #include "app/commands/commands.h"
 #include "app/menu_loop.h"
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 #include "platform/select/open_display.h"
 
 namespace {

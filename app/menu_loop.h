@@ -1,7 +1,7 @@
 // Title screen, menu loop and end of the program.
 #pragma once
 
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 
 namespace calculo {
 

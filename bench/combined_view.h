@@ -3,7 +3,7 @@
 // closing wait.
 #pragma once
 
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 #include "graphs/view_frame.h"
 #include "graphs/views.h"
 #include "platform/pc/console.h"

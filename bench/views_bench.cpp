@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 #include "graphs/view_frame.h"
 #include "graphs/views.h"
 #include "platform/headless/headless.h"

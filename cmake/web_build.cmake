@@ -27,7 +27,7 @@ include(cmake/program.cmake)
 add_library(calculo_no_command_line STATIC platform/browser/no_command_line.cpp)
 calculo_sees(calculo_no_command_line app/commands)
 add_executable(calculo app/main.cpp)
-calculo_sees(calculo app platform/select)
+calculo_sees(calculo calculus app platform/select)
 target_link_libraries(calculo PRIVATE calculo_no_command_line calculo_program calculo_browser)
 calculo_browser_site(calculo)
 

@@ -1,7 +1,7 @@
 // Coefficient entry (option 1) and differentiation (option 2).
 #pragma once
 
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 
 namespace calculo {
 

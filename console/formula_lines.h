@@ -1,7 +1,7 @@
 // The function line (row 22) and the derivative line (row 24) of the menu.
 #pragma once
 
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 
 namespace calculo {
 

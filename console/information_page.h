@@ -1,7 +1,7 @@
 // Option 6: the page of theory, whose G key leads to the information graphics.
 #pragma once
 
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 
 namespace calculo {
 

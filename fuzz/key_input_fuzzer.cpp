@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/menu_loop.h"
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 #include "fuzz/exit_trap.h"
 #include "platform/headless/headless.h"
 #include "platform/pc/attach.h"

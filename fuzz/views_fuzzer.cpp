@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 #include "console/coefficients.h"
 #include "fuzz/exit_trap.h"
 #include "graphs/views.h"

@@ -1,8 +1,8 @@
 // Option 5: the function in an upper panel (origin row 120) and the
 // derivative in a lower one (origin row 360), with vertical markers where
 // f' or f'' is close to 0 and curves coloured by the sign of f'.
-#include "app/polynomial.h"
-#include "app/program_state.h"
+#include "calculus/polynomial.h"
+#include "calculus/program_state.h"
 #include "graphs/view_frame.h"
 #include "graphs/view_stages.h"
 #include "graphs/views.h"

@@ -1,8 +1,8 @@
 // Option 4: the derivative at the typed scale, with red lines where the
 // derivative curve is flat and green whole-number labels at its roots.
 // Origin (320, 250); rows grow downward, so plotted values are negated.
-#include "app/polynomial.h"
-#include "app/program_state.h"
+#include "calculus/polynomial.h"
+#include "calculus/program_state.h"
 #include "graphs/view_frame.h"
 #include "graphs/view_stages.h"
 #include "graphs/views.h"

@@ -3,8 +3,8 @@
 // Origin (320, 250); rows grow downward, so plotted values are negated.
 #include <cmath>
 
-#include "app/polynomial.h"
-#include "app/program_state.h"
+#include "calculus/polynomial.h"
+#include "calculus/program_state.h"
 #include "graphs/view_frame.h"
 #include "graphs/view_stages.h"
 #include "graphs/views.h"

@@ -3,7 +3,7 @@
 // tangents and its change of concavity labelled.
 #include <cmath>
 
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 #include "graphs/view_frame.h"
 #include "graphs/views.h"
 #include "platform/pc/graphics.h"

@@ -9,7 +9,7 @@
 
 #include <span>
 
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 
 namespace calculo {
 

@@ -2,7 +2,7 @@
 // halves, and the flat-line stage.
 #pragma once
 
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 #include "platform/pc/graphics.h"
 
 namespace calculo {

@@ -4,7 +4,7 @@
 // for its closing key, are what the benchmarks and in-process tests run.
 #pragma once
 
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 
 namespace calculo {
 

@@ -7,7 +7,7 @@
 
 #include "app/commands/print_palette.h"
 #include "app/commands/readout_eraser.h"
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 #include "console/coefficients.h"
 #include "graphs/views.h"
 #include "platform/pc/attach.h"

@@ -20,10 +20,10 @@
 #include "platform/shared/clock.h"
 #include "platform/shared/pace.h"
 #include "platform/terminal/graphics.h"
-#include "platform/terminal/graphics_texts.h"
-#include "platform/terminal/keys.h"
+#include "platform/terminal/key_decoder.h"
 #include "platform/terminal/screen.h"
 #include "platform/terminal/terminal.h"
+#include "platform/terminal/text_overlay.h"
 
 extern char** environ;
 

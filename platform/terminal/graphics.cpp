@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/pc/model.h"
-#include "platform/terminal/graphics_texts.h"
+#include "platform/terminal/text_overlay.h"
 
 namespace platform {
 

@@ -18,9 +18,9 @@
 #include "platform/shared/geometry.h"
 #include "platform/shared/pace.h"
 #include "platform/shared/scaled_picture.h"
-#include "platform/window/keys.h"
 #include "platform/window/notice.h"
 #include "platform/window/print_screen.h"
+#include "platform/window/sdl_keys.h"
 #include "platform/window/window.h"
 
 namespace platform {

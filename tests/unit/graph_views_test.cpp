@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 #include "graphs/view_frame.h"
 #include "graphs/views.h"
 #include "platform/pc/console.h"

@@ -1,12 +1,12 @@
 // Differentiation and the evaluation of f(x) and f'(x).
-#include "app/polynomial.h"
+#include "calculus/polynomial.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <initializer_list>
 
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 #include "console/coefficients.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 #include "graphs/view_frame.h"
 #include "graphs/view_stages.h"
 #include "platform/headless/headless.h"

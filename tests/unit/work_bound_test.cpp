@@ -6,7 +6,7 @@
 #include <cfloat>
 #include <string>
 
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 #include "console/coefficients.h"
 #include "graphs/views.h"
 #include "platform/headless/headless.h"

@@ -4,7 +4,7 @@
 // extended precision, summed left to right, the result stored as a double.
 #pragma once
 
-#include "app/program_state.h"
+#include "calculus/program_state.h"
 
 namespace calculo {
 

@@ -1,4 +1,4 @@
-#include "app/polynomial.h"
+#include "calculus/polynomial.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/terminal/graphics_texts.h"
+#include "platform/terminal/text_overlay.h"
 
 #include <algorithm>
 

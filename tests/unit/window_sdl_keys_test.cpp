@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/pc/keyboard.h"
-#include "platform/window/keys.h"
+#include "platform/window/sdl_keys.h"
 
 namespace {
 

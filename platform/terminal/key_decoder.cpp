@@ -1,4 +1,4 @@
-#include "platform/terminal/keys.h"
+#include "platform/terminal/key_decoder.h"
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/keyboard.h"

@@ -1,4 +1,4 @@
-#include "platform/window/keys.h"
+#include "platform/window/sdl_keys.h"
 
 #include <cstring>
 

@@ -15,7 +15,7 @@
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
 #include "platform/terminal/graphics.h"
-#include "platform/terminal/graphics_texts.h"
+#include "platform/terminal/text_overlay.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/keys.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace {
 
