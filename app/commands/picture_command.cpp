@@ -1,5 +1,6 @@
 #include "app/commands/picture_command.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -86,10 +87,23 @@ int make_picture(const CommandLine& line) {
     indices = large.data();
   }
   std::string error;
-  // The PNG writer puts the file in place only once it is whole.
-  if (!platform::write_png(line.picture_path.c_str(), indices, platform::kScreenWidth * line.zoom, height * line.zoom,
-                           &error, line.print ? kPrintPalette : platform::kPalette)) {
-    std::fprintf(stderr, "calculo: no se pudo escribir %s: %s\n", line.picture_path.c_str(), error.c_str());
+  const platform::Rgb(&palette)[16] = line.print ? kPrintPalette : platform::kPalette;
+  const int width = platform::kScreenWidth * line.zoom;
+  // "-" is standard output, for a pipe; a file is put in place only once
+  // it is whole.
+  bool written = false;
+  if (line.picture_path == "-") {
+    written = platform::write_png(stdout, indices, width, height * line.zoom, &error, palette);
+    if (written && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+      written = false;
+      error = std::strerror(errno);
+    }
+    if (!written) error = "-: " + error;
+  } else {
+    written = platform::write_png(line.picture_path.c_str(), indices, width, height * line.zoom, &error, palette);
+  }
+  if (!written) {
+    std::fprintf(stderr, "calculo: no se pudo escribir %s\n", error.c_str());
     return 2;
   }
   return 0;

@@ -13,9 +13,18 @@
 
 namespace platform {
 
+namespace {
+
+// libpng's own handlers print an English line of their own; the caller
+// says what went wrong in its one line instead.
+[[noreturn]] void on_png_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void on_png_warning(png_structp, png_const_charp) {}
+
+}  // namespace
+
 bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int height, std::string* error,
                const Rgb (&palette)[16]) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, nullptr);
@@ -67,8 +76,12 @@ bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int heig
 bool write_png(const char* path, const std::uint8_t* indices, int width, int height, std::string* error,
                const Rgb (&palette)[16]) {
   StagedFile file;
-  return file.open(path, error) && write_png(file.stream(), indices, width, height, error, palette) &&
-         file.close(error) && file.replace_final(error);
+  if (!file.open(path, error)) return false;
+  if (!write_png(file.stream(), indices, width, height, error, palette)) {
+    *error = std::string(path) + ": " + *error;
+    return false;
+  }
+  return file.close(error) && file.replace_final(error);
 }
 
 }  // namespace platform
