@@ -29,9 +29,7 @@ void keep_readout_cells() {
   }
 }
 
-[[noreturn]] void no_key() {
-  platform::die(platform::kExitFailed, "a view waited for a key while drawing a picture");
-}
+[[noreturn]] void no_key() { platform::die(platform::kExitFailed, "a view waited for a key while drawing a picture"); }
 
 void put_readout_cells_back() {
   const platform::DisplayModel& m = platform::model();

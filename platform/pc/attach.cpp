@@ -8,9 +8,7 @@ namespace {
 
 bool no_open() { return false; }
 void nothing() {}
-[[noreturn]] void no_key_ever() {
-  die(kExitBadInput, "no display is attached to deliver keys");
-}
+[[noreturn]] void no_key_ever() { die(kExitBadInput, "no display is attached to deliver keys"); }
 
 constexpr Display kNoDisplay = {"none", no_open, nothing, nullptr, no_key_ever, nothing, nothing, true};
 const Display* attached = &kNoDisplay;
