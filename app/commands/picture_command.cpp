@@ -13,6 +13,7 @@
 #include "graphs/views.h"
 #include "platform/pc/attach.h"
 #include "platform/pc/console.h"
+#include "platform/pc/exit_status.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
@@ -73,8 +74,8 @@ int make_picture(const CommandLine& line) {
   pc::initgraph(&state.GraphDriver, &state.GraphMode, "");
   state.ErrorCode = static_cast<std::int16_t>(pc::graphresult());
   if (state.ErrorCode != pc::grOk) {
-    std::fprintf(stderr, "calculo: Error en modo grafico: %s\n", pc::grapherrormsg(state.ErrorCode));
-    return 1;
+    platform::complain("Error en modo grafico: %s", pc::grapherrormsg(state.ErrorCode));
+    return platform::kExitFailed;
   }
   draw(line.view);
   static std::uint8_t picture[platform::kPictureCapacity];
@@ -103,10 +104,10 @@ int make_picture(const CommandLine& line) {
     written = platform::write_png(line.picture_path.c_str(), indices, width, height * line.zoom, &error, palette);
   }
   if (!written) {
-    std::fprintf(stderr, "calculo: no se pudo escribir %s\n", error.c_str());
-    return 2;
+    platform::complain("no se pudo escribir %s", error.c_str());
+    return platform::kExitBadInput;
   }
-  return 0;
+  return platform::kExitSuccess;
 }
 
 }  // namespace calculo
