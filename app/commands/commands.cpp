@@ -9,6 +9,7 @@
 #include "app/commands/help_text.h"
 #include "app/commands/picture_command.h"
 #include "app/commands/points_command.h"
+#include "platform/shared/error_reason.h"
 
 namespace calculo {
 
@@ -29,7 +30,7 @@ int run_command_line(int argc, const char* const* argv) {
   }
   // A full disk or a closed pipe: the text did not arrive.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "calculo: no se pudo escribir la salida: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "calculo: no se pudo escribir la salida: %s\n", platform::error_reason(errno).c_str());
     return 2;
   }
   return status;
