@@ -17,6 +17,7 @@
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
+#include "platform/shared/error_reason.h"
 #include "platform/shared/png_writer.h"
 
 namespace calculo {
@@ -97,7 +98,7 @@ int make_picture(const CommandLine& line) {
     written = platform::write_png(stdout, indices, width, height * line.zoom, &error, palette);
     if (written && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
       written = false;
-      error = std::strerror(errno);
+      error = platform::error_reason(errno);
     }
     if (!written) error = "-: " + error;
   } else {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <set>
 
+#include "platform/shared/error_reason.h"
+
 namespace platform {
 
 namespace {
@@ -23,7 +25,7 @@ std::string folder_of(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string failure(const std::string& path, int error_number) { return path + ": " + std::strerror(error_number); }
+std::string failure(const std::string& path, int error_number) { return path + ": " + error_reason(error_number); }
 
 // What may be replaced at path: nothing, a link, or a regular file its
 // owner lets be written (whose permissions *mode then takes).
@@ -36,8 +38,12 @@ bool replaceable(const std::string& path, mode_t* mode, bool* existing, std::str
     return false;
   }
   if (S_ISLNK(status.st_mode)) return true;
+  if (S_ISDIR(status.st_mode)) {
+    *error = failure(path, EISDIR);
+    return false;
+  }
   if (!S_ISREG(status.st_mode)) {
-    *error = path + ": not a regular file, left as it is";
+    *error = path + ": no es un archivo común; se deja como está";
     return false;
   }
   // The administrator may write anything; a file nobody may write is still
@@ -147,7 +153,7 @@ bool StagedFile::open(const std::string& final_path, std::string* error) {
 
 bool StagedFile::close(std::string* error) {
   if (!file_) {
-    *error = final_path_ + ": not open";
+    *error = final_path_ + ": no está abierto";
     return false;
   }
   errno = 0;
@@ -188,7 +194,7 @@ bool StagedFile::give_name(std::string* error) {
 
 bool StagedFile::replace_final(std::string* error) {
   if (file_ || descriptor_ < 0) {
-    *error = final_path_ + ": not written";
+    *error = final_path_ + ": no se escribió";
     return false;
   }
   // Looked at again: something else may have taken the name meanwhile.
@@ -211,7 +217,7 @@ bool StagedFile::replace_final(std::string* error) {
 bool StagedFile::place_if_absent(const std::string& final_path, bool* taken, std::string* error) {
   *taken = false;
   if (file_ || descriptor_ < 0) {
-    *error = final_path + ": not written";
+    *error = final_path + ": no se escribió";
     return false;
   }
   int reason = 0;

@@ -186,7 +186,7 @@ TEST_F(FileTargets, AFileSizeLimitIsACleanFailure) {
   }
   EXPECT_EQ(picture.status, 2) << picture.errors;
   EXPECT_EQ(lines_in(picture.errors), 1) << picture.errors;
-  EXPECT_NE(picture.errors.find("File too large"), std::string::npos) << picture.errors;
+  EXPECT_NE(picture.errors.find("el archivo es demasiado grande"), std::string::npos) << picture.errors;
   EXPECT_EQ(snapshot.status, 2) << snapshot.errors;
   EXPECT_NE(snapshot.errors.find("cannot write snapshot graph"), std::string::npos) << snapshot.errors;
   EXPECT_EQ(contents(target), "old");

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/shared/error_reason.h"
 #include "platform/window/notice.h"
 #include "platform/window/print_screen.h"
 
@@ -124,12 +125,12 @@ TEST_F(PrintScreen, AFileSizeLimitLeavesNoFileAndTheNoticeSaysWhyInFull) {
   signal(SIGXFSZ, SIG_DFL);
   EXPECT_FALSE(saved_picture);
   EXPECT_EQ(entries(folder_), 0u);
-  EXPECT_EQ(platform::save_failure_notice(error), "No se pudo guardar la imagen: File too large");
+  EXPECT_EQ(platform::save_failure_notice(error), "No se pudo guardar la imagen: el archivo es demasiado grande");
   // The longest reason the system gives fits the bar.
   const std::string longest =
-      platform::save_failure_notice("calculo-20261224-073600-9999.png: " + std::string(std::strerror(EROFS)));
+      platform::save_failure_notice("calculo-20261224-073600-9999.png: " + platform::error_reason(EROFS));
   EXPECT_LE(longest.size(), static_cast<std::size_t>(platform::kNoticeColumns));
-  EXPECT_EQ(longest, "No se pudo guardar la imagen: Read-only file system");
+  EXPECT_EQ(longest, "No se pudo guardar la imagen: el disco es de solo lectura");
 }
 
 }  // namespace
