@@ -21,21 +21,11 @@
 #include "platform/pc/graphics.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/model.h"
+#include "tests/unit/counting_display.h"
 
 namespace {
 
 using calculo::ProgramState;
-
-// A display that sees every key test and types a key at the chosen one.
-long polls_made = 0;
-long key_at_poll = 0;  // 0: never
-void counting_poll() {
-  if (++polls_made == key_at_poll) platform::push_key('k');
-}
-bool opened() { return true; }
-void nothing() {}
-const platform::Display counting_display = {"counting", opened,  counting_poll, nullptr,
-                                            nothing,    nothing, nothing,       true};
 
 struct Tangent {
   double m, x;
@@ -117,29 +107,21 @@ void expect_same(const Outcome& got, const Outcome& expected) {
 
 TEST(TangentSweep, DrawsWhatTheLoopDrawsWithTheSameKeyTests) {
   for (const Tangent& t : kTangents) {
-    platform::reset_console();
-    platform::attach_display(counting_display);
-    polls_made = 0;
-    key_at_poll = 0;
+    counting::attach(0);
     const Outcome whole = literal_loop(t);
-    const long tests = polls_made;
+    const long tests = counting::polls_made;
     std::vector<long> keys = {0, 1, 2, tests / 2, tests / 2 + 1, tests - 1, tests, tests + 1};
     for (long change : whole.row_changes) keys.insert(keys.end(), {change - 1, change, change + 1});
     for (long key : keys) {
       if (key < 0) continue;
       SCOPED_TRACE(describe(t, key));
-      platform::reset_console();
-      platform::attach_display(counting_display);
-      polls_made = 0;
-      key_at_poll = key;
+      counting::attach(key);
       const Outcome expected = literal_loop(t);
-      const long expected_tests = polls_made;
+      const long expected_tests = counting::polls_made;
 
-      platform::reset_console();
-      platform::attach_display(counting_display);
-      polls_made = 0;
+      counting::attach(key);
       expect_same(tangent_sweep(t), expected);
-      EXPECT_EQ(polls_made, expected_tests);
+      EXPECT_EQ(counting::polls_made, expected_tests);
 
       platform::reset_console();
       ASSERT_TRUE(platform::headless_start(key == 0 ? "" : "{poll " + std::to_string(key) + "}k"));
