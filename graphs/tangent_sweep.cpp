@@ -82,7 +82,7 @@ void sweep_tangent_half(ProgramState& state, int step) {
   const pc::Coord first_row = points.row(0);
   const pc::Coord last_row = points.row(units);
   if (first_row == pc::kNoCoord || last_row == pc::kNoCoord ||
-      std::abs(last_row - first_row) * kUnitsPerRowChange > units) {
+      std::abs(last_row - first_row) > units / kUnitsPerRowChange) {
     trace_tangent_half(state, step);
     return;
   }
