@@ -34,7 +34,7 @@ const char* const kHelpText =
     "  --zoom N               cada píxel se vuelve un cuadrado de N×N (N de 1 a 4)\n"
     "  --points               tabla exacta de los cortes con el eje X, los puntos\n"
     "                         críticos (máximo, mínimo o sin extremo) y los puntos\n"
-    "                         de inflexión, con x y f(x) con 4 decimales\n"
+    "                         de inflexión, con x y f(x) con seis cifras\n"
     "  --csv                  la tabla de --points para una planilla de cálculo\n"
     "  --help                 esta ayuda\n"
     "  --version              la versión\n"
