@@ -1,6 +1,7 @@
 #include "app/commands/commands.h"
 #include "app/menu_loop.h"
 #include "calculus/program_state.h"
+#include "platform/pc/exit_status.h"
 #include "platform/select/open_display.h"
 
 namespace {
@@ -12,5 +13,5 @@ int main(int argc, char** argv) {
   if (argc > 1) return calculo::run_command_line(argc, argv);
   platform::open_display();
   calculo::run_program(state);
-  return 0;
+  return platform::kExitSuccess;
 }

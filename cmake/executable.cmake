@@ -2,7 +2,7 @@
 # display choice. The whole PC goes into it, and it exports the PC for the
 # display modules to use.
 add_executable(calculo app/main.cpp $<TARGET_OBJECTS:calculo_pc_objects>)
-calculo_sees(calculo calculus app platform/select)
+calculo_sees(calculo calculus app platform/pc platform/select)
 target_link_libraries(calculo PRIVATE calculo_commands calculo_program calculo_select)
 set_target_properties(calculo PROPERTIES ENABLE_EXPORTS ON)
 # The PC is exported; the runtime linked in is not.

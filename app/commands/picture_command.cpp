@@ -1,6 +1,5 @@
 #include "app/commands/picture_command.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "graphs/views.h"
 #include "platform/pc/attach.h"
 #include "platform/pc/console.h"
+#include "platform/pc/exit_status.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
@@ -72,8 +72,8 @@ int make_picture(const CommandLine& line) {
   pc::initgraph(&state.GraphDriver, &state.GraphMode, "");
   state.ErrorCode = static_cast<std::int16_t>(pc::graphresult());
   if (state.ErrorCode != pc::grOk) {
-    std::fprintf(stderr, "calculo: Error en modo grafico: %s\n", pc::grapherrormsg(state.ErrorCode));
-    return 1;
+    platform::complain("Error en modo grafico: %s", pc::grapherrormsg(state.ErrorCode));
+    return platform::kExitFailed;
   }
   draw(line.view);
   static std::uint8_t picture[platform::kPictureCapacity];
@@ -89,10 +89,10 @@ int make_picture(const CommandLine& line) {
   // The PNG writer puts the file in place only once it is whole.
   if (!platform::write_png(line.picture_path.c_str(), indices, platform::kScreenWidth * line.zoom, height * line.zoom,
                            &error, line.print ? kPrintPalette : platform::kPalette)) {
-    std::fprintf(stderr, "calculo: no se pudo escribir %s: %s\n", line.picture_path.c_str(), error.c_str());
-    return 2;
+    platform::complain("no se pudo escribir %s: %s", line.picture_path.c_str(), error.c_str());
+    return platform::kExitBadInput;
   }
-  return 0;
+  return platform::kExitSuccess;
 }
 
 }  // namespace calculo

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/commands/point_rows.h"
+#include "platform/pc/exit_status.h"
 
 namespace calculo {
 
@@ -108,12 +109,12 @@ std::string points_csv(const std::array<float, 6>& coefficients, const Polynomia
 int show_points(const CommandLine& line) {
   const PolynomialPoints points = polynomial_points(line.coefficients);
   if (!points.solved) {
-    std::fprintf(stderr, "calculo: el cálculo de las raíces no convergió\n");
-    return 1;
+    platform::complain("el cálculo de las raíces no convergió");
+    return platform::kExitFailed;
   }
   const std::string table = line.csv ? points_csv(line.coefficients, points) : points_text(line.coefficients, points);
   std::fputs(table.c_str(), stdout);
-  return 0;
+  return platform::kExitSuccess;
 }
 
 }  // namespace calculo

@@ -232,7 +232,7 @@ const Display browser_display = {"browser",
 
 void open_display() {
   attach_display(browser_display);
-  if (!browser_open()) std::exit(2);
+  if (!browser_open()) std::exit(kExitBadInput);
   std::atexit([] { browser_shutdown(); });
 }
 

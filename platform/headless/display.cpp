@@ -15,6 +15,7 @@
 #include "platform/headless/key_script.h"
 #include "platform/headless/snapshot.h"
 #include "platform/pc/attach.h"
+#include "platform/pc/exit_status.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/settings.h"
 
@@ -46,8 +47,7 @@ void write_named_snapshot(const std::string& name) {
   std::string error;
   if (!write_snapshot(snapshot_folder, name, &error)) {
     snapshots_failed = true;
-    std::fprintf(stderr, "calculo: cannot write snapshot %s: %s\n", name.c_str(), error.c_str());
-    std::exit(2);
+    die(kExitBadInput, "cannot write snapshot %s: %s", name.c_str(), error.c_str());
   }
 }
 
@@ -84,15 +84,15 @@ bool usable_folder(const std::string& folder) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(folder, error);
   if (!std::filesystem::exists(status)) {
-    std::fprintf(stderr, "calculo: CALCULO_SNAPSHOTS: the folder %s does not exist\n", folder.c_str());
+    complain("CALCULO_SNAPSHOTS: the folder %s does not exist", folder.c_str());
     return false;
   }
   if (!std::filesystem::is_directory(status)) {
-    std::fprintf(stderr, "calculo: CALCULO_SNAPSHOTS: %s is not a folder\n", folder.c_str());
+    complain("CALCULO_SNAPSHOTS: %s is not a folder", folder.c_str());
     return false;
   }
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    std::fprintf(stderr, "calculo: CALCULO_SNAPSHOTS: the folder %s cannot be written\n", folder.c_str());
+    complain("CALCULO_SNAPSHOTS: the folder %s cannot be written", folder.c_str());
     return false;
   }
   return true;
@@ -115,7 +115,7 @@ bool read_standard_input(std::string* text) {
     } else if (count == 0) {
       return true;
     } else if (errno != EINTR) {
-      std::fprintf(stderr, "calculo: cannot read the key script from standard input: %s\n", std::strerror(errno));
+      complain("cannot read the key script from standard input: %s", std::strerror(errno));
       return false;
     }
   }
@@ -165,16 +165,15 @@ bool headless_start(std::string_view text) {
   graphics_text_count = 0;
   ScriptError error;
   if (!parse_key_script(text, &script, &error)) {
-    std::fprintf(stderr, "calculo: key script, line %ld, column %ld: %s\n", error.line, error.column,
-                 error.message.c_str());
+    complain("key script, line %ld, column %ld: %s", error.line, error.column, error.message.c_str());
     return false;
   }
   if (const char* folder = setting_value("CALCULO_SNAPSHOTS")) {
     if (!usable_folder(folder)) return false;
     snapshot_folder = folder;
   } else if (script.first_snap_line != 0) {
-    std::fprintf(stderr, "calculo: key script, line %ld, column %ld: {snap} needs CALCULO_SNAPSHOTS set\n",
-                 script.first_snap_line, script.first_snap_column);
+    complain("key script, line %ld, column %ld: {snap} needs CALCULO_SNAPSHOTS set", script.first_snap_line,
+             script.first_snap_column);
     return false;
   }
   next_key = 0;
@@ -238,8 +237,7 @@ void headless_wait_for_key() {
       arm_group_if_next();
       return;
     }
-    std::fprintf(stderr, "calculo: the key script ended while the program waits for a key\n");
-    std::exit(3);
+    die(kExitScriptEnded, "the key script ended while the program waits for a key");
   }
 }
 
@@ -251,9 +249,7 @@ void headless_shutdown() {
   if (snapshot_folder.empty() || snapshots_failed) return;
   std::string error;
   if (!write_snapshot(snapshot_folder, "final", &error)) {
-    std::fprintf(stderr, "calculo: cannot write snapshot final: %s\n", error.c_str());
-    std::fflush(stdout);
-    _exit(2);
+    die_at_once(kExitBadInput, "cannot write snapshot final: %s", error.c_str());
   }
 }
 

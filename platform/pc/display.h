@@ -9,11 +9,9 @@
 //                                         my_shutdown, false};
 #pragma once
 
-namespace platform {
+#include "platform/pc/exit_status.h"
 
-// The exit status when the screen goes away under the program: the
-// desktop's connection lost, the terminal hung up.
-inline constexpr int kExitDisplayLost = 4;
+namespace platform {
 
 struct Display {
   const char* name;

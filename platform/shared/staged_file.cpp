@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/shared/error_reason.h"
+
 namespace platform {
 
 namespace {
@@ -20,7 +22,7 @@ std::string name_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string failure(const std::string& path, int error_number) { return path + ": " + std::strerror(error_number); }
+std::string failure(const std::string& path, int error_number) { return path + ": " + error_reason(error_number); }
 
 }  // namespace
 
@@ -58,13 +60,13 @@ bool StagedFile::open(const std::string& final_path, std::string* error) {
     temporary_path_ = candidate;
     return true;
   }
-  *error = final_path + ": no free temporary name beside it";
+  *error = final_path + ": no hay un nombre libre para el archivo temporal";
   return false;
 }
 
 bool StagedFile::close(std::string* error) {
   if (!file_) {
-    *error = final_path_ + ": not open";
+    *error = final_path_ + ": no está abierto";
     return false;
   }
   const bool written = !std::ferror(file_);
@@ -81,7 +83,7 @@ bool StagedFile::close(std::string* error) {
 
 bool StagedFile::replace_final(std::string* error) {
   if (file_ || temporary_path_.empty()) {
-    *error = final_path_ + ": not written";
+    *error = final_path_ + ": no se escribió";
     return false;
   }
   if (std::rename(temporary_path_.c_str(), final_path_.c_str()) != 0) {
@@ -96,7 +98,7 @@ bool StagedFile::replace_final(std::string* error) {
 bool StagedFile::place_if_absent(const std::string& final_path, bool* taken, std::string* error) {
   *taken = false;
   if (file_ || temporary_path_.empty()) {
-    *error = final_path + ": not written";
+    *error = final_path + ": no se escribió";
     return false;
   }
   // RENAME_NOREPLACE decides in one step; a file system without it gets a

@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/pc/exit_status.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
@@ -218,9 +219,9 @@ void handle_text(const char* text) {
 
 void handle_event(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: std::exit(0);
+    case SDL_QUIT: std::exit(kExitSuccess);
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) std::exit(0);
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) std::exit(kExitSuccess);
       must_present = true;
       break;
     case SDL_KEYDOWN: handle_key_down(event.key); break;
@@ -308,7 +309,7 @@ void close_sdl() {
 }
 
 void fail_to_open(const char* what) {
-  std::fprintf(stderr, "calculo: cannot open the window: %s: %s\n", what, SDL_GetError());
+  complain("cannot open the window: %s: %s", what, SDL_GetError());
   close_sdl();
 }
 
@@ -321,20 +322,19 @@ bool window_open() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (!choose_video_driver()) {
-    std::fprintf(stderr, "calculo: cannot open the window: no desktop (DISPLAY and WAYLAND_DISPLAY are unset)\n");
+    complain("cannot open the window: no desktop (DISPLAY and WAYLAND_DISPLAY are unset)");
     return false;
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const char* desktop = session_offers("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
-    std::fprintf(stderr, "calculo: cannot open the window on %s: %s\n", desktop ? desktop : "the desktop",
-                 SDL_GetError());
+    complain("cannot open the window on %s: %s", desktop ? desktop : "the desktop", SDL_GetError());
     return false;
   }
   if (unseen_video_driver(SDL_GetCurrentVideoDriver())) {
-    std::fprintf(stderr,
-                 "calculo: cannot open the window: the SDL video driver %s shows nothing (unset SDL_VIDEODRIVER, "
-                 "or use CALCULO_DISPLAY=headless to run without a screen)\n",
-                 SDL_GetCurrentVideoDriver());
+    complain(
+        "cannot open the window: the SDL video driver %s shows nothing (unset SDL_VIDEODRIVER, "
+        "or use CALCULO_DISPLAY=headless to run without a screen)",
+        SDL_GetCurrentVideoDriver());
     SDL_Quit();
     return false;
   }

@@ -11,28 +11,8 @@ import { after, before, test } from "node:test";
 import {
   decodePng, headlessSnapshots, launchChromium, pictureDifference, readIdleCanvas, serveSite, siteFolder,
 } from "./harness.mjs";
+import { ending, journey, journeyScript } from "./journey.mjs";
 
-// Each screen, and the keys typed since the one before it.
-const journey = [
-  ["title", ""],
-  ["menu", "x"],
-  ["refusal", "3\n"],
-  ["menu_again", "x"],
-  ["coefficient_a", "1\n"],
-  ["entered", "0\n0\n1\n0\n-3\n0\n"],  // x³ − 3x
-  ["derived", "2\n"],
-  ["scale", "3\n"],
-  ["function_graph", "50\n"],
-  ["menu_after_function", "x"],
-  ["derivative_graph", "4\n50\n"],
-  ["menu_after_derivative", "x"],
-  ["both_graphs", "5\n50\n"],
-  ["menu_after_both", "x"],
-  ["information", "6\n"],
-  ["information_graphs", "G"],
-  ["menu_after_information", "x"],
-];
-const ending = "7\n";
 // Screens whose picture the PNG button saves, in text and graphics mode.
 const savedScreens = new Set(["menu", "function_graph"]);
 
@@ -41,9 +21,8 @@ let browser;
 let expected;
 
 before(async () => {
-  const script = journey.map(([name, keys]) => `${keys}{snap ${name}}`).join("") + ending;
   // "final": the headless display's picture as the program ends.
-  expected = headlessSnapshots(script, [...journey.map(([name]) => name), "final"]);
+  expected = headlessSnapshots(journeyScript, [...journey.map(([name]) => name), "final"]);
   site = await serveSite();
   browser = await launchChromium();
 });

@@ -2,7 +2,9 @@
 // typed as keys; print colours, zoom, and what a failure leaves behind.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -227,6 +229,44 @@ TEST(PictureCommand, AFailureLeavesNoFileAndAnOldPictureWhole) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
   EXPECT_TRUE(files_in(run.folder).empty());
+}
+
+// Every target that cannot take the file: status 2, one line in Spanish
+// that says why, and nothing left behind. A small full file system is
+// mounted where the machine lets the test do so.
+TEST(PictureCommand, ATargetThatCannotBeWrittenIsOneSpanishLine) {
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("calculo-targets-" + std::to_string(getpid()));
+  std::filesystem::create_directories(scratch / "folder");
+  const std::string full = (scratch / "full").string();
+  std::filesystem::create_directories(full);
+  const bool mounted = std::system(("mount -t tmpfs -o size=16k tmpfs '" + full + "' 2>/dev/null").c_str()) == 0;
+  struct Case {
+    std::string target;
+    const char* reason;
+    std::string folder;  // where no temporary file may stay
+  };
+  std::vector<Case> cases = {
+      {(scratch / "missing" / "x.png").string(), "no existe la carpeta", scratch.string()},
+      {(scratch / "folder").string(), "es una carpeta", scratch.string()},
+  };
+  if (mounted) cases.push_back({full + "/x.png", "el disco está lleno", full});
+  for (const Case& c : cases) {
+    // The zoomed picture does not fit in 16 KiB.
+    std::vector<std::string> arguments = picture_arguments(kViews[2], c.target);
+    arguments.insert(arguments.end(), {"--zoom", "4"});
+    const e2e::Run run = e2e::run_command(arguments);
+    EXPECT_EQ(run.status, 2) << c.target;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_EQ(run.errors.rfind("calculo: ", 0), 0u) << run.errors;
+    EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
+    for (const std::string& name : files_in(c.folder)) {
+      EXPECT_EQ(name.find(".part"), std::string::npos) << c.target << " left " << name;
+    }
+  }
+  if (mounted) std::system(("umount '" + full + "'").c_str());
+  std::filesystem::remove_all(scratch);
+  if (!mounted) GTEST_SKIP() << "no tmpfs could be mounted: the full disk was not tried";
 }
 
 }  // namespace
