@@ -15,6 +15,7 @@
 #include "platform/pc/attach.h"
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
+#include "platform/pc/reset.h"
 
 namespace {
 
@@ -64,13 +65,13 @@ void draw_view(benchmark::State& bench, Drawing draw, Polynomial polynomial, int
 }
 
 void BM_View(benchmark::State& bench, Drawing draw, Polynomial polynomial, int scale) {
-  platform::reset_console();
+  platform::reset_pc();
   platform::headless_start("");
   draw_view(bench, draw, polynomial, scale);
 }
 
 void BM_ViewTestingEveryKey(benchmark::State& bench, Drawing draw, Polynomial polynomial, int scale) {
-  platform::reset_console();
+  platform::reset_pc();
   platform::attach_display(every_key_test);
   draw_view(bench, draw, polynomial, scale);
 }

@@ -15,6 +15,7 @@
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
+#include "platform/pc/reset.h"
 #include "platform/shared/png_writer.h"
 
 namespace calculo {
@@ -65,7 +66,7 @@ std::vector<std::uint8_t> zoomed(const std::uint8_t* indices, int width, int hei
 }  // namespace
 
 int make_picture(const CommandLine& line) {
-  platform::reset_console();
+  platform::reset_pc();
   if (line.print) platform::attach_display(readout_eraser);
   if (line.view != PictureView::information) enter_as_typed(line);
   state.GraphDriver = pc::DETECT;
