@@ -23,6 +23,15 @@ namespace {
 
 ProgramState state;
 
+// Shows nothing and delivers no key, as the headless display with an empty
+// script: every key test finds nothing, so a sweep takes runs of them at
+// once, and the abscissa readouts wait until the model is next used.
+bool opened() { return true; }
+void nothing() {}
+long all_quiet(long most) { return most; }
+[[noreturn]] void no_key() { platform::die(platform::kExitFailed, "a view waited for a key while drawing a picture"); }
+const platform::Display picture_display = {"picture", opened, nothing, all_quiet, no_key, nothing, nothing, false};
+
 // What options 1 and 2 and the scale prompt leave in the state.
 void enter_as_typed(const CommandLine& line) {
   state.a = line.coefficients[0];
@@ -66,7 +75,7 @@ std::vector<std::uint8_t> zoomed(const std::uint8_t* indices, int width, int hei
 
 int make_picture(const CommandLine& line) {
   platform::reset_console();
-  if (line.print) platform::attach_display(readout_eraser);
+  platform::attach_display(line.print ? readout_eraser : picture_display);
   if (line.view != PictureView::information) enter_as_typed(line);
   state.GraphDriver = pc::DETECT;
   pc::initgraph(&state.GraphDriver, &state.GraphMode, "");
