@@ -1,5 +1,7 @@
 #include "app/commands/picture_command.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
+#include "platform/shared/error_reason.h"
 #include "platform/shared/png_writer.h"
 
 namespace calculo {
@@ -95,10 +98,23 @@ int make_picture(const CommandLine& line) {
     indices = large.data();
   }
   std::string error;
-  // The PNG writer puts the file in place only once it is whole.
-  if (!platform::write_png(line.picture_path.c_str(), indices, platform::kScreenWidth * line.zoom, height * line.zoom,
-                           &error, line.print ? kPrintPalette : platform::kPalette)) {
-    platform::complain("no se pudo escribir %s: %s", line.picture_path.c_str(), error.c_str());
+  const platform::Rgb(&palette)[16] = line.print ? kPrintPalette : platform::kPalette;
+  const int width = platform::kScreenWidth * line.zoom;
+  // "-" is standard output, for a pipe; a file is put in place only once
+  // it is whole.
+  bool written = false;
+  if (line.picture_path == "-") {
+    written = platform::write_png(stdout, indices, width, height * line.zoom, &error, palette);
+    if (written && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+      written = false;
+      error = platform::error_reason(errno);
+    }
+    if (!written) error = "-: " + error;
+  } else {
+    written = platform::write_png(line.picture_path.c_str(), indices, width, height * line.zoom, &error, palette);
+  }
+  if (!written) {
+    platform::complain("no se pudo escribir %s", error.c_str());
     return platform::kExitBadInput;
   }
   return platform::kExitSuccess;
