@@ -77,8 +77,12 @@ bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int heig
 bool write_png(const char* path, const std::uint8_t* indices, int width, int height, std::string* error,
                const Rgb (&palette)[16]) {
   StagedFile file;
-  return file.open(path, error) && write_png(file.stream(), indices, width, height, error, palette) &&
-         file.close(error) && file.replace_final(error);
+  if (!file.open(path, error)) return false;
+  if (!write_png(file.stream(), indices, width, height, error, palette)) {
+    *error = std::string(path) + ": " + *error;
+    return false;
+  }
+  return file.close(error) && file.replace_final(error);
 }
 
 }  // namespace platform

@@ -168,7 +168,7 @@ void save_picture(Nanoseconds time) {
   std::string name, error;
   if (!save_picture_as_new_file("", picture_stem(std::time(nullptr)), indices, height, &name, &error)) {
     show_title_message("no se pudo guardar la imagen: " + error, time);
-    show_notice("No se pudo guardar la imagen: " + error, time);
+    show_notice(save_failure_notice(error), time);
     return;
   }
   std::error_code no_folder;
