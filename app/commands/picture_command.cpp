@@ -17,6 +17,7 @@
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
+#include "platform/pc/reset.h"
 #include "platform/shared/error_reason.h"
 #include "platform/shared/png_writer.h"
 
@@ -25,6 +26,15 @@ namespace calculo {
 namespace {
 
 ProgramState state;
+
+// Shows nothing and delivers no key, as the headless display with an empty
+// script: every key test finds nothing, so a sweep takes runs of them at
+// once, and the abscissa readouts wait until the model is next used.
+bool opened() { return true; }
+void nothing() {}
+long all_quiet(long most) { return most; }
+[[noreturn]] void no_key() { platform::die(platform::kExitFailed, "a view waited for a key while drawing a picture"); }
+const platform::Display picture_display = {"picture", opened, nothing, all_quiet, no_key, nothing, nothing, false};
 
 // What options 1 and 2 and the scale prompt leave in the state.
 void enter_as_typed(const std::array<float, 6>& coefficients, std::int16_t scale) {
@@ -69,8 +79,8 @@ std::vector<std::uint8_t> zoomed(const std::uint8_t* indices, int width, int hei
 
 const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale,
                                       bool print, int* height) {
-  platform::reset_console();
-  if (print) platform::attach_display(readout_eraser);
+  platform::reset_pc();
+  platform::attach_display(print ? readout_eraser : picture_display);
   if (view != PictureView::information) enter_as_typed(coefficients, scale);
   state.GraphDriver = pc::DETECT;
   pc::initgraph(&state.GraphDriver, &state.GraphMode, "");

@@ -36,6 +36,9 @@ const View kViews[] = {
     {"function", "1 -2 0 3.5 0 -1", "37", "x1\n1 -2 0 3.5 0 -1\n2\n3\n37\n{snap picture}x7\n"},
     {"both", ".5 -1e-1 0 2 -3 0.25", "123", "x1\n.5 -1e-1 0 2 -3 0.25\n2\n5\n123\n{snap picture}x7\n"},
     {"derivative", "0 0 0 0 0 0", "1", "x1\n0 0 0 0 0 0\n2\n4\n1\n{snap picture}x7\n"},
+    // Row runs of flat and nearly flat tangents, with every readout.
+    {"function", "0 0 0 0 0 0", "1", "x1\n0 0 0 0 0 0\n2\n3\n1\n{snap picture}x7\n"},
+    {"function", "0 0 0 0 1e-5 0", "1", "x1\n0 0 0 0 1e-5 0\n2\n3\n1\n{snap picture}x7\n"},
 };
 
 std::vector<std::string> picture_arguments(const View& view, const std::string& file) {

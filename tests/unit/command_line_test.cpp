@@ -9,6 +9,7 @@
 
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/reset.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(CommandLineCoefficients, ReadEachNumberAsCoefficientEntryDoes) {
     std::array<float, 6> coefficients{};
     std::string error;
     ASSERT_TRUE(calculo::parse_coefficients(six, &coefficients, &error)) << number << ": " << error;
-    platform::reset_console();
+    platform::reset_pc();
     for (const char* key = number; *key; ++key) platform::push_key(static_cast<unsigned char>(*key));
     platform::push_key(platform::kKeyEnter);
     float typed = 99;
