@@ -19,8 +19,8 @@
 #include "console/coefficients.h"
 #include "graphs/views.h"
 #include "platform/headless/headless.h"
-#include "platform/pc/console.h"
 #include "platform/pc/model.h"
+#include "platform/pc/reset.h"
 #include "platform/shared/png_writer.h"
 
 namespace {
@@ -29,7 +29,7 @@ calculo::ProgramState state;
 
 // The function view at scale (pixels per unit); the framebuffer keeps it.
 bool draw_view(int scale) {
-  platform::reset_console();
+  platform::reset_pc();
   // The scale at its prompt, then the key that closes the view.
   if (!platform::headless_start(std::to_string(scale) + "\nx")) return false;
   state = calculo::ProgramState{};

@@ -10,6 +10,7 @@
 #include "app/commands/picture_command.h"
 #include "app/commands/points_command.h"
 #include "platform/pc/exit_status.h"
+#include "platform/shared/error_reason.h"
 
 namespace calculo {
 
@@ -30,7 +31,7 @@ int run_command_line(int argc, const char* const* argv) {
   }
   // A full disk or a closed pipe: the text did not arrive.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    platform::complain("no se pudo escribir la salida: %s", std::strerror(errno));
+    platform::complain("no se pudo escribir la salida: %s", platform::error_reason(errno).c_str());
     return platform::kExitBadInput;
   }
   return status;

@@ -1,5 +1,7 @@
 #include "app/commands/picture_command.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
+#include "platform/pc/reset.h"
+#include "platform/shared/error_reason.h"
 #include "platform/shared/png_writer.h"
 
 namespace calculo {
@@ -22,6 +26,15 @@ namespace calculo {
 namespace {
 
 ProgramState state;
+
+// Shows nothing and delivers no key, as the headless display with an empty
+// script: every key test finds nothing, so a sweep takes runs of them at
+// once, and the abscissa readouts wait until the model is next used.
+bool opened() { return true; }
+void nothing() {}
+long all_quiet(long most) { return most; }
+[[noreturn]] void no_key() { platform::die(platform::kExitFailed, "a view waited for a key while drawing a picture"); }
+const platform::Display picture_display = {"picture", opened, nothing, all_quiet, no_key, nothing, nothing, false};
 
 // What options 1 and 2 and the scale prompt leave in the state.
 void enter_as_typed(const CommandLine& line) {
@@ -65,8 +78,8 @@ std::vector<std::uint8_t> zoomed(const std::uint8_t* indices, int width, int hei
 }  // namespace
 
 int make_picture(const CommandLine& line) {
-  platform::reset_console();
-  if (line.print) platform::attach_display(readout_eraser);
+  platform::reset_pc();
+  platform::attach_display(line.print ? readout_eraser : picture_display);
   if (line.view != PictureView::information) enter_as_typed(line);
   state.GraphDriver = pc::DETECT;
   pc::initgraph(&state.GraphDriver, &state.GraphMode, "");
@@ -86,10 +99,23 @@ int make_picture(const CommandLine& line) {
     indices = large.data();
   }
   std::string error;
-  // The PNG writer puts the file in place only once it is whole.
-  if (!platform::write_png(line.picture_path.c_str(), indices, platform::kScreenWidth * line.zoom, height * line.zoom,
-                           &error, line.print ? kPrintPalette : platform::kPalette)) {
-    platform::complain("no se pudo escribir %s: %s", line.picture_path.c_str(), error.c_str());
+  const platform::Rgb(&palette)[16] = line.print ? kPrintPalette : platform::kPalette;
+  const int width = platform::kScreenWidth * line.zoom;
+  // "-" is standard output, for a pipe; a file is put in place only once
+  // it is whole.
+  bool written = false;
+  if (line.picture_path == "-") {
+    written = platform::write_png(stdout, indices, width, height * line.zoom, &error, palette);
+    if (written && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+      written = false;
+      error = platform::error_reason(errno);
+    }
+    if (!written) error = "-: " + error;
+  } else {
+    written = platform::write_png(line.picture_path.c_str(), indices, width, height * line.zoom, &error, palette);
+  }
+  if (!written) {
+    platform::complain("no se pudo escribir %s", error.c_str());
     return platform::kExitBadInput;
   }
   return platform::kExitSuccess;

@@ -38,8 +38,19 @@ TEST(CommandLine, HelpNamesEveryOptionAndSettingInSpanish) {
                            "Uso:",
                            "Opciones",
                            "Variables de entorno",
-                           "Estado de salida"}) {
+                           "Estado de salida",
+                           "Ejemplos",
+                           "funcion",
+                           "derivada",
+                           "ambas",
+                           "informacion",
+                           "lo reemplaza",
+                           "\n  4  "}) {
     EXPECT_NE(run.output.find(word), std::string::npos) << word;
+  }
+  // Plain words for teachers: none of the developers'.
+  for (const char* word : {"barrido", "pantalla headless", "guion", "snapshot", "captura", "script"}) {
+    EXPECT_EQ(run.output.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(e2e::run_command({"-h"}).output, run.output);
   // It fits an 80-column terminal: no line of more than 79 characters.
