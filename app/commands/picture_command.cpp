@@ -10,6 +10,7 @@
 #include "app/commands/readout_eraser.h"
 #include "calculus/program_state.h"
 #include "console/coefficients.h"
+#include "graphs/view_frame.h"
 #include "graphs/views.h"
 #include "platform/pc/attach.h"
 #include "platform/pc/console.h"
@@ -81,10 +82,7 @@ int make_picture(const CommandLine& line) {
   platform::reset_pc();
   platform::attach_display(line.print ? readout_eraser : picture_display);
   if (line.view != PictureView::information) enter_as_typed(line);
-  state.GraphDriver = pc::DETECT;
-  pc::initgraph(&state.GraphDriver, &state.GraphMode, "");
-  state.ErrorCode = static_cast<std::int16_t>(pc::graphresult());
-  if (state.ErrorCode != pc::grOk) {
+  if (!enter_graphics(state)) {
     platform::complain("Error en modo grafico: %s", pc::grapherrormsg(state.ErrorCode));
     return platform::kExitFailed;
   }
