@@ -27,6 +27,20 @@ constexpr GlyphRowMasks make_glyph_row_masks() {
 
 inline constexpr GlyphRowMasks kGlyphRowMasks = make_glyph_row_masks();
 
+// The same rows white (15) on black, ready to copy: the console's cells
+// over the graphics, where every readout puts them.
+struct GlyphRowsWhiteOnBlack {
+  std::uint64_t rows[256];
+};
+
+constexpr GlyphRowsWhiteOnBlack make_white_on_black_rows() {
+  GlyphRowsWhiteOnBlack white{};
+  for (int bits = 0; bits < 256; ++bits) white.rows[bits] = kGlyphRowMasks.masks[bits] & (kEveryByte * 15);
+  return white;
+}
+
+inline constexpr GlyphRowsWhiteOnBlack kWhiteOnBlackRows = make_white_on_black_rows();
+
 // The 8 pixels of a font row: colour where the glyph has a dot, background
 // elsewhere.
 constexpr std::uint64_t glyph_row(std::uint8_t bits, std::uint8_t colour, std::uint8_t background) {

@@ -138,8 +138,7 @@ void fill_cell_pixels(DisplayModel& m, int column, int row, std::uint8_t charact
   for (const std::uint64_t half : halves) {
     for (int byte = 0; byte < 8; ++byte, pixel += kScreenWidth) {
       const int shift = 8 * (kLittleEndian ? byte : 7 - byte);
-      const std::uint64_t eight = platform::glyph_row((half >> shift) & 0xFF, 15, 0);
-      std::memcpy(pixel, &eight, platform::kCellWidth);
+      std::memcpy(pixel, &platform::kWhiteOnBlackRows.rows[(half >> shift) & 0xFF], platform::kCellWidth);
     }
   }
 }
