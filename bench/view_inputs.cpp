@@ -9,6 +9,7 @@
 #include "platform/pc/attach.h"
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
+#include "platform/pc/reset.h"
 
 namespace view_inputs {
 
@@ -44,12 +45,12 @@ const platform::Display every_key_test = {"every key test", opened,  nothing, nu
 }  // namespace
 
 void attach_headless() {
-  platform::reset_console();
+  platform::reset_pc();
   platform::headless_start("");
 }
 
 void attach_testing_every_key() {
-  platform::reset_console();
+  platform::reset_pc();
   platform::attach_display(every_key_test);
 }
 

@@ -55,6 +55,7 @@ char* itoa(int value, char* buffer, int radix);
 }  // namespace pc
 
 namespace platform {
-// Forgets the typed line and the screen state; used at start and by tests.
-void reset_console();
+// The console's own state as at start: no typed line, no scrolls. Part of
+// reset_pc (platform/pc/reset.h).
+void reset_console_state();
 }  // namespace platform
