@@ -11,9 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/shared/error_reason.h"
-
 #include "platform/pc/console.h"
+#include "platform/shared/error_reason.h"
 
 namespace calculo {
 
