@@ -88,10 +88,7 @@ bool draw_once(PictureView view, const std::array<float, 6>& coefficients, std::
   platform::reset_pc();
   platform::attach_display(print ? readout_eraser : picture_display);
   if (view != PictureView::information) enter_as_typed(coefficients, scale);
-  state.GraphDriver = pc::DETECT;
-  pc::initgraph(&state.GraphDriver, &state.GraphMode, "");
-  state.ErrorCode = static_cast<std::int16_t>(pc::graphresult());
-  if (state.ErrorCode != pc::grOk) {
+  if (!enter_graphics(state)) {
     platform::complain("Error en modo grafico: %s", pc::grapherrormsg(state.ErrorCode));
     return false;
   }

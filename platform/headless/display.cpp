@@ -193,7 +193,7 @@ void end_if_signalled() {
   headless_shutdown();
   signal(signal_number, SIG_DFL);
   raise(signal_number);
-  std::_Exit(128 + signal_number);  // not reached: the default action ends the program
+  std::_Exit(kExitSignalled + signal_number);  // not reached: the default action ends the program
 }
 
 void headless_poll_keys() {
