@@ -45,7 +45,12 @@ void nothing() {}
 
 }  // namespace
 
-const platform::Display readout_eraser = {"picture", open, keep_readout_cells, nullptr, no_key, put_readout_cells_back,
-                                          nothing,   false};
+// The key tests inside a sweep step (its row runs) come after the readout
+// and need keep nothing: the test that starts each step keeps the cells
+// before the readout comes, and that one is always made.
+long all_quiet(long most) { return most; }
+
+const platform::Display readout_eraser = {
+    "picture", open, keep_readout_cells, all_quiet, no_key, put_readout_cells_back, nothing, false};
 
 }  // namespace calculo

@@ -17,6 +17,8 @@ const Display* attached = &kNoDisplay;
 
 void attach_display(const Display& display) { attached = &display; }
 
+void detach_display() { attached = &kNoDisplay; }
+
 const Display& attached_display() { return *attached; }
 
 }  // namespace platform

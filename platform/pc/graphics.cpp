@@ -12,6 +12,7 @@
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/fonts.h"
+#include "platform/pc/glyph_masks.h"
 #include "platform/pc/model.h"
 #include "platform/pc/settings.h"
 #include "platform/pc/six_decimals.h"
@@ -24,42 +25,18 @@ using platform::kScreenHeight;
 using platform::kScreenWidth;
 using platform::model;
 
-int last_status = pc::grOk;
-
-// What graphics mode covers up and closegraph gives back.
-platform::TextCell saved_cells[platform::kTextRows][platform::kTextColumns];
-int saved_cursor_column = 1;
-int saved_cursor_row = 1;
-
 bool graphics_refused_by_environment() { return platform::setting_word("CALCULO_GRAPHICS", {"on", "off"}) == 1; }
 
 bool on_screen(Coord x, Coord y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
-
-// Each font row's 8 pixels as a mask of 8 bytes, 0xFF where the glyph has
-// a dot, in the order the pixels lie in memory.
-struct RowMasks {
-  std::uint64_t masks[256];
-};
-constexpr RowMasks make_row_masks() {
-  RowMasks rows{};
-  for (int bits = 0; bits < 256; ++bits) {
-    for (int column = 0; column < 8; ++column) {
-      const int byte = std::endian::native == std::endian::little ? column : 7 - column;
-      if (bits & (0x80 >> column)) rows.masks[bits] |= std::uint64_t{0xFF} << (8 * byte);
-    }
-  }
-  return rows;
-}
-constexpr RowMasks kRowMasks = make_row_masks();
 
 void draw_glyph(Coord left, Coord top, std::uint8_t code, std::uint8_t color) {
   if (left >= 0 && left + 8 <= kScreenWidth && top >= 0 && top + 8 <= kScreenHeight) {
     // Wholly on the screen, as labels mostly are: a row of 8 pixels at a
     // time, the glyph's dots in the colour and the rest as they were.
-    const std::uint64_t colour_bytes = std::uint64_t{0x0101010101010101} * color;
+    const std::uint64_t colour_bytes = platform::kEveryByte * color;
     std::uint8_t* pixel = &model().pixels[top][left];
     for (int row = 0; row < 8; ++row, pixel += kScreenWidth) {
-      const std::uint64_t mask = kRowMasks.masks[platform::kFont8x8[code][row]];
+      const std::uint64_t mask = platform::kGlyphRowMasks.masks[platform::kFont8x8[code][row]];
       std::uint64_t pixels;
       std::memcpy(&pixels, pixel, sizeof pixels);
       pixels = (pixels & ~mask) | (colour_bytes & mask);
@@ -102,20 +79,6 @@ void record_glyph(Coord left, Coord top, std::uint8_t code, std::uint8_t color) 
       static_cast<std::int16_t>(left), static_cast<std::int16_t>(top), code, color, ++texts.next_order};
 }
 
-// Each font row as its 8 pixels, white on black, so that a text cell is 16
-// copies of 8 bytes.
-struct ExpandedRows {
-  std::uint8_t pixels[256][8];
-};
-constexpr ExpandedRows expand_rows() {
-  ExpandedRows rows{};
-  for (int bits = 0; bits < 256; ++bits) {
-    for (int column = 0; column < 8; ++column) rows.pixels[bits][column] = (bits & (0x80 >> column)) ? 15 : 0;
-  }
-  return rows;
-}
-constexpr ExpandedRows kExpandedRows = expand_rows();
-
 constexpr int kGraphicsTextColumns = kScreenWidth / platform::kCellWidth;
 constexpr int kGraphicsTextRows = kScreenHeight / platform::kCellHeight;
 
@@ -125,18 +88,43 @@ struct ShownCells {
   std::uint8_t characters[kGraphicsTextRows][kGraphicsTextColumns];
   std::uint8_t known[kGraphicsTextRows][kGraphicsTextColumns];
 };
-ShownCells shown;
-// The pixels of the known cells; empty when left > right.
-Coord known_left = 0, known_top = 0, known_right = -1, known_bottom = -1;
+
+// A readout not yet put in place: a later one at the same place, at least
+// as long, leaves the same cells as the two of them in turn.
+struct WaitingReadout {
+  bool waiting;
+  int column, row, length;
+  double value;
+};
+
+// Everything the graphics surface keeps beside the screen model (and the
+// flag platform::console_pixels_waiting, which the model reads inline).
+struct GraphicsState {
+  int last_status = pc::grOk;
+  // What graphics mode covers up and closegraph gives back.
+  platform::TextCell saved_cells[platform::kTextRows][platform::kTextColumns] = {};
+  int saved_cursor_column = 1;
+  int saved_cursor_row = 1;
+  ShownCells shown = {};
+  // The pixels of the known cells; empty when left > right.
+  Coord known_left = 0, known_top = 0, known_right = -1, known_bottom = -1;
+  // The cells whose pixels wait for their character, the one shown holds.
+  bool cell_waiting[kGraphicsTextRows][kGraphicsTextColumns] = {};
+  std::uint16_t waiting_cells[kGraphicsTextRows * kGraphicsTextColumns] = {};  // row * columns + column, 0-based
+  int waiting_count = 0;
+  WaitingReadout waiting_readout = {};
+};
+GraphicsState graphics;
 
 void forget_shown_cells() {
   if (platform::console_pixels_waiting) platform::put_waiting_console_pixels();
-  for (Coord top = known_top; top <= known_bottom; top += platform::kCellHeight) {
-    std::uint8_t* row = shown.known[top / platform::kCellHeight];
-    std::fill(row + known_left / platform::kCellWidth, row + known_right / platform::kCellWidth + 1, 0);
+  for (Coord top = graphics.known_top; top <= graphics.known_bottom; top += platform::kCellHeight) {
+    std::uint8_t* row = graphics.shown.known[top / platform::kCellHeight];
+    std::fill(row + graphics.known_left / platform::kCellWidth, row + graphics.known_right / platform::kCellWidth + 1,
+              0);
   }
-  known_left = known_top = 0;
-  known_right = known_bottom = -1;
+  graphics.known_left = graphics.known_top = 0;
+  graphics.known_right = graphics.known_bottom = -1;
 }
 
 // The cell's 128 pixels, white glyph on black.
@@ -150,21 +138,17 @@ void fill_cell_pixels(DisplayModel& m, int column, int row, std::uint8_t charact
   for (const std::uint64_t half : halves) {
     for (int byte = 0; byte < 8; ++byte, pixel += kScreenWidth) {
       const int shift = 8 * (kLittleEndian ? byte : 7 - byte);
-      std::memcpy(pixel, kExpandedRows.pixels[(half >> shift) & 0xFF], platform::kCellWidth);
+      std::memcpy(pixel, &platform::kWhiteOnBlackRows.rows[(half >> shift) & 0xFF], platform::kCellWidth);
     }
   }
 }
 
-// The cells whose pixels wait for their character, the one shown[] holds.
-bool cell_waiting[kGraphicsTextRows][kGraphicsTextColumns];
-std::uint16_t waiting_cells[kGraphicsTextRows * kGraphicsTextColumns];  // row * columns + column, 0-based
-int waiting_count = 0;
-
 void wait_for_pixels(int column, int row) {
-  bool& waiting = cell_waiting[row - 1][column - 1];
+  bool& waiting = graphics.cell_waiting[row - 1][column - 1];
   if (waiting) return;
   waiting = true;
-  waiting_cells[waiting_count++] = static_cast<std::uint16_t>((row - 1) * kGraphicsTextColumns + column - 1);
+  graphics.waiting_cells[graphics.waiting_count++] =
+      static_cast<std::uint16_t>((row - 1) * kGraphicsTextColumns + column - 1);
   platform::console_pixels_waiting = true;
 }
 
@@ -186,17 +170,19 @@ void wait_for_pixels(int column, int row) {
   wait_for_pixels(column, row);
   const Coord left = (column - 1) * platform::kCellWidth;
   const Coord top = (row - 1) * platform::kCellHeight;
-  if (left >= known_left && left < known_right && top >= known_top && top < known_bottom) return;  // inside already
-  if (known_left > known_right) {
-    known_left = left;
-    known_top = top;
-    known_right = left + platform::kCellWidth - 1;
-    known_bottom = top + platform::kCellHeight - 1;
+  if (left >= graphics.known_left && left < graphics.known_right && top >= graphics.known_top &&
+      top < graphics.known_bottom)
+    return;  // inside already
+  if (graphics.known_left > graphics.known_right) {
+    graphics.known_left = left;
+    graphics.known_top = top;
+    graphics.known_right = left + platform::kCellWidth - 1;
+    graphics.known_bottom = top + platform::kCellHeight - 1;
   } else {
-    known_left = std::min(known_left, left);
-    known_top = std::min(known_top, top);
-    known_right = std::max(known_right, left + platform::kCellWidth - 1);
-    known_bottom = std::max(known_bottom, top + platform::kCellHeight - 1);
+    graphics.known_left = std::min(graphics.known_left, left);
+    graphics.known_top = std::min(graphics.known_top, top);
+    graphics.known_right = std::max(graphics.known_right, left + platform::kCellWidth - 1);
+    graphics.known_bottom = std::max(graphics.known_bottom, top + platform::kCellHeight - 1);
   }
 }
 
@@ -211,31 +197,31 @@ namespace pc {
 void initgraph(std::int16_t* graphdriver, std::int16_t* graphmode, const char*) {
   // The surface is built in: there is no driver file to look for.
   if (graphdriver == nullptr || *graphdriver != DETECT) {
-    last_status = grInvalidDriver;
+    graphics.last_status = grInvalidDriver;
     return;
   }
   if (graphics_refused_by_environment()) {
-    last_status = grNotDetected;
+    graphics.last_status = grNotDetected;
     return;
   }
   platform::clear_graphics_memory();
   platform::DisplayModel& m = model();
   if (!m.graphics_mode) {
-    std::memcpy(saved_cells, m.cells, sizeof saved_cells);
-    saved_cursor_column = m.cursor_column;
-    saved_cursor_row = m.cursor_row;
+    std::memcpy(graphics.saved_cells, m.cells, sizeof graphics.saved_cells);
+    graphics.saved_cursor_column = m.cursor_column;
+    graphics.saved_cursor_row = m.cursor_row;
   }
   m.graphics_color = 15;
   m.graphics_mode = true;
   *graphdriver = VGA;
   if (graphmode) *graphmode = VGAHI;
-  last_status = grOk;
+  graphics.last_status = grOk;
   platform::mark_changed();
 }
 
 int graphresult() {
-  const int status = last_status;
-  last_status = grOk;
+  const int status = graphics.last_status;
+  graphics.last_status = grOk;
   return status;
 }
 
@@ -291,9 +277,9 @@ void outtextxy(Coord x, Coord y, const char* text) {
 void closegraph() {
   platform::DisplayModel& m = model();
   if (!m.graphics_mode) return;
-  std::memcpy(m.cells, saved_cells, sizeof m.cells);
-  m.cursor_column = saved_cursor_column;
-  m.cursor_row = saved_cursor_row;
+  std::memcpy(m.cells, graphics.saved_cells, sizeof m.cells);
+  m.cursor_column = graphics.saved_cursor_column;
+  m.cursor_row = graphics.saved_cursor_row;
   m.graphics_mode = false;
   platform::mark_changed();
 }
@@ -306,31 +292,24 @@ bool console_pixels_waiting = false;
 
 namespace {
 
-// A readout not yet put in place: a later one at the same place, at least
-// as long, leaves the same cells as the two of them in turn.
-struct WaitingReadout {
-  bool waiting;
-  int column, row, length;
-  double value;
-};
-WaitingReadout waiting_readout{};
-
 void put_waiting_readout() {
-  if (!waiting_readout.waiting) return;
-  waiting_readout.waiting = false;
+  if (!graphics.waiting_readout.waiting) return;
+  graphics.waiting_readout.waiting = false;
   char text[kSixDecimalsCapacity];
-  const int length = format_six_decimals(waiting_readout.value, text);
-  put_graphics_text(waiting_readout.column, waiting_readout.row, reinterpret_cast<const std::uint8_t*>(text), length);
+  const int length = format_six_decimals(graphics.waiting_readout.value, text);
+  put_graphics_text(graphics.waiting_readout.column, graphics.waiting_readout.row,
+                    reinterpret_cast<const std::uint8_t*>(text), length);
 }
 
 }  // namespace
 
 void put_graphics_readout(int column, int row, double value, int length) {
-  if (waiting_readout.waiting &&
-      (column != waiting_readout.column || row != waiting_readout.row || length < waiting_readout.length)) {
+  if (graphics.waiting_readout.waiting &&
+      (column != graphics.waiting_readout.column || row != graphics.waiting_readout.row ||
+       length < graphics.waiting_readout.length)) {
     put_waiting_readout();
   }
-  waiting_readout = WaitingReadout{true, column, row, length, value};
+  graphics.waiting_readout = WaitingReadout{true, column, row, length, value};
   console_pixels_waiting = true;
   // As a readout put in place: a change, and the cells known intact.
   DisplayModel& m = text_model();
@@ -343,20 +322,20 @@ void put_waiting_console_pixels() {
   put_waiting_readout();
   console_pixels_waiting = false;
   DisplayModel& m = text_model();
-  for (int at = 0; at < waiting_count; ++at) {
-    const int row = waiting_cells[at] / kGraphicsTextColumns;
-    const int column = waiting_cells[at] % kGraphicsTextColumns;
-    cell_waiting[row][column] = false;
-    fill_cell_pixels(m, column + 1, row + 1, shown.characters[row][column]);
+  for (int at = 0; at < graphics.waiting_count; ++at) {
+    const int row = graphics.waiting_cells[at] / kGraphicsTextColumns;
+    const int column = graphics.waiting_cells[at] % kGraphicsTextColumns;
+    graphics.cell_waiting[row][column] = false;
+    fill_cell_pixels(m, column + 1, row + 1, graphics.shown.characters[row][column]);
   }
-  waiting_count = 0;
+  graphics.waiting_count = 0;
 }
 
 void draw_graphics_text_cell(int column, int row, std::uint8_t character) {
   if (!valid_text_cell(column, row)) return;
   put_waiting_readout();
   record_text_cell(column, row, character);
-  shown.characters[row - 1][column - 1] = character;
+  graphics.shown.characters[row - 1][column - 1] = character;
   put_waiting_console_pixels();
   mark_changed();
 }
@@ -370,8 +349,8 @@ void put_graphics_text(int column, int row, const std::uint8_t* characters, int 
   if (count <= 0 || !valid_text_cell(column, row) || !valid_text_cell(column + count - 1, row)) return;
   DisplayModel& m = text_model();
   if (m.text_cells_generation != m.generation) forget_shown_cells();
-  std::uint8_t* shown_characters = &shown.characters[row - 1][column - 1];
-  std::uint8_t* known = &shown.known[row - 1][column - 1];
+  std::uint8_t* shown_characters = &graphics.shown.characters[row - 1][column - 1];
+  std::uint8_t* known = &graphics.shown.known[row - 1][column - 1];
   // A readout usually changes one or two of its digits.
   for (int at = 0; at < count; ++at) {
     if (known[at] != 0 && shown_characters[at] == characters[at]) continue;
@@ -383,9 +362,15 @@ void put_graphics_text(int column, int row, const std::uint8_t* characters, int 
   m.text_cells_generation = m.generation;
 }
 
+void reset_graphics_state() {
+  graphics = GraphicsState{};
+  console_pixels_waiting = false;
+}
+
 void mark_pixels_changed(Coord left, Coord top, Coord right, Coord bottom) {
   DisplayModel& m = model();
-  const bool over_text = left <= known_right && right >= known_left && top <= known_bottom && bottom >= known_top;
+  const bool over_text = left <= graphics.known_right && right >= graphics.known_left && top <= graphics.known_bottom &&
+                         bottom >= graphics.known_top;
   const bool text_intact = m.text_cells_generation == m.generation && !over_text;
   ++m.generation;
   if (text_intact) m.text_cells_generation = m.generation;

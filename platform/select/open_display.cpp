@@ -10,6 +10,7 @@
 #include "platform/pc/attach.h"
 #include "platform/pc/console.h"
 #include "platform/pc/exit_status.h"
+#include "platform/pc/reset.h"
 #include "platform/pc/settings.h"
 #include "platform/select/display_module.h"
 #include "platform/shared/pace.h"
@@ -45,7 +46,7 @@ const Display& module_or_fail(const char* name) {
 }  // namespace
 
 void open_display() {
-  reset_console();
+  reset_pc();
   // Every setting is checked before anything starts, whichever display
   // reads it later.
   const int chosen = setting_word("CALCULO_DISPLAY", {"window", "terminal", "headless"});

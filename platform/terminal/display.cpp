@@ -37,8 +37,6 @@ constexpr Nanoseconds kTextFrameInterval = kSecond / 30;
 constexpr Nanoseconds kSymbolFrameInterval = kSecond / 20;
 constexpr Nanoseconds kPixelFrameInterval = kSecond / 10;  // whole pictures are heavy to send
 constexpr Nanoseconds kInputInterval = 5 * kMillisecond;   // how often kbhit looks at the terminal
-constexpr Nanoseconds kPaceSlack = 2 * kMillisecond;       // readouts may run this far ahead
-constexpr Nanoseconds kPaceCatchUp = 20 * kMillisecond;    // later than this, the pace starts afresh
 
 constexpr int kRestoreWaits = 5;  // for a terminal that does not read, at most
 constexpr int kRestoreWaitMilliseconds = 50;
@@ -82,8 +80,7 @@ struct TerminalState {
   Nanoseconds next_input_check = 0;
 
   // ---- pace ----
-  long readouts_per_second = 0;
-  Nanoseconds next_readout = 0;
+  ReadoutPace readouts;
 };
 
 TerminalState state;
@@ -484,7 +481,7 @@ bool terminal_open() {
                  terminal_type && *terminal_type ? terminal_type : "not set");
     return false;
   }
-  state.readouts_per_second = readout_pace_per_second();
+  state.readouts.start();
   if (tcgetattr(kInput, &state.saved_modes) != 0) {
     std::fprintf(stderr, "calculo: cannot read the terminal's settings: %s\n", std::strerror(errno));
     return false;
@@ -537,14 +534,13 @@ void terminal_wait_for_key() {
 
 void terminal_graphics_text_written() {
   terminal_poll_keys();
-  if (state.readouts_per_second == 0) return;
+  if (!state.readouts.paced()) return;
   Nanoseconds time = monotonic_now();
-  if (state.next_readout < time - kPaceCatchUp) state.next_readout = time;
-  state.next_readout += kSecond / state.readouts_per_second;
+  const Nanoseconds due = state.readouts.next_due(time);
   // Sleep off the lead, still reading keys: a key press must cut the sweep
   // short at once.
-  while (!key_waiting() && state.next_readout - time > kPaceSlack) {
-    Nanoseconds until = state.next_readout - time;
+  while (!key_waiting() && due - time >= kSmallestSleep) {
+    Nanoseconds until = due - time;
     if (needs_present() && state.next_frame - time < until)
       until = state.next_frame > time ? state.next_frame - time : 0;
     wait_for_input(until);

@@ -8,6 +8,7 @@
 
 #include "platform/pc/keyboard.h"
 #include "platform/pc/model.h"
+#include "platform/pc/reset.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using platform::model;
 class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::reset_console();
+    platform::reset_pc();
     pc::textcolor(15);
     pc::textbackground(1);
     pc::clrscr();
@@ -105,6 +106,19 @@ TEST_F(ConsoleTest, ScanfEchoesTheLineAndLeavesTheRestPending) {
   type("0.1\n");
   ASSERT_EQ(pc::scanf("%f", &value), 1);
   EXPECT_EQ(value, 0.1f);
+}
+
+// Where "%f" stops: what it takes of a typed line, and what the command
+// line's coefficients must be whole.
+TEST(ScanfReal, TakesSignDigitsPointAndAnExponentOnlyWithItsDigits) {
+  const struct {
+    const char* text;
+    std::size_t taken;
+  } cases[] = {
+      {"12.5x", 4}, {"-.5", 3}, {"+5.", 3}, {"1e5", 3}, {"2E-3,", 4}, {"1e", 1}, {"1e+", 1},  {"1.2.3", 3},
+      {"7 8", 1},   {".", 0},   {"+", 0},   {"-e5", 0}, {"", 0},      {"x1", 0}, {"1e-x", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::scanf_real_length(c.text), c.taken) << '"' << c.text << '"';
 }
 
 TEST_F(ConsoleTest, BackspaceRemovesTheLastTypedCharacterFromLineAndScreen) {

@@ -5,6 +5,7 @@
 #include "platform/pc/attach.h"
 #include "platform/pc/display.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/reset.h"
 
 namespace counting {
 
@@ -21,7 +22,7 @@ inline const platform::Display display = {"counting", opened, poll, nullptr, not
 // A fresh console with this display attached, its count at 0, the key at
 // test key (0: never).
 inline void attach(long key) {
-  platform::reset_console();
+  platform::reset_pc();
   platform::attach_display(display);
   polls_made = 0;
   key_at_poll = key;

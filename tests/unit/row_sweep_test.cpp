@@ -18,6 +18,7 @@
 #include "platform/pc/graphics.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/model.h"
+#include "platform/pc/reset.h"
 #include "tests/unit/counting_display.h"
 
 namespace {
@@ -105,7 +106,7 @@ TEST(RowSweep, DrawsWhatTheLoopDrawsWithTheSameKeyTests) {
       EXPECT_TRUE(each.pixels == expected.pixels);
 
       // Headless: the key typed by the key-th test; quiet runs taken at once.
-      platform::reset_console();
+      platform::reset_pc();
       ASSERT_TRUE(platform::headless_start(key == 0 ? "" : "{poll " + std::to_string(key) + "}k"));
       const Outcome quiet = row_sweep(s.scale, s.first_i, s.row, s.step);
       EXPECT_EQ(quiet.final_i, expected.final_i);

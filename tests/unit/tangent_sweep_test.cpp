@@ -21,6 +21,7 @@
 #include "platform/pc/graphics.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/model.h"
+#include "platform/pc/reset.h"
 #include "tests/unit/counting_display.h"
 
 namespace {
@@ -123,7 +124,7 @@ TEST(TangentSweep, DrawsWhatTheLoopDrawsWithTheSameKeyTests) {
       expect_same(tangent_sweep(t), expected);
       EXPECT_EQ(counting::polls_made, expected_tests);
 
-      platform::reset_console();
+      platform::reset_pc();
       ASSERT_TRUE(platform::headless_start(key == 0 ? "" : "{poll " + std::to_string(key) + "}k"));
       expect_same(tangent_sweep(t), expected);
       // The tests left until the key comes are the ones the loop did not make.
