@@ -163,11 +163,9 @@ void end_if_signalled();
 // of the screen as it is (nothing typed yet), if there is a folder for it.
 void end_while_reading() {
   attach_display(headless_display);
-  finished = false;
-  snapshots_failed = false;
-  snapshot_folder.clear();
+  headless = HeadlessState{};
   if (const char* folder = setting_value("CALCULO_SNAPSHOTS"); folder && usable_folder(folder)) {
-    snapshot_folder = folder;
+    headless.snapshot_folder = folder;
   }
   end_if_signalled();
 }
