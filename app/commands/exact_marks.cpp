@@ -161,7 +161,7 @@ Box key_box(int line, const std::string& text) {
 }  // namespace
 
 ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coefficients, int scale,
-                            const std::uint8_t* frame) {
+                            const std::uint8_t* frame, const std::uint8_t* base) {
   const PolynomialPoints points = polynomial_points(coefficients);
   const long double s = scale;
   auto column = [&](long double x) { return pixel_of(320 + s * x); };
@@ -244,6 +244,15 @@ ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coeffi
     case PictureView::information: break;
   }
 
+  // As in the program's views, the frame, the legend and the curves lie
+  // over the mark lines.
+  platform::DisplayModel& m = platform::model();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (base[y * kScreenWidth + x] != kBackground) m.pixels[y][x] = base[y * kScreenWidth + x];
+    }
+  }
+
   // The key grows until it holds every point that is not labelled.
   ExactMarks result;
   std::vector<std::string> key;
@@ -267,7 +276,6 @@ ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coeffi
   }
   result.key = key;
   for (const Mark& mark : marks) result.points_inside += mark.inside;
-  platform::DisplayModel& m = platform::model();
   auto blank = [&](const Box& box) {
     for (int y = std::max(box.top - 1, 0); y <= std::min(box.bottom + 1, kScreenHeight - 1); ++y) {
       for (int x = std::max(box.left - 1, 0); x <= std::min(box.right + 1, kScreenWidth - 1); ++x) {
