@@ -31,10 +31,10 @@ struct ExactMarks {
 // every curve off the screen, at any scale.
 extern const std::array<float, 6> kFrameOnly;
 
-// Draws the marks into graphics mode, whose pixels hold the view's frame,
-// legend and curves without marks; frame is the frame alone (640 × 480
-// colour indices), which no label may cover.
+// Draws the marks into graphics mode: base (640 × 480 colour indices) is
+// the view's frame, legend and curves without marks, which stay over the
+// mark lines; frame is the frame and legend alone, which no label covers.
 ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coefficients, int scale,
-                            const std::uint8_t* frame);
+                            const std::uint8_t* frame, const std::uint8_t* base);
 
 }  // namespace calculo

@@ -151,7 +151,9 @@ const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 
       }
     }
   }
-  ExactMarks drawn_marks = draw_exact_marks(view, coefficients, scale, frame);
+  static std::uint8_t base[platform::kPictureCapacity];
+  std::memcpy(base, platform::model().pixels, sizeof base);
+  ExactMarks drawn_marks = draw_exact_marks(view, coefficients, scale, frame, base);
   if (exact) *exact = std::move(drawn_marks);
   *height = platform::render_picture(picture);
   pc::closegraph();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -124,6 +125,73 @@ TEST(ExactMarks, OneLabelPerPointAtItsColumnOverNoOtherTextOrLegend) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The exact view keeps the program's frame, legend and curves: wherever
+// the program's picture shows its frame or a curve, the exact one shows
+// the same, but under a label.
+TEST(ExactMarks, TheFrameLegendAndCurvesAreTheProgramsOwn) {
+  const std::array<float, 6> cubic = {0, 0, 1, 0, -3, 0};
+  for (const PictureView view : {PictureView::function, PictureView::derivative, PictureView::both}) {
+    int height = 0;
+    const std::uint8_t* drawn = calculo::draw_view_picture(view, calculo::kFrameOnly, 50, true, &height);
+    const std::vector<std::uint8_t> frame(drawn, drawn + kWidth * kHeight);
+    drawn = calculo::draw_view_picture(view, cubic, 50, true, &height);
+    const std::vector<std::uint8_t> program(drawn, drawn + kWidth * kHeight);
+    calculo::ExactMarks marks;
+    drawn = calculo::draw_view_picture(view, cubic, 50, true, &height, Marks::exact, &marks);
+    const std::vector<std::uint8_t> exact(drawn, drawn + kWidth * kHeight);
+    ASSERT_TRUE(marks.key.empty()) << marks.key.front();
+    auto under_label = [&](int x, int y) {
+      for (const calculo::MarkLabel& label : marks.labels) {
+        if (x >= label.left - 1 && x <= label.right + 1 && y >= label.top - 1 && y <= label.bottom + 1) return true;
+      }
+      return false;
+    };
+    const std::vector<int> curves = view == PictureView::both ? std::vector<int>{15, 14, 11, 12} : std::vector<int>{15};
+    int differing = 0, compared = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const int p = y * kWidth + x;
+        const bool shows_frame = frame[p] != 0 && program[p] == frame[p];
+        const bool shows_curve = std::find(curves.begin(), curves.end(), program[p]) != curves.end();
+        if (!(shows_frame || shows_curve) || under_label(x, y)) continue;
+        ++compared;
+        differing += exact[p] != program[p];
+      }
+    }
+    EXPECT_GT(compared, 1000) << static_cast<int>(view);
+    EXPECT_EQ(differing, 0) << static_cast<int>(view);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A point outside the picture is listed in the key, and gets no label and
+// no mark: (x - 8)^2 - 1 crosses at 7 and 9 and has its minimum at 8,
+// beyond the right edge at scale 50, though the minimum's line, at the
+// height -1, would cross the picture.
+TEST(ExactMarks, WhatLiesOutsideIsListedNotDrawn) {
+  const std::array<float, 6> beyond = {0, 0, 0, 1, -16, 63};
+  int height = 0;
+  calculo::ExactMarks marks;
+  const std::uint8_t* drawn =
+      calculo::draw_view_picture(PictureView::function, beyond, 50, true, &height, Marks::exact, &marks);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(marks.key, (std::vector<std::string>{"fuera del dibujo: 7.00", "fuera del dibujo: 9.00",
+                                                 "fuera del dibujo: (8.00, -1.00)"}));
+  EXPECT_TRUE(marks.labels.empty());
+  int mark_pixels = 0;  // of the tangents and the critical lines, above the legend
+  for (int y = 0; y < 440; ++y) {
+    for (int x = 0; x < kWidth; ++x) mark_pixels += drawn[y * kWidth + x] == 1 || drawn[y * kWidth + x] == 4;
+  }
+  EXPECT_EQ(mark_pixels, 0);
 }
 
 }  // namespace
