@@ -22,10 +22,6 @@ int run_command_line(int argc, const char* const* argv) {
     platform::complain("%s", error.c_str());
     return platform::kExitBadInput;
   }
-  if (line.marks == Marks::exact) {
-    platform::complain("--marks exactas todavía no se puede usar");
-    return platform::kExitBadInput;
-  }
   int status = platform::kExitSuccess;
   switch (line.command) {
     case Command::help: std::fputs(kHelpText, stdout); break;
