@@ -1,10 +1,13 @@
-# The command-line options (--help, --picture, --points): around the
-# program, not in it. They draw through the program's views and the PC, and
-# write PNGs; --points lists what cmake/points.cmake finds.
+# The command-line options (--help, --picture, --points, --handout):
+# around the program, not in it. They draw through the program's views and
+# the PC, and write PNGs, or PDFs through the module calculo-pdf.so; the
+# exact points come from cmake/points.cmake.
 include(cmake/points.cmake)
 file(GLOB COMMAND_SOURCES CONFIGURE_DEPENDS app/commands/*.cpp)
 list(REMOVE_ITEM COMMAND_SOURCES ${POINTS_SOURCES})
 add_library(calculo_commands STATIC ${COMMAND_SOURCES})
-calculo_sees(calculo_commands calculus app console graphs platform/pc platform/shared)
+calculo_sees(calculo_commands calculus app console graphs platform/pc platform/shared
+             platform/pdf/handout_document.h)
 target_compile_definitions(calculo_commands PRIVATE CALCULO_VERSION="${PROJECT_VERSION}")
-target_link_libraries(calculo_commands PUBLIC calculo_program calculo_shared calculo_points PRIVATE m)
+target_link_libraries(calculo_commands PUBLIC calculo_program calculo_shared calculo_points
+                      PRIVATE m ${CMAKE_DL_LIBS})

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands/command_line.h"
+#include "app/commands/handout_command.h"
 #include "app/commands/help_text.h"
 #include "app/commands/picture_command.h"
 #include "app/commands/points_command.h"
@@ -27,6 +28,7 @@ int run_command_line(int argc, const char* const* argv) {
     case Command::version: std::fputs(kVersionText, stdout); break;
     case Command::picture: return make_picture(line);
     case Command::points: status = show_points(line); break;
+    case Command::handout: return make_handout(line);
     case Command::run_program: break;
   }
   // A full disk or a closed pipe: the text did not arrive.

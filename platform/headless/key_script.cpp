@@ -83,7 +83,8 @@ bool parse_key_script(std::string_view text, KeyScript* script, ScriptError* err
     script->directives.push_back(ScriptDirective{script->keys.size(), value, kind});
   };
 
-  std::size_t at = 0;
+  // Editors on some systems begin UTF-8 text with a byte-order mark.
+  std::size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (at < text.size()) {
     const char lead = text[at];
     if (lead == '\n') {

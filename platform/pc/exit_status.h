@@ -20,6 +20,9 @@ enum ExitStatus : int {
   // The screen went away under the program: the desktop's connection lost,
   // the terminal hung up.
   kExitDisplayLost = 4,
+  // Plus a signal's number: ended by that signal, as a shell reports it
+  // (where its own default action did not end the program first).
+  kExitSignalled = 128,
 };
 
 // One line on standard error: "calculo: ", the message formatted as by

@@ -2,6 +2,7 @@
 
 #include <chafa.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -209,6 +210,25 @@ CellArea four_by_three_area(int terminal_rows, int terminal_columns, int cell_wi
   if (rows < 1) rows = 1;
   if (columns < 1) columns = 1;
   return CellArea{(terminal_rows - rows) / 2, (terminal_columns - columns) / 2, rows, columns};
+}
+
+CellArea graphics_area(int terminal_rows, int terminal_columns, int cell_width, int cell_height,
+                       GraphicsOutput output) {
+  constexpr int kMostScale = 2;
+  int across = 1;  // what one cell shows of the picture, at most
+  int down = 1;
+  if (output == GraphicsOutput::sixels) {
+    across = cell_width > 0 ? cell_width : 8;  // the cell the frame takes when the terminal does not say
+    down = cell_height > 0 ? cell_height : 16;
+  } else if (!pixel_output(output)) {
+    dots_per_cell(output, &across, &down);
+  }
+  const int rows = std::min(terminal_rows, std::max(1, kMostScale * kScreenHeight / down));
+  const int columns = std::min(terminal_columns, std::max(1, kMostScale * kScreenWidth / across));
+  CellArea area = four_by_three_area(rows, columns, cell_width, cell_height);
+  area.top = (terminal_rows - area.rows) / 2;
+  area.left = (terminal_columns - area.columns) / 2;
+  return area;
 }
 
 void reduce_keeping_lines(const std::uint8_t* indices, int source_width, int source_height, std::uint8_t* rgb,

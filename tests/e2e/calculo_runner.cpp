@@ -182,6 +182,7 @@ Run launch_calculo(const Launch& launch) {
     execl(CALCULO_BINARY, "calculo", static_cast<char*>(nullptr));
     _exit(127);
   }
+  if (launch.started) launch.started(child);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(launch.timeout_seconds);
   const std::string signal_file = run.folder + "/" + launch.signal_after + ".png";
   bool signalled = launch.signal_after.empty();

@@ -24,6 +24,11 @@ TEST(CommandLine, HelpNamesEveryOptionAndSettingInSpanish) {
                            "--zoom",
                            "--points",
                            "--csv",
+                           "--handout",
+                           "--exercises",
+                           "--no-answers",
+                           "--paper",
+                           "--marks",
                            "--help",
                            "--version",
                            "function",
@@ -83,6 +88,9 @@ TEST(CommandLine, ABadCommandLineIsOneLineAndStatusTwo) {
       {"--points", "--coefficients", "1e39 0 0 0 0 0"},
       {"--points"},
       {"--csv"},
+      {"--picture", "p.png", "--view", "information", "--marks", "exact"},
+      {"--picture", "p.png", "--view", "function", "--coefficients", "0 0 1 0 -3 0", "--scale", "50", "--marks", "x"},
+      {"--points", "--coefficients", "0 0 1 0 -3 0", "--marks", "exact"},
   };
   for (const auto& arguments : cases) {
     const e2e::Run run = e2e::run_command(arguments);

@@ -36,6 +36,7 @@ TEST(KeyScript, EachNotationTypesItsCodes) {
       {"{code 0}{code 255}", {0, 255}},
       {"ñéáX²Xⁿ", {0xA4, 0x82, 0xA0, 'X', 0xFD, 'X', 0xFC}},
       {"{snap a_B-9}x", {'x'}},
+      {"\xEF\xBB\xBFx1", {'x', '1'}},  // a byte-order mark at the start is no key
   };
   for (const Case& c : cases) EXPECT_EQ(keys_of(c.text), c.codes) << c.text;
 }
@@ -58,6 +59,8 @@ TEST(KeyScript, ErrorsGiveLineAndColumnInCharacters) {
       {"{snap a\n}", 1, 1},
       {"€", 1, 1},
       {"a\xFF", 1, 2},
+      {"\xEF\xBB\xBF{F1}", 1, 1},
+      {"x\xEF\xBB\xBF", 1, 2},  // only at the start
       {"{snap 01234567890123456789012345678901234567890123456789012345678901234}", 1, 1},
   };
   for (const Case& c : cases) {

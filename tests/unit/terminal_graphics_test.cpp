@@ -47,6 +47,37 @@ TEST(TerminalGraphics, AreaIsTheLargestCentredFourByThree) {
   }
 }
 
+TEST(TerminalGraphics, AreaShowsAtMostTwiceThePictureWhateverTheTerminalSays) {
+  using platform::GraphicsOutput;
+  struct Case {
+    GraphicsOutput output;
+    int across, down;  // of the picture one cell shows
+  };
+  for (const Case output : {Case{GraphicsOutput::braille, 2, 4}, Case{GraphicsOutput::half_blocks, 2, 2},
+                            Case{GraphicsOutput::sixels, 10, 20}, Case{GraphicsOutput::kitty, 1, 1}}) {
+    for (int rows : {25, 40, 300, 65535}) {
+      for (int columns : {80, 100, 1000, 65535}) {
+        SCOPED_TRACE(testing::Message() << rows << "x" << columns << " output " << static_cast<int>(output.output));
+        const CellArea area = platform::graphics_area(rows, columns, 10, 20, output.output);
+        ASSERT_GE(area.top, 0);
+        ASSERT_GE(area.left, 0);
+        ASSERT_LE(area.top + area.rows, rows);
+        ASSERT_LE(area.left + area.columns, columns);
+        EXPECT_LE(area.columns * output.across, 2 * kScreenWidth);
+        EXPECT_LE(area.rows * output.down, 2 * kScreenHeight);
+        EXPECT_LE(std::abs((rows - area.rows) - 2 * area.top), 1);
+        EXPECT_LE(std::abs((columns - area.columns) - 2 * area.left), 1);
+        // Terminals of the usual sizes keep the area they always had.
+        const CellArea whole = platform::four_by_three_area(rows, columns, 10, 20);
+        if (whole.columns * output.across <= 2 * kScreenWidth && whole.rows * output.down <= 2 * kScreenHeight) {
+          EXPECT_TRUE(area.top == whole.top && area.left == whole.left && area.rows == whole.rows &&
+                      area.columns == whole.columns);
+        }
+      }
+    }
+  }
+}
+
 struct Picture {
   std::vector<std::uint8_t> indices = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight, 0);
   void set(int x, int y, std::uint8_t colour) { indices[static_cast<std::size_t>(y) * kScreenWidth + x] = colour; }
