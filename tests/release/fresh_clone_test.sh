@@ -15,7 +15,8 @@ if ! ./run.sh release >"$work/release.log" 2>&1; then
 fi
 version=$(sed -n 's/^project(calculo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 failed=0
-for file in calculo.html "calculo-web-$version.zip" "calculo_${version}_amd64.deb" SHA256SUMS; do
+deb=$(cd dist && ls "calculo_${version}"_*.deb 2>/dev/null || true)
+for file in calculo.html "calculo-web-$version.zip" "${deb:-calculo_${version}_ARCH.deb}" SHA256SUMS; do
   if [ ! -s "dist/$file" ]; then
     echo "FAIL: dist/$file was not made" >&2
     failed=1
