@@ -62,8 +62,6 @@ long long pixel_of(long double value) {
   return static_cast<long long>(std::floor(std::clamp(value, -1e12L, 1e12L)));
 }
 
-bool on_screen(long long x, long long y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
-
 struct Box {
   int left, top, right, bottom;
   bool meets(const Box& other) const {
@@ -182,46 +180,48 @@ ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coeffi
     marks.push_back(Mark{x, static_cast<int>(std::clamp<long long>(x_pixel, -1, kScreenWidth)),
                          static_cast<int>(std::clamp<long long>(anchor_y, 0, kScreenHeight - 1)), above, in,
                          std::move(text)});
+    return in;  // only a point inside the picture gets its mark drawn
   };
   switch (view) {
     case PictureView::function: {
       for (const Point& zero : points.zeros) {
         const long double slope = derivative_at(coefficients, zero.x);
         const long double at = 320 + s * zero.x;
-        line_through(0, pixel_of(250 + slope * at), kScreenWidth - 1, pixel_of(250 - slope * (kScreenWidth - 1 - at)),
-                     kTangent);
-        add(zero.x, 250, false, true, number(zero.x, x_decimals));
+        if (add(zero.x, 250, false, true, number(zero.x, x_decimals))) {
+          line_through(0, pixel_of(250 + slope * at), kScreenWidth - 1, pixel_of(250 - slope * (kScreenWidth - 1 - at)),
+                       kTangent);
+        }
       }
       for (const Point& point : points.critical) {
         const long long row = pixel_of(250 - s * point.value);
-        if (row >= 0 && row < kScreenHeight) line_through(0, row, kScreenWidth - 1, row, kCritical);
-        add(point.x, row, point.kind != PointKind::minimum, row >= 0 && row < kScreenHeight,
-            pair(point.x, point.value));
+        if (add(point.x, row, point.kind != PointKind::minimum, row >= 0 && row < kScreenHeight,
+                pair(point.x, point.value))) {
+          line_through(0, row, kScreenWidth - 1, row, kCritical);
+        }
       }
       for (const Point& point : points.second_zeros) {
         if (point.kind != PointKind::inflection) continue;
         const long long row = pixel_of(250 - s * point.value);
-        if (on_screen(column(point.x), row)) {
+        if (add(point.x, row, true, row >= 0 && row < kScreenHeight, pair(point.x, point.value))) {
           pc::setcolor(kInflection);
           pc::circle(column(point.x), row, 3);
         }
-        add(point.x, row, true, row >= 0 && row < kScreenHeight, pair(point.x, point.value));
       }
       break;
     }
     case PictureView::derivative: {
       for (const Point& point : points.critical) {
-        if (on_screen(column(point.x), 250)) {
+        if (add(point.x, 250, false, true, number(point.x, x_decimals))) {
           pc::setcolor(kLabel);
           pc::circle(column(point.x), 250, 2);
         }
-        add(point.x, 250, false, true, number(point.x, x_decimals));
       }
       for (const Point& point : points.second_zeros) {
         const long double slope = derivative_at(coefficients, point.x);
         const long long row = pixel_of(250 - s * slope);
-        if (row >= 0 && row < kScreenHeight) line_through(0, row, kScreenWidth - 1, row, kCritical);
-        add(point.x, row, slope >= 0, row >= 0 && row < kScreenHeight, pair(point.x, slope));
+        if (add(point.x, row, slope >= 0, row >= 0 && row < kScreenHeight, pair(point.x, slope))) {
+          line_through(0, row, kScreenWidth - 1, row, kCritical);
+        }
       }
       break;
     }
@@ -230,14 +230,16 @@ ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coeffi
       for (const Point& point : points.critical) {
         if (point.kind == PointKind::no_extremum) continue;
         const long long x_pixel = column(point.x);
-        if (x_pixel >= 0 && x_pixel < kScreenWidth) line_through(x_pixel, 0, x_pixel, kScreenHeight - 1, kExtremum);
-        add(point.x, 120, true, true, number(point.x, x_decimals));
+        if (add(point.x, 120, true, true, number(point.x, x_decimals))) {
+          line_through(x_pixel, 0, x_pixel, kScreenHeight - 1, kExtremum);
+        }
       }
       for (const Point& point : points.second_zeros) {
         if (point.kind != PointKind::inflection) continue;
         const long long x_pixel = column(point.x);
-        if (x_pixel >= 0 && x_pixel < kScreenWidth) line_through(x_pixel, 0, x_pixel, kScreenHeight - 1, kCritical);
-        add(point.x, 360, false, true, number(point.x, x_decimals));
+        if (add(point.x, 360, false, true, number(point.x, x_decimals))) {
+          line_through(x_pixel, 0, x_pixel, kScreenHeight - 1, kCritical);
+        }
       }
       break;
     }

@@ -170,3 +170,28 @@ TEST(ExactMarks, TheFrameLegendAndCurvesAreTheProgramsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A point outside the picture is listed in the key, and gets no label and
+// no mark: (x - 8)^2 - 1 crosses at 7 and 9 and has its minimum at 8,
+// beyond the right edge at scale 50, though the minimum's line, at the
+// height -1, would cross the picture.
+TEST(ExactMarks, WhatLiesOutsideIsListedNotDrawn) {
+  const std::array<float, 6> beyond = {0, 0, 0, 1, -16, 63};
+  int height = 0;
+  calculo::ExactMarks marks;
+  const std::uint8_t* drawn =
+      calculo::draw_view_picture(PictureView::function, beyond, 50, true, &height, Marks::exact, &marks);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(marks.key, (std::vector<std::string>{"fuera del dibujo: 7.00", "fuera del dibujo: 9.00",
+                                                 "fuera del dibujo: (8.00, -1.00)"}));
+  EXPECT_TRUE(marks.labels.empty());
+  int mark_pixels = 0;  // of the tangents and the critical lines, above the legend
+  for (int y = 0; y < 440; ++y) {
+    for (int x = 0; x < kWidth; ++x) mark_pixels += drawn[y * kWidth + x] == 1 || drawn[y * kWidth + x] == 4;
+  }
+  EXPECT_EQ(mark_pixels, 0);
+}
+
+}  // namespace
