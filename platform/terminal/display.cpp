@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/exit_status.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
@@ -453,7 +454,7 @@ void wait_for_input(Nanoseconds timeout) {
   if (watched[1].revents & POLLIN) drain_wake_pipe();
   if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     restore_terminal();
-    std::fprintf(stderr, "calculo: the terminal has gone away\n");
+    complain("the terminal has gone away");
     std::_Exit(kExitDisplayLost);
   }
 }
@@ -472,34 +473,34 @@ void keep_up(Nanoseconds time) {
 bool terminal_open() {
   reset_state();
   if (!isatty(kInput) || !isatty(kOutput)) {
-    std::fprintf(stderr, "calculo: the terminal display needs a terminal on standard input and output\n");
+    complain("the terminal display needs a terminal on standard input and output");
     return false;
   }
   const char* terminal_type = std::getenv("TERM");
   if (!terminal_type || !*terminal_type || std::strcmp(terminal_type, "dumb") == 0) {
-    std::fprintf(stderr, "calculo: the terminal display needs a terminal that takes escape sequences, and TERM is %s\n",
-                 terminal_type && *terminal_type ? terminal_type : "not set");
+    complain("the terminal display needs a terminal that takes escape sequences, and TERM is %s",
+             terminal_type && *terminal_type ? terminal_type : "not set");
     return false;
   }
   state.readouts.start();
   if (tcgetattr(kInput, &state.saved_modes) != 0) {
-    std::fprintf(stderr, "calculo: cannot read the terminal's settings: %s\n", std::strerror(errno));
+    complain("cannot read the terminal's settings: %s", std::strerror(errno));
     return false;
   }
   if (pipe2(state.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    std::fprintf(stderr, "calculo: cannot make a pipe: %s\n", std::strerror(errno));
+    complain("cannot make a pipe: %s", std::strerror(errno));
     return false;
   }
   state.profile = detect_terminal_profile(environ);
   if (!start_graphics_renderer(environ, state.profile)) {
-    std::fprintf(stderr, "calculo: chafa cannot describe this terminal\n");
+    complain("chafa cannot describe this terminal");
     return false;
   }
   build_restore_sequence();
   state.frame.reserve(1 << 16);
   install_signal_handlers();
   if (!enter_terminal()) {
-    std::fprintf(stderr, "calculo: cannot set the terminal to raw input: %s\n", std::strerror(errno));
+    complain("cannot set the terminal to raw input: %s", std::strerror(errno));
     return false;
   }
   read_terminal_size();

@@ -179,6 +179,7 @@ Run launch_calculo(const Launch& launch) {
         setenv(name.c_str(), value.c_str(), 1);
       }
     }
+    if (launch.before_start) launch.before_start();
     execl(CALCULO_BINARY, "calculo", static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -37,6 +37,9 @@ struct Launch {
   // Called with the program's process number once it is started, for a
   // test that drives it from another thread.
   std::function<void(pid_t)> started;
+  // Called in the new process just before it becomes the program (to set
+  // a limit on it alone, say).
+  std::function<void()> before_start;
 };
 
 Run launch_calculo(const Launch& launch);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,6 +140,23 @@ TEST(HeadlessScriptSize, AScriptLongerThanTheLimitIsOneLineAndStatusTwo) {
     EXPECT_NE(run.errors.find("the key script is longer than 64 MiB"), std::string::npos) << run.errors;
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
   }
+}
+
+TEST(HeadlessScriptSize, MemoryThatRunsOutIsOneLineAndStatusTwo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer cannot run under a limit on address space";
+#endif
+  // A long script under a limit that leaves room for the program but not
+  // for the script and its keys.
+  e2e::Launch launch;
+  launch.script = "x7\n" + std::string(std::size_t{40} << 20, '\n');
+  launch.before_start = [] {
+    const rlimit limit = {60 << 20, 60 << 20};
+    setrlimit(RLIMIT_AS, &limit);
+  };
+  const e2e::Run run = e2e::launch_calculo(launch);
+  EXPECT_EQ(run.status, 2) << run.signal << ": " << run.errors;
+  EXPECT_EQ(run.errors, "calculo: no alcanza la memoria\n");
 }
 
 }  // namespace

@@ -73,6 +73,15 @@ TEST(KeyScript, ErrorsGiveLineAndColumnInCharacters) {
   }
 }
 
+TEST(KeyScript, ALongUnknownNameIsCutBetweenCharacters) {
+  std::string names;
+  for (int count = 0; count < 30; ++count) names += "ñ";  // two bytes each: byte 40 is inside one
+  platform::KeyScript script;
+  platform::ScriptError error;
+  ASSERT_FALSE(platform::parse_key_script("{x" + names + "}", &script, &error));
+  EXPECT_EQ(error.message, "unknown key name {x" + names.substr(0, 38) + "...}");  // 19 of them
+}
+
 class HeadlessPlayer : public ::testing::Test {
  protected:
   void SetUp() override { platform::reset_pc(); }
