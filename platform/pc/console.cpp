@@ -180,6 +180,9 @@ int read_key() {
   return *code;
 }
 
+// Whether the keys now go into a typed line rather than to getch.
+bool line_being_typed = false;
+
 // Types one line with echo into the pending buffer, as DOS did for stdin.
 void type_line() {
   struct EchoPlace {
@@ -189,6 +192,7 @@ void type_line() {
   EchoPlace places[kLineCapacity];
   pending_length = 0;
   pending_next = 0;
+  line_being_typed = true;
   for (;;) {
     // A key without a character types nothing, also when getch already took
     // its first code and left only the scan code.
@@ -200,6 +204,7 @@ void type_line() {
       continue;
     }
     if (key == platform::kKeyEnter) {
+      line_being_typed = false;
       pending[pending_length++] = '\n';
       put_character('\n', Colours::keep_cells, LineFeed::to_column_one);
       platform::mark_changed_without_pixels();
@@ -402,8 +407,11 @@ char* itoa(int value, char* buffer, int radix) {
 
 namespace platform {
 
+bool typing_line() { return line_being_typed; }
+
 void reset_console() {
   pc::discard_pending_input();
+  line_being_typed = false;
   last_out_of_range = false;
   scan_code_next = false;
   scroll_count = 0;

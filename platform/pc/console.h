@@ -55,6 +55,8 @@ char* itoa(int value, char* buffer, int radix);
 }  // namespace pc
 
 namespace platform {
+// Whether scanf is typing a line: the keys then go into it, with echo.
+bool typing_line();
 // Forgets the typed line and the screen state; used at start and by tests.
 void reset_console();
 }  // namespace platform
