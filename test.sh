@@ -16,4 +16,4 @@ configure_and_build build-sanitize -DCALCULO_SANITIZE=ON -DCALCULO_BENCHMARKS=OF
 configure_and_build_web
 (cd build-web && ctest --output-on-failure -j "$(nproc)")
 npm ci --no-audit --no-fund >/dev/null
-node --test tests/browser/page_test.mjs
+node --test tests/browser/*_test.mjs

@@ -144,7 +144,10 @@ void carry_out_option(ProgramState& state) {
       refuse("Todavia no a ingresado coeficientes o no a derivado la función...");
     }
   }
-  if (state.indi == 6) show_information_page(state);
+  if (state.indi == 6) {
+    const int key = show_information_page(state);
+    if (key == 'G' || key == 'g') show_information_graphics(state);
+  }
 }
 
 }  // namespace

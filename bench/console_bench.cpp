@@ -4,6 +4,7 @@
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
+#include "platform/pc/reset.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ namespace {
 // put in place at once (a display that reads the graphics texts, as the
 // terminal does), or left waiting for the next one (the headless display).
 void BM_GraphicsReadout(benchmark::State& state) {
-  platform::reset_console();
+  platform::reset_pc();
   if (state.range(0) != 0) platform::headless_start("");
   std::int16_t driver = pc::DETECT, mode = 0;
   pc::initgraph(&driver, &mode, "");

@@ -2,11 +2,12 @@
 
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
+#include "platform/pc/reset.h"
 
 namespace {
 
 void start_graphics() {
-  platform::reset_console();
+  platform::reset_pc();
   std::int16_t driver = pc::DETECT, mode = 0;
   pc::initgraph(&driver, &mode, "");
 }

@@ -11,6 +11,7 @@
 #include "platform/headless/snapshot.h"
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
+#include "platform/pc/reset.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::string snapshot_folder() {
 
 void BM_Snapshot(benchmark::State& bench) {
   const bool graphics = bench.range(0) != 0;
-  platform::reset_console();
+  platform::reset_pc();
   if (graphics) {
     benchmarks::draw_combined_view();
   } else {  // the end of a run: light grey on black, cleared

@@ -10,6 +10,7 @@
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
+#include "platform/pc/reset.h"
 #include "platform/terminal/graphics.h"
 
 namespace {
@@ -19,7 +20,7 @@ char* environment[] = {term_setting, nullptr};
 
 // The combined view, drawn to the end on a PC just switched on.
 void draw_combined_view() {
-  platform::reset_console();
+  platform::reset_pc();
   benchmarks::draw_combined_view();
 }
 

@@ -1,101 +1,73 @@
 // Each graph view drawn from its graphics start to its closing wait, with no
-// pacing, as the headless display runs it: x^3 - 3x at scale 50, and the
-// worst cases, every coefficient 0 or 1e-45 at scale 1, where every sweep
-// step draws a whole line across the screen. The worst case of option 3
-// also with a display that must see every key test (the window's, the
-// terminal's).
+// pacing, as the headless display runs it, and with a display that must see
+// every key test (the window's, the terminal's): x^3 - 3x at scale 50, and
+// the worst cases, every coefficient 0 or 1e-45 at scale 1, where every
+// sweep step draws a whole line across the screen, polynomials close to 0
+// whose tangents tilt across a row or two, and the slowest inputs that
+// calculo_worst_inputs found.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <string>
 
-#include "calculus/program_state.h"
-#include "graphs/view_frame.h"
+#include "bench/view_inputs.h"
 #include "graphs/views.h"
-#include "platform/headless/headless.h"
-#include "platform/pc/attach.h"
-#include "platform/pc/console.h"
-#include "platform/pc/graphics.h"
 
 namespace {
 
-using calculo::ProgramState;
+using view_inputs::Input;
 
-enum class Polynomial { cubic, zero, tiny };
+struct NamedInput {
+  const char* name;
+  Input input;
+};
 
-ProgramState prepared_state(Polynomial polynomial, int scale) {
-  ProgramState state{};
-  state.ingresado = 1;
-  state.derivado = 1;
-  if (polynomial == Polynomial::cubic) {  // x^3 - 3x and 3x^2 - 3
-    state.c = 1;
-    state.e = -3;
-    state.cd = 3;
-    state.ed = -3;
+const NamedInput kInputs[] = {
+    {"cubic_50", {{0, 0, 1, 0, -3, 0}, 50}},
+    {"zero_1", {{0, 0, 0, 0, 0, 0}, 1}},
+    {"tiny_1", {{1e-45f, 1e-45f, 1e-45f, 1e-45f, 1e-45f, 1e-45f}, 1}},
+    {"shallow_1", {{0, 0, 0, 0, 1e-5f, 0}, 1}},
+    {"near_zero_1", {{-1.05e-35f, -3.16e-29f, -6.91e-14f, 3.13e-20f, -7.13e-23f, 0}, 1}},
+    {"searched_1",
+     {{-2.07274995e-19f, 9.06271237e-30f, 1.09481914e-27f, -2.35894236e-27f, -3.64142919e-21f, -1.20464304e-39f}, 1}},
+    {"searched_before_1", {{-1.33420436e-17f, 0, 2.00977309e-39f, 0, 1.60824025e-26f, 1.57563579e-28f}, 1}},
+    {"searched_2", {{-5.20726153e-39f, -1.07251181e-40f, -5.02038664e-14f, 0, 0, -9.67539056e-28f}, 2}},
+    {"searched_combined_1",
+     {{-1.69423711e-37f, 6.69720066e-07f, 3.43133031e-31f, 1.23811433e-05f, 5.33708635e-06f, 0}, 1}},
+};
+
+void BM_View(benchmark::State& bench, view_inputs::Drawing draw, Input input) {
+  view_inputs::attach_headless();
+  for (auto _ : bench) view_inputs::draw_once(draw, input);
+}
+
+void BM_ViewTestingEveryKey(benchmark::State& bench, view_inputs::Drawing draw, Input input) {
+  view_inputs::attach_testing_every_key();
+  for (auto _ : bench) view_inputs::draw_once(draw, input);
+}
+
+void BM_Information(benchmark::State& bench) {
+  view_inputs::attach_headless();
+  for (auto _ : bench) view_inputs::draw_once(calculo::draw_information_graphics, {{}, 1});
+}
+BENCHMARK(BM_Information)->Unit(benchmark::kMillisecond);
+
+using Benchmark = void (*)(benchmark::State&, view_inputs::Drawing, Input);
+const struct {
+  const char* name;
+  Benchmark function;
+} kBenchmarks[] = {{"BM_View", BM_View}, {"BM_ViewTestingEveryKey", BM_ViewTestingEveryKey}};
+
+const bool registered = [] {
+  for (const auto& bench : kBenchmarks) {
+    for (const view_inputs::View& view : view_inputs::kViews) {
+      for (const NamedInput& named : kInputs) {
+        const std::string name = std::string(bench.name) + "/" + view.name + "_" + named.name;
+        benchmark::RegisterBenchmark(name.c_str(), bench.function, view.draw, named.input)
+            ->Unit(benchmark::kMillisecond);
+      }
+    }
   }
-  if (polynomial == Polynomial::tiny) {  // 1e-45 typed for each, then derived
-    state.a = state.b = state.c = state.d = state.e = state.f = 1e-45f;
-    state.ad = 5.0f * state.a;
-    state.bd = 4.0f * state.b;
-    state.cd = 3.0f * state.c;
-    state.dd = 2.0f * state.d;
-    state.ed = state.e;
-  }
-  state.esc = static_cast<std::int16_t>(scale);
-  pc::itoa(state.esc, state.escala, 10);
-  return state;
-}
-
-using Drawing = void (*)(ProgramState&);
-
-void nothing() {}
-bool opened() { return true; }
-void no_key_ever() { std::abort(); }
-const platform::Display every_key_test = {"every key test", opened,  nothing, nullptr,
-                                          no_key_ever,      nothing, nothing, false};
-
-void draw_view(benchmark::State& bench, Drawing draw, Polynomial polynomial, int scale) {
-  for (auto _ : bench) {
-    ProgramState state = prepared_state(polynomial, scale);
-    calculo::start_graphics(state);
-    draw(state);
-    pc::closegraph();
-    benchmark::DoNotOptimize(state.x);
-  }
-}
-
-void BM_View(benchmark::State& bench, Drawing draw, Polynomial polynomial, int scale) {
-  platform::reset_console();
-  platform::headless_start("");
-  draw_view(bench, draw, polynomial, scale);
-}
-
-void BM_ViewTestingEveryKey(benchmark::State& bench, Drawing draw, Polynomial polynomial, int scale) {
-  platform::reset_console();
-  platform::attach_display(every_key_test);
-  draw_view(bench, draw, polynomial, scale);
-}
-
-BENCHMARK_CAPTURE(BM_View, function_cubic_50, calculo::draw_function_graph, Polynomial::cubic, 50)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_View, derivative_cubic_50, calculo::draw_derivative_graph, Polynomial::cubic, 50)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_View, combined_cubic_50, calculo::draw_combined_graph, Polynomial::cubic, 50)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_View, function_zero_1, calculo::draw_function_graph, Polynomial::zero, 1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_View, derivative_zero_1, calculo::draw_derivative_graph, Polynomial::zero, 1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_View, combined_zero_1, calculo::draw_combined_graph, Polynomial::zero, 1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_View, function_tiny_1, calculo::draw_function_graph, Polynomial::tiny, 1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_View, derivative_tiny_1, calculo::draw_derivative_graph, Polynomial::tiny, 1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_View, combined_tiny_1, calculo::draw_combined_graph, Polynomial::tiny, 1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ViewTestingEveryKey, function_zero_1, calculo::draw_function_graph, Polynomial::zero, 1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_View, information, calculo::draw_information_graphics, Polynomial::zero, 1)
-    ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/pc/console.h"
 #include "platform/pc/model.h"
+#include "platform/pc/reset.h"
 #include "platform/shared/scaled_picture.h"
 #include "platform/window/window.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 // A full text screen, or graphics with a few lines, as the program shows.
 void set_up_screen(bool graphics) {
-  platform::reset_console();
+  platform::reset_pc();
   pc::textcolor(15);
   pc::textbackground(1);
   pc::clrscr();

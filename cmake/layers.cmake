@@ -5,6 +5,9 @@
 # display) is then "No such file or directory", and the build stops.
 #
 #   calculo_sees(TARGET FOLDER...)
+#
+# A FOLDER may also be one header, for a target that may use that header
+# and nothing else of its folder.
 function(calculo_sees target)
   set(tree "${CMAKE_BINARY_DIR}/sees/${target}")
   file(REMOVE_RECURSE "${tree}")

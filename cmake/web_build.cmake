@@ -25,9 +25,9 @@ include(cmake/program.cmake)
 # app/main.cpp calls platform::open_display(): here the browser's. The
 # page passes no arguments, and the command-line options stay out.
 add_library(calculo_no_command_line STATIC platform/browser/no_command_line.cpp)
-calculo_sees(calculo_no_command_line app/commands)
+calculo_sees(calculo_no_command_line app/commands platform/pc)
 add_executable(calculo app/main.cpp)
-calculo_sees(calculo calculus app platform/select)
+calculo_sees(calculo calculus app platform/pc platform/select)
 target_link_libraries(calculo PRIVATE calculo_no_command_line calculo_program calculo_browser)
 calculo_browser_site(calculo)
 

@@ -1,13 +1,12 @@
-// Option 6: the page of theory. G or g leads on to the information graphics.
+// Option 6: the page of theory.
 #include "console/information_page.h"
 
 #include "console/key_wait.h"
-#include "graphs/views.h"
 #include "platform/pc/console.h"
 
 namespace calculo {
 
-void show_information_page(ProgramState& state) {
+int show_information_page(ProgramState& state) {
   pc::clrscr();
 
   pc::textcolor(14);
@@ -43,7 +42,7 @@ void show_information_page(ProgramState& state) {
   pc::textcolor(15);
 
   state.indi2 = static_cast<std::int16_t>(wait_for_key());
-  if (state.indi2 == 71 || state.indi2 == 103) show_information_graphics(state);
+  return state.indi2;
 }
 
 }  // namespace calculo

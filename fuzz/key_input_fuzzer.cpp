@@ -20,6 +20,7 @@
 #include "platform/pc/attach.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/reset.h"
 
 namespace {
 constexpr std::size_t kMaxBytes = 1200;
@@ -60,7 +61,7 @@ std::string script_for(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > kMaxBytes) size = kMaxBytes;
-  platform::reset_console();
+  platform::reset_pc();
   if (!platform::headless_start(script_for(data, size))) std::abort();
   platform::attach_display(checked_display);
   state = calculo::ProgramState{};

@@ -17,6 +17,7 @@
 #include "graphs/views.h"
 #include "platform/headless/headless.h"
 #include "platform/pc/console.h"
+#include "platform/pc/reset.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     script += "{poll " + std::to_string(data[at] * 97) + "}x";
   }
   script += "x";
-  platform::reset_console();
+  platform::reset_pc();
   if (!platform::headless_start(script)) std::abort();
   const int status = fuzz::run_until_exit([view] {
     if (view == 0) calculo::show_function_graph(state);

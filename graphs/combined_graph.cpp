@@ -63,15 +63,17 @@ bool near_inflection(ProgramState& state) {
 // moves the sweep on by one more pixel.
 void draw_markers(ProgramState& state, int color, MarkerTest marks) {
   pc::setcolor(color);
+  const long double step = annotation_step(state);
+  const long double pixel = 1 / scale(state);
   state.x = -(160 / state.esc);
   while (scale(state) * state.x < 160 && !key_pressed()) {
     show_abscissa(state);
     if (marks(state)) {
       const pc::Coord column = pc::to_coord(320 + scale(state) * state.x);
       pc::line(column, 0, column, 480);
-      state.x = state.x + 1 / scale(state);
+      state.x = state.x + pixel;
     }
-    state.x = state.x + 0.03 / scale(state);
+    state.x = state.x + step;
   }
 }
 

@@ -1,10 +1,9 @@
 // Option 3: the function at the typed scale, with the tangents where it
 // crosses the X axis, lines at its critical points, and the curve in white.
 // Origin (320, 250); rows grow downward, so plotted values are negated.
-#include <cmath>
-
 #include "calculus/polynomial.h"
 #include "calculus/program_state.h"
+#include "graphs/tangent_sweep.h"
 #include "graphs/view_frame.h"
 #include "graphs/view_stages.h"
 #include "graphs/views.h"
@@ -39,36 +38,6 @@ constexpr FixedDrawing kAxesAndCriticalLegend[] = {
 };
 // clang-format on
 
-// The heights of the tangent m * (X - x) at the whole abscissas i and i + 1.
-void set_tangent_heights(ProgramState& state) {
-  const long double m = state.m;
-  state.j = -scale(state) * (m * state.i - m * state.x);
-  state.j1 = -scale(state) * (m * (state.i + 1) - m * state.x);
-}
-
-// One unit of the tangent, from the whole abscissa i to i + 1.
-void draw_tangent_segment(ProgramState& state) {
-  set_tangent_heights(state);
-  pc::line(pc::to_coord(scale(state) * state.i + 320), pc::to_coord(extended(state.j) + 250),
-           pc::to_coord(scale(state) * (state.i + 1) + 320), pc::to_coord(extended(state.j1) + 250));
-}
-
-// Whether every height the tangent takes on screen, at most 320 + esc
-// pixels from x, is within 2^-59 of 0: then j + 250 rounds to 250 at each
-// of them, and the tangent is a row sweep along row 250.
-bool tangent_flat(const ProgramState& state) {
-  return std::fabs(state.m) * (320.0 + state.esc * (1.0 + std::fabs(state.x))) <= 0x1p-60;
-}
-
-// A half of a flat tangent; j and j1 are left as its last segment sets them.
-void sweep_flat_tangent(ProgramState& state, int step) {
-  if (sweep_row(state, 250, step) == 0) return;
-  const double end = state.i;
-  state.i = end - step;
-  set_tangent_heights(state);
-  state.i = end;
-}
-
 // Where |f(x)| < 0.02: the whole-number label under the axis and the blue
 // tangent across the screen, right part then left part.
 void mark_crossing(ProgramState& state) {
@@ -79,38 +48,24 @@ void mark_crossing(ProgramState& state) {
   pc::setcolor(kGreen);
   pc::outtextxy(pc::to_coord(scale(state) * state.x + 323), 253, state.escala);
   pc::setcolor(kBlue);
-  if (tangent_flat(state)) {
-    state.i = 0;
-    sweep_flat_tangent(state, +1);
-    state.i = 0;
-    sweep_flat_tangent(state, -1);
-    return;
-  }
-  state.i = 0;
-  while (scale(state) * state.i < 320 && !key_pressed()) {
-    draw_tangent_segment(state);
-    state.i = state.i + 1;
-  }
-  state.i = 0;
-  while (scale(state) * state.i > -320 && !key_pressed()) {
-    draw_tangent_segment(state);
-    state.i = state.i - 1;
-  }
+  sweep_tangent_half(state, +1);
+  sweep_tangent_half(state, -1);
 }
 
 // The crossings within 150 pixels of the Y axis, right half then left half.
 void draw_crossing_tangents(ProgramState& state) {
+  const long double step = annotation_step(state);
   state.x = 0;
   while (scale(state) * state.x < 150 && !key_pressed()) {
     show_abscissa(state);
     mark_crossing(state);
-    state.x = state.x + 0.03 / scale(state);
+    state.x = state.x + step;
   }
   state.x = 0;
   while (scale(state) * state.x > -150 && !key_pressed()) {
     show_abscissa(state);
     mark_crossing(state);
-    state.x = state.x - 0.03 / scale(state);
+    state.x = state.x - step;
   }
 }
 

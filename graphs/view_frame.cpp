@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/pc/console.h"
+#include "platform/pc/exit_status.h"
 #include "platform/pc/graphics.h"
 
 namespace calculo {
@@ -50,7 +51,7 @@ void start_graphics(ProgramState& state) {
   state.ErrorCode = static_cast<std::int16_t>(pc::graphresult());
   if (state.ErrorCode != 0) {
     pc::printf(" Error en modo grafico: %s\n", pc::grapherrormsg(state.ErrorCode));
-    std::exit(1);
+    std::exit(platform::kExitFailed);
   }
 }
 

@@ -31,6 +31,10 @@ void ask_scale(ProgramState& state);
 // with status 1.
 void start_graphics(ProgramState& state);
 
+// The abscissa step of the annotation sweeps, 0.03 / esc in extended
+// precision; the scale is fixed for a view, so a sweep divides once.
+inline long double annotation_step(const ProgramState& state) { return 0.03 / scale(state); }
+
 // The first action of every sweep step: x at text cell (1, 2).
 void show_abscissa(const ProgramState& state);
 // Whether a key is waiting; the key stays waiting, so every enclosing and

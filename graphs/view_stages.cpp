@@ -51,12 +51,10 @@ void draw_row_segments(const ProgramState& state, pc::Coord row, long first, int
 
 }  // namespace
 
-long sweep_row(ProgramState& state, pc::Coord row, int step) {
+long sweep_row_segments(ProgramState& state, pc::Coord row, int step, long count) {
   // The abscissas are whole and small: esc * i is exact in integers, as in
   // extended precision.
   const long first = static_cast<long>(state.i);
-  const long last_inside = 319 / state.esc;  // the largest i with esc * i < 320
-  const long count = std::max(0L, step > 0 ? last_inside - first + 1 : first + last_inside + 1);
   long drawn = 0;
   while (drawn < count) {
     // Key tests that the display knows find nothing are taken at once,
@@ -73,8 +71,16 @@ long sweep_row(ProgramState& state, pc::Coord row, int step) {
   return drawn;
 }
 
+long sweep_row(ProgramState& state, pc::Coord row, int step) {
+  const long first = static_cast<long>(state.i);
+  const long last_inside = 319 / state.esc;  // the largest i with esc * i < 320
+  return sweep_row_segments(state, row, step,
+                            std::max(0L, step > 0 ? last_inside - first + 1 : first + last_inside + 1));
+}
+
 void draw_flat_lines(ProgramState& state, int bound, ValueFunction slope, ValueFunction height) {
   pc::setcolor(kRed);
+  const long double step = annotation_step(state);
   state.x = -(bound / state.esc);
   while (scale(state) * state.x < bound && !key_pressed()) {
     show_abscissa(state);
@@ -86,7 +92,7 @@ void draw_flat_lines(ProgramState& state, int bound, ValueFunction slope, ValueF
       state.i = -(320 / state.esc);
       sweep_row(state, row, +1);
     }
-    state.x = state.x + 0.03 / scale(state);
+    state.x = state.x + step;
   }
 }
 

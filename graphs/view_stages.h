@@ -30,6 +30,8 @@ void draw_segment(const ProgramState& state, int origin_row);
 // after a key test that finds no key; state.i ends as such a loop leaves it.
 // Returns how many segments were drawn.
 long sweep_row(ProgramState& state, pc::Coord row, int step);
+// The same for at most count segments.
+long sweep_row_segments(ProgramState& state, pc::Coord row, int step, long count);
 
 // Red lines across the screen at the height of height(x) wherever
 // |slope(x)| < 0.3, searched from x = -(bound / esc), a whole number, while

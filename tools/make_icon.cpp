@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "platform/pc/console.h"
 #include "platform/pc/model.h"
+#include "platform/pc/reset.h"
 #include "platform/shared/png_writer.h"
 
 namespace {
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_icon OUT_256.png OUT_64.png\n");
     return 2;
   }
-  platform::reset_console();
+  platform::reset_pc();
   // The scale at its prompt, then the key that closes the view.
   if (!platform::headless_start("60\nx")) return 1;
   state.c = 1;

@@ -71,10 +71,26 @@ int option_index(std::string_view name) {
 }
 
 std::optional<PictureView> view_named(std::string_view name) {
-  if (name == "function") return PictureView::function;
-  if (name == "derivative") return PictureView::derivative;
-  if (name == "both") return PictureView::both;
-  if (name == "information") return PictureView::information;
+  struct Named {
+    const char* name;
+    PictureView view;
+  };
+  // In Spanish, with or without accents, and in English.
+  static constexpr Named kNames[] = {
+      {"funcion", PictureView::function},
+      {"función", PictureView::function},
+      {"function", PictureView::function},
+      {"derivada", PictureView::derivative},
+      {"derivative", PictureView::derivative},
+      {"ambas", PictureView::both},
+      {"both", PictureView::both},
+      {"informacion", PictureView::information},
+      {"información", PictureView::information},
+      {"information", PictureView::information},
+  };
+  for (const Named& named : kNames) {
+    if (name == named.name) return named.view;
+  }
   return std::nullopt;
 }
 
@@ -109,10 +125,10 @@ bool read_picture(const Given& given, CommandLine* line, std::string* error) {
   line->command = Command::picture;
   line->picture_path = given.of("--picture");
   if (line->picture_path.empty()) return fail(error, "--picture necesita el nombre del archivo PNG");
-  if (!given.has("--view")) return fail(error, "--picture necesita --view (function, derivative, both o information)");
+  if (!given.has("--view")) return fail(error, "--picture necesita --view (funcion, derivada, ambas o informacion)");
   const std::optional<PictureView> view = view_named(given.of("--view"));
   if (!view) {
-    return fail(error, "--view debe ser function, derivative, both o information, no \"" + given.of("--view") + "\"");
+    return fail(error, "--view debe ser funcion, derivada, ambas o informacion, no \"" + given.of("--view") + "\"");
   }
   line->view = *view;
   line->print = given.has("--print");
@@ -122,8 +138,8 @@ bool read_picture(const Given& given, CommandLine* line, std::string* error) {
     line->zoom = static_cast<int>(*zoom);
   }
   if (line->view == PictureView::information) {
-    if (given.has("--coefficients")) return fail(error, "--view information no usa --coefficients");
-    if (given.has("--scale")) return fail(error, "--view information no usa --scale");
+    if (given.has("--coefficients")) return fail(error, "--view " + given.of("--view") + " no usa --coefficients");
+    if (given.has("--scale")) return fail(error, "--view " + given.of("--view") + " no usa --scale");
     return true;
   }
   if (!given.has("--coefficients")) return fail(error, "--view " + given.of("--view") + " necesita --coefficients");
@@ -155,13 +171,18 @@ bool parse_coefficients(const std::string& text, std::array<float, 6>* coefficie
     if (at == text.size()) break;
     std::size_t end = at;
     while (end < text.size() && !is_blank(text[end])) ++end;
-    const std::string word = text.substr(at, end - at);
+    // A decimal comma, as teachers write numbers in Spanish, is a point.
+    const std::string typed = text.substr(at, end - at);
+    std::string word = typed;
+    if (const std::size_t comma = word.find(','); comma != std::string::npos && word.find('.') == std::string::npos) {
+      word[comma] = '.';
+    }
     at = end;
     if (count == 6) return fail(error, "--coefficients lleva seis números (a b c d e f), no más");
-    if (!is_scanf_real(word)) return fail(error, "--coefficients: \"" + word + "\" no es un número");
+    if (!is_scanf_real(word)) return fail(error, "--coefficients: \"" + typed + "\" no es un número");
     const float value = std::strtof(word.c_str(), nullptr);
     if (!std::isfinite(value) || !std::isfinite(kFactors[count] * value)) {
-      return fail(error, std::string("--coefficients: ") + kNames[count] + " = " + word + " está fuera del rango");
+      return fail(error, std::string("--coefficients: ") + kNames[count] + " = " + typed + " está fuera del rango");
     }
     (*coefficients)[count++] = value;
   }

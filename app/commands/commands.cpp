@@ -9,6 +9,8 @@
 #include "app/commands/help_text.h"
 #include "app/commands/picture_command.h"
 #include "app/commands/points_command.h"
+#include "platform/pc/exit_status.h"
+#include "platform/shared/error_reason.h"
 
 namespace calculo {
 
@@ -16,10 +18,10 @@ int run_command_line(int argc, const char* const* argv) {
   CommandLine line;
   std::string error;
   if (!parse_command_line(argc, argv, &line, &error)) {
-    std::fprintf(stderr, "calculo: %s\n", error.c_str());
-    return 2;
+    platform::complain("%s", error.c_str());
+    return platform::kExitBadInput;
   }
-  int status = 0;
+  int status = platform::kExitSuccess;
   switch (line.command) {
     case Command::help: std::fputs(kHelpText, stdout); break;
     case Command::version: std::fputs(kVersionText, stdout); break;
@@ -29,8 +31,8 @@ int run_command_line(int argc, const char* const* argv) {
   }
   // A full disk or a closed pipe: the text did not arrive.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "calculo: no se pudo escribir la salida: %s\n", std::strerror(errno));
-    return 2;
+    platform::complain("no se pudo escribir la salida: %s", platform::error_reason(errno).c_str());
+    return platform::kExitBadInput;
   }
   return status;
 }

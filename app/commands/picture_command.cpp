@@ -1,5 +1,6 @@
 #include "app/commands/picture_command.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,9 +13,12 @@
 #include "graphs/views.h"
 #include "platform/pc/attach.h"
 #include "platform/pc/console.h"
+#include "platform/pc/exit_status.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
+#include "platform/pc/reset.h"
+#include "platform/shared/error_reason.h"
 #include "platform/shared/png_writer.h"
 
 namespace calculo {
@@ -22,6 +26,15 @@ namespace calculo {
 namespace {
 
 ProgramState state;
+
+// Shows nothing and delivers no key, as the headless display with an empty
+// script: every key test finds nothing, so a sweep takes runs of them at
+// once, and the abscissa readouts wait until the model is next used.
+bool opened() { return true; }
+void nothing() {}
+long all_quiet(long most) { return most; }
+[[noreturn]] void no_key() { platform::die(platform::kExitFailed, "a view waited for a key while drawing a picture"); }
+const platform::Display picture_display = {"picture", opened, nothing, all_quiet, no_key, nothing, nothing, false};
 
 // What options 1 and 2 and the scale prompt leave in the state.
 void enter_as_typed(const CommandLine& line) {
@@ -65,15 +78,15 @@ std::vector<std::uint8_t> zoomed(const std::uint8_t* indices, int width, int hei
 }  // namespace
 
 int make_picture(const CommandLine& line) {
-  platform::reset_console();
-  if (line.print) platform::attach_display(readout_eraser);
+  platform::reset_pc();
+  platform::attach_display(line.print ? readout_eraser : picture_display);
   if (line.view != PictureView::information) enter_as_typed(line);
   state.GraphDriver = pc::DETECT;
   pc::initgraph(&state.GraphDriver, &state.GraphMode, "");
   state.ErrorCode = static_cast<std::int16_t>(pc::graphresult());
   if (state.ErrorCode != pc::grOk) {
-    std::fprintf(stderr, "calculo: Error en modo grafico: %s\n", pc::grapherrormsg(state.ErrorCode));
-    return 1;
+    platform::complain("Error en modo grafico: %s", pc::grapherrormsg(state.ErrorCode));
+    return platform::kExitFailed;
   }
   draw(line.view);
   static std::uint8_t picture[platform::kPictureCapacity];
@@ -86,13 +99,26 @@ int make_picture(const CommandLine& line) {
     indices = large.data();
   }
   std::string error;
-  // The PNG writer puts the file in place only once it is whole.
-  if (!platform::write_png(line.picture_path.c_str(), indices, platform::kScreenWidth * line.zoom, height * line.zoom,
-                           &error, line.print ? kPrintPalette : platform::kPalette)) {
-    std::fprintf(stderr, "calculo: no se pudo escribir %s: %s\n", line.picture_path.c_str(), error.c_str());
-    return 2;
+  const platform::Rgb(&palette)[16] = line.print ? kPrintPalette : platform::kPalette;
+  const int width = platform::kScreenWidth * line.zoom;
+  // "-" is standard output, for a pipe; a file is put in place only once
+  // it is whole.
+  bool written = false;
+  if (line.picture_path == "-") {
+    written = platform::write_png(stdout, indices, width, height * line.zoom, &error, palette);
+    if (written && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+      written = false;
+      error = platform::error_reason(errno);
+    }
+    if (!written) error = "-: " + error;
+  } else {
+    written = platform::write_png(line.picture_path.c_str(), indices, width, height * line.zoom, &error, palette);
   }
-  return 0;
+  if (!written) {
+    platform::complain("no se pudo escribir %s", error.c_str());
+    return platform::kExitBadInput;
+  }
+  return platform::kExitSuccess;
 }
 
 }  // namespace calculo

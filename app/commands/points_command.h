@@ -10,11 +10,13 @@
 namespace calculo {
 
 // The table for a person to read: the polynomial, then its zeros, its
-// critical points and its inflection points, each x and f(x) with 4
-// decimals, in increasing x.
+// critical points and its inflection points, each x and f(x) with six
+// significant digits in columns lined up on the decimal point, in
+// increasing x.
 std::string points_text(const std::array<float, 6>& coefficients, const PolynomialPoints& points);
-// The same as CSV, one line a point under the header
-// punto,x,f(x),clase,multiplicidad; "todo" as x when every x is one.
+// The same rows as CSV, one line a row under the header
+// punto,x,f(x),clase,multiplicidad, with 17 significant digits; "todo" as
+// x when every x is one.
 std::string points_csv(const std::array<float, 6>& coefficients, const PolynomialPoints& points);
 
 // Writes the table on standard output; returns the exit status.

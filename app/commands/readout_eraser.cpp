@@ -1,9 +1,8 @@
 #include "app/commands/readout_eraser.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/pc/exit_status.h"
 #include "platform/pc/model.h"
 
 namespace calculo {
@@ -30,16 +29,12 @@ void keep_readout_cells() {
   }
 }
 
-[[noreturn]] void no_key() {
-  std::fprintf(stderr, "calculo: a view waited for a key while drawing a picture\n");
-  std::exit(1);
-}
+[[noreturn]] void no_key() { platform::die(platform::kExitFailed, "a view waited for a key while drawing a picture"); }
 
 void put_readout_cells_back() {
   const platform::DisplayModel& m = platform::model();
   if (m.cursor_row != kReadoutRow || m.cursor_column > kKeptCells + 1) {
-    std::fprintf(stderr, "calculo: console text outside the readout while drawing a picture\n");
-    std::exit(1);
+    platform::die(platform::kExitFailed, "console text outside the readout while drawing a picture");
   }
   for (int line = 0; line < kCellHeight; ++line) {
     std::memcpy(platform::model().pixels[kTop + line], kept[line], kKeptWidth);
@@ -50,7 +45,12 @@ void nothing() {}
 
 }  // namespace
 
-const platform::Display readout_eraser = {"picture", open, keep_readout_cells, nullptr, no_key, put_readout_cells_back,
-                                          nothing,   false};
+// The key tests inside a sweep step (its row runs) come after the readout
+// and need keep nothing: the test that starts each step keeps the cells
+// before the readout comes, and that one is always made.
+long all_quiet(long most) { return most; }
+
+const platform::Display readout_eraser = {
+    "picture", open, keep_readout_cells, all_quiet, no_key, put_readout_cells_back, nothing, false};
 
 }  // namespace calculo

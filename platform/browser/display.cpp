@@ -79,31 +79,27 @@ constexpr Nanoseconds kYieldInterval = 12 * kMillisecond;
 // so many calls, however long a step of a sweep takes.
 constexpr Nanoseconds kClockReadingInterval = kMillisecond;
 constexpr int kMostPollsPerClockReading = 1024;
-constexpr Nanoseconds kFrameInterval = kSecond / 60;
-// The cursor shows for half of each blink, two blinks a second.
-constexpr Nanoseconds kBlinkHalf = 250 * kMillisecond;
-// A paced sweep sleeps only once it is this far ahead of its pace.
-constexpr Nanoseconds kSmallestSleep = 1 * kMillisecond;
-// A pace that fell this far behind starts again from now instead of
-// catching up at full speed.
-constexpr Nanoseconds kPaceSlack = 50 * kMillisecond;
 
+// The picture as colour indices, painted afresh at every present.
 std::uint8_t indices[kPictureCapacity];
-std::uint64_t shown_generation = 0;
-bool picture_shown = false;
-bool shown_cursor = false;
-Nanoseconds last_present = 0;
 
-int polls_per_clock_reading = 1;
-int polls_until_clock = 1;
-Nanoseconds last_clock_reading = 0;
-Nanoseconds next_yield = 0;
-
-Nanoseconds readout_interval = 0;
-Nanoseconds next_readout = 0;
-
-std::string shown_text;
-bool shown_text_graphics = false;
+// The whole of the display but that scratch picture.
+struct BrowserState {
+  std::uint64_t shown_generation = 0;
+  bool picture_shown = false;
+  bool shown_cursor = false;
+  PresentPace presents;
+  int polls_per_clock_reading = 1;
+  int polls_until_clock = 1;
+  Nanoseconds last_clock_reading = 0;
+  Nanoseconds next_yield = 0;
+  ReadoutPace readouts;
+  bool program_ended = false;  // the page keeps the last screen, without a cursor
+  // The text copy the page has: the text screen's, or a drawing's texts.
+  std::string shown_text;
+  bool shown_text_graphics = false;
+};
+BrowserState browser;
 
 Nanoseconds now() { return monotonic_now(); }
 
@@ -111,23 +107,24 @@ Nanoseconds now() { return monotonic_now(); }
 void update_text() {
   const bool graphics = model().graphics_mode;
   std::string text = graphics ? drawn_text_lines() : screen_text();
-  if (text == shown_text && graphics == shown_text_graphics) return;
-  shown_text = std::move(text);
-  shown_text_graphics = graphics;
-  page_set_text(shown_text.c_str(), graphics);
+  if (text == browser.shown_text && graphics == browser.shown_text_graphics) return;
+  browser.shown_text = std::move(text);
+  browser.shown_text_graphics = graphics;
+  page_set_text(browser.shown_text.c_str(), graphics);
 }
 
-bool program_ended = false;  // the page keeps the last screen, without a cursor
-
-bool cursor_on_at(Nanoseconds time) { return !program_ended && !model().graphics_mode && (time / kBlinkHalf) % 2 == 0; }
+bool cursor_on_at(Nanoseconds time) {
+  return !browser.program_ended && !model().graphics_mode && cursor_blink_on(time);
+}
 
 bool picture_stale(Nanoseconds time) {
-  return !picture_shown || model().generation != shown_generation || cursor_on_at(time) != shown_cursor;
+  return !browser.picture_shown || model().generation != browser.shown_generation ||
+         cursor_on_at(time) != browser.shown_cursor;
 }
 
 void present(Nanoseconds time) {
   const DisplayModel& m = model();
-  const bool picture_changed = !picture_shown || m.generation != shown_generation;
+  const bool picture_changed = !browser.picture_shown || m.generation != browser.shown_generation;
   const int height = picture_changed ? render_picture(indices) : (m.graphics_mode ? kScreenHeight : kTextPictureHeight);
   const bool cursor_on = cursor_on_at(time) && m.cursor_column >= 1 && m.cursor_column <= kTextColumns &&
                          m.cursor_row >= 1 && m.cursor_row <= kTextRows;
@@ -137,14 +134,14 @@ void present(Nanoseconds time) {
             (m.cursor_row - 1) * kCellHeight + kCursorFirstLine, kCellWidth, kCursorLastLine - kCursorFirstLine + 1,
             cursor_colour);
   if (picture_changed) update_text();
-  shown_generation = m.generation;
-  picture_shown = true;
-  shown_cursor = cursor_on_at(time);
-  last_present = time;
+  browser.shown_generation = m.generation;
+  browser.picture_shown = true;
+  browser.shown_cursor = cursor_on_at(time);
+  browser.presents.presented(time);
 }
 
 void present_if_due(Nanoseconds time) {
-  if (picture_stale(time) && time - last_present >= kFrameInterval) present(time);
+  if (picture_stale(time) && browser.presents.due(time)) present(time);
 }
 
 // Moves the keys the page took into the PC keyboard.
@@ -166,53 +163,46 @@ void give_browser_its_turn() {
   present_if_due(now());
   page_yield();
   take_page_keys();
-  next_yield = now() + kYieldInterval;
+  browser.next_yield = now() + kYieldInterval;
 }
 
 // How long a wait for a key may sleep before the picture needs painting.
 int wait_timeout_ms(Nanoseconds time) {
-  Nanoseconds until = kSecond;
-  if (picture_stale(time)) {
-    until = last_present + kFrameInterval - time;
-  } else if (!model().graphics_mode) {
-    until = kBlinkHalf - time % kBlinkHalf;
-  }
-  if (until < kMillisecond) return 1;
-  return static_cast<int>((until + kMillisecond - 1) / kMillisecond);
+  return sleep_milliseconds(browser.presents.until_needed(time, picture_stale(time), !model().graphics_mode));
 }
 
 bool browser_open() {
-  const long readouts_per_second = readout_pace_per_second();
-  readout_interval = readouts_per_second > 0 ? kSecond / readouts_per_second : 0;
+  browser = BrowserState{};
+  browser.readouts.start();
   page_set_palette(&kPalette[0].red);
   present(now());
-  next_yield = now() + kYieldInterval;
+  browser.next_yield = now() + kYieldInterval;
   return true;
 }
 
 void browser_poll_keys() {
-  if (--polls_until_clock > 0) return;
+  if (--browser.polls_until_clock > 0) return;
   Nanoseconds time = now();
-  const Nanoseconds since = time - last_clock_reading;
-  if (since < kClockReadingInterval / 2 && polls_per_clock_reading < kMostPollsPerClockReading) {
-    polls_per_clock_reading *= 2;
-  } else if (since > 2 * kClockReadingInterval && polls_per_clock_reading > 1) {
-    polls_per_clock_reading /= 2;
+  const Nanoseconds since = time - browser.last_clock_reading;
+  if (since < kClockReadingInterval / 2 && browser.polls_per_clock_reading < kMostPollsPerClockReading) {
+    browser.polls_per_clock_reading *= 2;
+  } else if (since > 2 * kClockReadingInterval && browser.polls_per_clock_reading > 1) {
+    browser.polls_per_clock_reading /= 2;
   }
-  polls_until_clock = polls_per_clock_reading;
-  if (time >= next_yield) {
+  browser.polls_until_clock = browser.polls_per_clock_reading;
+  if (time >= browser.next_yield) {
     give_browser_its_turn();
     time = now();  // the browser's turn is not the program's work
   }
-  last_clock_reading = time;
+  browser.last_clock_reading = time;
 }
 
 // The calls before the one that reads the clock only count down: no key
 // can arrive in them, nothing is painted.
 long browser_take_quiet_polls(long most) {
-  const long quiet = std::min<long>(most, polls_until_clock - 1);
+  const long quiet = std::min<long>(most, browser.polls_until_clock - 1);
   if (quiet <= 0) return 0;
-  polls_until_clock -= static_cast<int>(quiet);
+  browser.polls_until_clock -= static_cast<int>(quiet);
   return quiet;
 }
 
@@ -220,33 +210,32 @@ void browser_wait_for_key() {
   take_page_keys();
   while (!key_waiting()) {
     present_if_due(now());
-    page_wait(wait_timeout_ms(now()), picture_shown && model().generation == shown_generation,
+    page_wait(wait_timeout_ms(now()), browser.picture_shown && model().generation == browser.shown_generation,
               typing_line() ? kReadingLine : kReadingKey, model().cursor_row);
     take_page_keys();
   }
-  next_readout = 0;
-  next_yield = now() + kYieldInterval;
+  browser.readouts.restart();
+  browser.next_yield = now() + kYieldInterval;
 }
 
 void browser_graphics_text_written() {
-  if (readout_interval == 0 || key_waiting()) return;
+  if (!browser.readouts.paced() || key_waiting()) return;
   Nanoseconds time = now();
-  if (next_readout < time - kPaceSlack) next_readout = time;
-  next_readout += readout_interval;
+  const Nanoseconds due = browser.readouts.next_due(time);
   while (!key_waiting()) {
-    const Nanoseconds ahead = next_readout - time;
+    const Nanoseconds ahead = due - time;
     if (ahead < kSmallestSleep) return;
     present_if_due(time);
     page_wait(static_cast<int>(ahead / kMillisecond), false, kReadingNothing, 0);
     take_page_keys();
     time = now();
-    next_yield = time + kYieldInterval;
+    browser.next_yield = time + kYieldInterval;
   }
 }
 
 // The last picture stays on the page, which says that the program ended.
 void browser_shutdown() {
-  program_ended = true;
+  browser.program_ended = true;
   if (picture_stale(now())) present(now());
 }
 
@@ -263,7 +252,7 @@ const Display browser_display = {"browser",
 
 void open_display() {
   attach_display(browser_display);
-  if (!browser_open()) std::exit(2);
+  if (!browser_open()) std::exit(kExitBadInput);
   std::atexit([] { browser_shutdown(); });
 }
 

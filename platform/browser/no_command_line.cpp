@@ -1,15 +1,14 @@
 // The page starts the program with no arguments, and there is no command
 // line in a browser: the options of the native program (pictures, points)
 // are not in the web build, which has no PNG writer and no GSL.
-#include <cstdio>
-
 #include "app/commands/commands.h"
+#include "platform/pc/exit_status.h"
 
 namespace calculo {
 
 int run_command_line(int, const char* const*) {
-  std::fprintf(stderr, "calculo: the web build takes no options\n");
-  return 2;
+  platform::complain("the web build takes no options");
+  return platform::kExitBadInput;
 }
 
 }  // namespace calculo

@@ -15,6 +15,7 @@
 #include "platform/headless/key_script.h"
 #include "platform/headless/snapshot.h"
 #include "platform/pc/attach.h"
+#include "platform/pc/exit_status.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/settings.h"
 
@@ -22,47 +23,52 @@ namespace platform {
 
 namespace {
 
-KeyScript script;
-std::size_t next_key = 0;        // first key not yet typed
-std::size_t next_directive = 0;  // first directive not yet played
-
-// A {poll N} group whose keys, keys[next_key] up to group_end, wait for
-// the N-th kbhit call; once typing, for room in the keyboard buffer.
-bool group_armed = false;
-std::size_t group_end = 0;
-long group_calls_left = 0;
-
-std::string snapshot_folder;
-bool snapshots_failed = false;
-bool finished = false;
-long graphics_text_count = 0;
+// The whole of the display: the script and how far it has been played.
+struct HeadlessState {
+  KeyScript script;
+  std::size_t next_key = 0;        // first key not yet typed
+  std::size_t next_directive = 0;  // first directive not yet played
+  // A {poll N} group whose keys, keys[next_key] up to group_end, wait for
+  // the N-th kbhit call; once typing, for room in the keyboard buffer.
+  bool group_armed = false;
+  std::size_t group_end = 0;
+  long group_calls_left = 0;
+  std::string snapshot_folder;
+  bool snapshots_failed = false;
+  bool finished = false;
+  long graphics_text_count = 0;
+};
+HeadlessState headless;
 
 // A signal that ends the program, seen at the next kbhit or key wait, where
-// the final snapshot can be written safely.
+// the final snapshot can be written safely. Apart from the state: the
+// signal's handler writes it, and a new script does not undo a signal.
 volatile sig_atomic_t ending_signal = 0;
 
 void write_named_snapshot(const std::string& name) {
-  if (snapshot_folder.empty() || snapshots_failed) return;
+  if (headless.snapshot_folder.empty() || headless.snapshots_failed) return;
   std::string error;
-  if (!write_snapshot(snapshot_folder, name, &error)) {
-    snapshots_failed = true;
-    std::fprintf(stderr, "calculo: cannot write snapshot %s: %s\n", name.c_str(), error.c_str());
-    std::exit(2);
+  if (!write_snapshot(headless.snapshot_folder, name, &error)) {
+    headless.snapshots_failed = true;
+    die(kExitBadInput, "cannot write snapshot %s: %s", name.c_str(), error.c_str());
   }
 }
 
 bool directive_next() {
-  return next_directive < script.directives.size() && script.directives[next_directive].before_key == next_key;
+  return headless.next_directive < headless.script.directives.size() &&
+         headless.script.directives[headless.next_directive].before_key == headless.next_key;
 }
 
 // Types as much of the armed group as the keyboard buffer takes; a group
 // longer than the buffer goes on as the program reads its keys. True once
 // the whole group is typed.
 bool type_group() {
-  group_calls_left = 0;
-  while (next_key < group_end && push_key(static_cast<std::uint8_t>(script.keys[next_key]))) ++next_key;
-  if (next_key < group_end) return false;
-  group_armed = false;
+  headless.group_calls_left = 0;
+  while (headless.next_key < headless.group_end &&
+         push_key(static_cast<std::uint8_t>(headless.script.keys[headless.next_key])))
+    ++headless.next_key;
+  if (headless.next_key < headless.group_end) return false;
+  headless.group_armed = false;
   return true;
 }
 
@@ -70,13 +76,15 @@ bool type_group() {
 // with nothing to wait for are typed here, in a loop: a script may hold
 // millions of them.
 void arm_group_if_next() {
-  while (!group_armed && directive_next() && script.directives[next_directive].kind == ScriptDirective::Kind::poll) {
-    group_calls_left = script.directives[next_directive].value;
-    ++next_directive;
-    group_end =
-        next_directive < script.directives.size() ? script.directives[next_directive].before_key : script.keys.size();
-    group_armed = true;
-    if (group_calls_left == 0) type_group();
+  while (!headless.group_armed && directive_next() &&
+         headless.script.directives[headless.next_directive].kind == ScriptDirective::Kind::poll) {
+    headless.group_calls_left = headless.script.directives[headless.next_directive].value;
+    ++headless.next_directive;
+    headless.group_end = headless.next_directive < headless.script.directives.size()
+                             ? headless.script.directives[headless.next_directive].before_key
+                             : headless.script.keys.size();
+    headless.group_armed = true;
+    if (headless.group_calls_left == 0) type_group();
   }
 }
 
@@ -84,15 +92,15 @@ bool usable_folder(const std::string& folder) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(folder, error);
   if (!std::filesystem::exists(status)) {
-    std::fprintf(stderr, "calculo: CALCULO_SNAPSHOTS: the folder %s does not exist\n", folder.c_str());
+    complain("CALCULO_SNAPSHOTS: the folder %s does not exist", folder.c_str());
     return false;
   }
   if (!std::filesystem::is_directory(status)) {
-    std::fprintf(stderr, "calculo: CALCULO_SNAPSHOTS: %s is not a folder\n", folder.c_str());
+    complain("CALCULO_SNAPSHOTS: %s is not a folder", folder.c_str());
     return false;
   }
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    std::fprintf(stderr, "calculo: CALCULO_SNAPSHOTS: the folder %s cannot be written\n", folder.c_str());
+    complain("CALCULO_SNAPSHOTS: the folder %s cannot be written", folder.c_str());
     return false;
   }
   return true;
@@ -115,7 +123,7 @@ bool read_standard_input(std::string* text) {
     } else if (count == 0) {
       return true;
     } else if (errno != EINTR) {
-      std::fprintf(stderr, "calculo: cannot read the key script from standard input: %s\n", std::strerror(errno));
+      complain("cannot read the key script from standard input: %s", std::strerror(errno));
       return false;
     }
   }
@@ -158,27 +166,20 @@ const Display headless_display = {"headless",
 
 bool headless_start(std::string_view text) {
   attach_display(headless_display);
-  snapshot_folder.clear();
-  snapshots_failed = false;
-  finished = false;
-  group_armed = false;
-  graphics_text_count = 0;
+  headless = HeadlessState{};
   ScriptError error;
-  if (!parse_key_script(text, &script, &error)) {
-    std::fprintf(stderr, "calculo: key script, line %ld, column %ld: %s\n", error.line, error.column,
-                 error.message.c_str());
+  if (!parse_key_script(text, &headless.script, &error)) {
+    complain("key script, line %ld, column %ld: %s", error.line, error.column, error.message.c_str());
     return false;
   }
   if (const char* folder = setting_value("CALCULO_SNAPSHOTS")) {
     if (!usable_folder(folder)) return false;
-    snapshot_folder = folder;
-  } else if (script.first_snap_line != 0) {
-    std::fprintf(stderr, "calculo: key script, line %ld, column %ld: {snap} needs CALCULO_SNAPSHOTS set\n",
-                 script.first_snap_line, script.first_snap_column);
+    headless.snapshot_folder = folder;
+  } else if (headless.script.first_snap_line != 0) {
+    complain("key script, line %ld, column %ld: {snap} needs CALCULO_SNAPSHOTS set", headless.script.first_snap_line,
+             headless.script.first_snap_column);
     return false;
   }
-  next_key = 0;
-  next_directive = 0;
   arm_group_if_next();
   return true;
 }
@@ -197,8 +198,8 @@ void end_if_signalled() {
 
 void headless_poll_keys() {
   end_if_signalled();
-  if (!group_armed) return;
-  if (group_calls_left > 0 && --group_calls_left > 0) return;
+  if (!headless.group_armed) return;
+  if (headless.group_calls_left > 0 && --headless.group_calls_left > 0) return;
   if (type_group()) arm_group_if_next();
 }
 
@@ -206,10 +207,10 @@ void headless_poll_keys() {
 // while a typed group waits for room; a signal must be seen at once.
 long headless_take_quiet_polls(long most) {
   if (ending_signal != 0) return 0;
-  if (!group_armed) return most;
-  const long quiet = std::min(most, group_calls_left - 1);
+  if (!headless.group_armed) return most;
+  const long quiet = std::min(most, headless.group_calls_left - 1);
   if (quiet <= 0) return 0;
-  group_calls_left -= quiet;
+  headless.group_calls_left -= quiet;
   return quiet;
 }
 
@@ -218,47 +219,44 @@ long headless_take_quiet_polls(long most) {
 void headless_wait_for_key() {
   for (;;) {
     end_if_signalled();
-    if (group_armed) {
+    if (headless.group_armed) {
       if (type_group()) arm_group_if_next();
       if (key_waiting()) return;
       continue;
     }
     if (directive_next()) {
-      const ScriptDirective& directive = script.directives[next_directive];
+      const ScriptDirective& directive = headless.script.directives[headless.next_directive];
       if (directive.kind == ScriptDirective::Kind::snap) {
-        ++next_directive;
-        write_named_snapshot(script.snapshot_names[directive.value]);
+        ++headless.next_directive;
+        write_named_snapshot(headless.script.snapshot_names[directive.value]);
       }
       arm_group_if_next();
       continue;
     }
-    if (next_key < script.keys.size()) {
-      push_key(static_cast<std::uint8_t>(script.keys[next_key]));
-      ++next_key;
+    if (headless.next_key < headless.script.keys.size()) {
+      push_key(static_cast<std::uint8_t>(headless.script.keys[headless.next_key]));
+      ++headless.next_key;
       arm_group_if_next();
       return;
     }
-    std::fprintf(stderr, "calculo: the key script ended while the program waits for a key\n");
-    std::exit(3);
+    die(kExitScriptEnded, "the key script ended while the program waits for a key");
   }
 }
 
-void headless_graphics_text_written() { ++graphics_text_count; }
+void headless_graphics_text_written() { ++headless.graphics_text_count; }
 
 void headless_shutdown() {
-  if (finished) return;
-  finished = true;
-  if (snapshot_folder.empty() || snapshots_failed) return;
+  if (headless.finished) return;
+  headless.finished = true;
+  if (headless.snapshot_folder.empty() || headless.snapshots_failed) return;
   std::string error;
-  if (!write_snapshot(snapshot_folder, "final", &error)) {
-    std::fprintf(stderr, "calculo: cannot write snapshot final: %s\n", error.c_str());
-    std::fflush(stdout);
-    _exit(2);
+  if (!write_snapshot(headless.snapshot_folder, "final", &error)) {
+    die_at_once(kExitBadInput, "cannot write snapshot final: %s", error.c_str());
   }
 }
 
 }  // namespace
 
-long headless_graphics_text_count() { return graphics_text_count; }
+long headless_graphics_text_count() { return headless.graphics_text_count; }
 
 }  // namespace platform

@@ -29,14 +29,23 @@ constexpr int kGraphicsTextRows = platform::kScreenHeight / platform::kCellHeigh
 
 // ---- the typed line --------------------------------------------------------
 
-constexpr int kLineCapacity = 126;        // characters a typed line can hold
-std::uint8_t pending[kLineCapacity + 1];  // the line and its line feed
-int pending_length = 0;
-int pending_next = 0;  // first character not yet taken by scanf
-bool last_out_of_range = false;
+constexpr int kLineCapacity = 126;  // characters a typed line can hold
 
-// Text-mode scrolls so far, so that Backspace finds its echo after a scroll.
-long scroll_count = 0;
+// What the console keeps beside the screen: the typed line, the state of
+// the key reads and the scrolls.
+struct ConsoleState {
+  std::uint8_t pending[kLineCapacity + 1] = {};  // the line and its line feed
+  int pending_length = 0;
+  int pending_next = 0;  // first character not yet taken by scanf
+  bool last_out_of_range = false;
+  // Whether the next code is the scan code of a key whose 0 was already read.
+  bool scan_code_next = false;
+  // Text-mode scrolls so far, so that Backspace finds its echo after a scroll.
+  long scroll_count = 0;
+  // Whether the keys now go into a typed line rather than to getch.
+  bool line_being_typed = false;
+};
+ConsoleState console;
 
 // ---- output ----------------------------------------------------------------
 
@@ -49,7 +58,7 @@ void scroll_up() {
   DisplayModel& m = text_model();
   std::memmove(&m.cells[0][0], &m.cells[1][0], sizeof m.cells[0] * (kTextRows - 1));
   for (auto& cell : m.cells[kTextRows - 1]) cell = platform::TextCell{' ', m.foreground, m.background};
-  ++scroll_count;
+  ++console.scroll_count;
 }
 
 void next_row() {
@@ -167,21 +176,15 @@ int write_formatted(Colours colours, LineFeed line_feed, const char* format, va_
 
 // ---- line input ------------------------------------------------------------
 
-// Whether the next code is the scan code of a key whose 0 was already read.
-bool scan_code_next = false;
-
 int read_key() {
   std::optional<int> code = platform::take_key();
   while (!code) {
     platform::attached_display().wait_for_key();
     code = platform::take_key();
   }
-  scan_code_next = !scan_code_next && *code == 0;
+  console.scan_code_next = !console.scan_code_next && *code == 0;
   return *code;
 }
-
-// Whether the keys now go into a typed line rather than to getch.
-bool line_being_typed = false;
 
 // Types one line with echo into the pending buffer, as DOS did for stdin.
 void type_line() {
@@ -190,13 +193,13 @@ void type_line() {
     long scrolls;
   };
   EchoPlace places[kLineCapacity];
-  pending_length = 0;
-  pending_next = 0;
-  line_being_typed = true;
+  console.pending_length = 0;
+  console.pending_next = 0;
+  console.line_being_typed = true;
   for (;;) {
     // A key without a character types nothing, also when getch already took
     // its first code and left only the scan code.
-    const bool scan_code = scan_code_next;
+    const bool scan_code = console.scan_code_next;
     const int key = read_key();
     if (scan_code) continue;
     if (key == 0) {
@@ -204,16 +207,16 @@ void type_line() {
       continue;
     }
     if (key == platform::kKeyEnter) {
-      line_being_typed = false;
-      pending[pending_length++] = '\n';
+      console.line_being_typed = false;
+      console.pending[console.pending_length++] = '\n';
       put_character('\n', Colours::keep_cells, LineFeed::to_column_one);
       platform::mark_changed_without_pixels();
       return;
     }
     if (key == platform::kKeyBackspace) {
-      if (pending_length == 0) continue;
-      const EchoPlace place = places[--pending_length];
-      const int row = place.row - static_cast<int>(scroll_count - place.scrolls);
+      if (console.pending_length == 0) continue;
+      const EchoPlace place = places[--console.pending_length];
+      const int row = place.row - static_cast<int>(console.scroll_count - place.scrolls);
       if (row >= 1) {
         DisplayModel& m = text_model();
         m.cursor_column = place.column;
@@ -226,9 +229,10 @@ void type_line() {
       continue;
     }
     const bool is_text = key >= ' ' || key == platform::kKeyTab;
-    if (!is_text || key == 0x7F || pending_length == kLineCapacity) continue;
-    places[pending_length] = EchoPlace{text_model().cursor_column, text_model().cursor_row, scroll_count};
-    pending[pending_length++] = static_cast<std::uint8_t>(key);
+    if (!is_text || key == 0x7F || console.pending_length == kLineCapacity) continue;
+    places[console.pending_length] =
+        EchoPlace{text_model().cursor_column, text_model().cursor_row, console.scroll_count};
+    console.pending[console.pending_length++] = static_cast<std::uint8_t>(key);
     put_character(key == platform::kKeyTab ? ' ' : static_cast<std::uint8_t>(key), Colours::keep_cells,
                   LineFeed::to_column_one);
     platform::mark_changed_without_pixels();
@@ -244,21 +248,22 @@ bool is_digit(std::uint8_t code) { return code >= '0' && code <= '9'; }
 // one non-blank character is pending.
 void skip_blanks() {
   for (;;) {
-    if (pending_next == pending_length) type_line();
-    while (pending_next < pending_length && is_blank(pending[pending_next])) ++pending_next;
-    if (pending_next < pending_length) return;
+    if (console.pending_next == console.pending_length) type_line();
+    while (console.pending_next < console.pending_length && is_blank(console.pending[console.pending_next]))
+      ++console.pending_next;
+    if (console.pending_next < console.pending_length) return;
   }
 }
 
 bool read_integer(std::int16_t* target) {
-  int at = pending_next;
+  int at = console.pending_next;
   bool negative = false;
-  if (pending[at] == '+' || pending[at] == '-') negative = pending[at++] == '-';
-  if (!is_digit(pending[at])) return false;
+  if (console.pending[at] == '+' || console.pending[at] == '-') negative = console.pending[at++] == '-';
+  if (!is_digit(console.pending[at])) return false;
   long value = 0;
   bool too_large = false;
-  for (; is_digit(pending[at]); ++at) {
-    value = value * 10 + (pending[at] - '0');
+  for (; is_digit(console.pending[at]); ++at) {
+    value = value * 10 + (console.pending[at] - '0');
     if (value > 32768) {
       value = 32768;
       too_large = true;
@@ -269,38 +274,39 @@ bool read_integer(std::int16_t* target) {
     value = 32767;
     too_large = true;
   }
-  last_out_of_range = too_large;
+  console.last_out_of_range = too_large;
   *target = static_cast<std::int16_t>(value);
-  pending_next = at;
+  console.pending_next = at;
   return true;
 }
 
 bool read_float(float* target) {
-  int at = pending_next;
+  int at = console.pending_next;
   char text[kLineCapacity + 2];
   int length = 0;
-  if (pending[at] == '+' || pending[at] == '-') text[length++] = static_cast<char>(pending[at++]);
+  if (console.pending[at] == '+' || console.pending[at] == '-')
+    text[length++] = static_cast<char>(console.pending[at++]);
   int digits = 0;
-  for (; is_digit(pending[at]); ++at, ++digits) text[length++] = static_cast<char>(pending[at]);
-  if (pending[at] == '.') {
-    text[length++] = static_cast<char>(pending[at++]);
-    for (; is_digit(pending[at]); ++at, ++digits) text[length++] = static_cast<char>(pending[at]);
+  for (; is_digit(console.pending[at]); ++at, ++digits) text[length++] = static_cast<char>(console.pending[at]);
+  if (console.pending[at] == '.') {
+    text[length++] = static_cast<char>(console.pending[at++]);
+    for (; is_digit(console.pending[at]); ++at, ++digits) text[length++] = static_cast<char>(console.pending[at]);
   }
   if (digits == 0) return false;
-  if (pending[at] == 'e' || pending[at] == 'E') {
+  if (console.pending[at] == 'e' || console.pending[at] == 'E') {
     int exponent_at = at + 1;
-    if (pending[exponent_at] == '+' || pending[exponent_at] == '-') ++exponent_at;
-    if (is_digit(pending[exponent_at])) {
-      while (at < exponent_at) text[length++] = static_cast<char>(pending[at++]);
-      for (; is_digit(pending[at]); ++at) text[length++] = static_cast<char>(pending[at]);
+    if (console.pending[exponent_at] == '+' || console.pending[exponent_at] == '-') ++exponent_at;
+    if (is_digit(console.pending[exponent_at])) {
+      while (at < exponent_at) text[length++] = static_cast<char>(console.pending[at++]);
+      for (; is_digit(console.pending[at]); ++at) text[length++] = static_cast<char>(console.pending[at]);
     }
   }
   text[length] = '\0';
   errno = 0;
   const float value = std::strtof(text, nullptr);
-  last_out_of_range = !std::isfinite(value);
+  console.last_out_of_range = !std::isfinite(value);
   *target = value;
-  pending_next = at;
+  console.pending_next = at;
   return true;
 }
 
@@ -355,18 +361,18 @@ int scanf(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
   skip_blanks();
-  last_out_of_range = false;
+  console.last_out_of_range = false;
   const bool converted =
       integer ? read_integer(va_arg(arguments, std::int16_t*)) : read_float(va_arg(arguments, float*));
   va_end(arguments);
   return converted ? 1 : 0;
 }
 
-bool scanf_out_of_range() { return last_out_of_range; }
+bool scanf_out_of_range() { return console.last_out_of_range; }
 
 void discard_pending_input() {
-  pending_length = 0;
-  pending_next = 0;
+  console.pending_length = 0;
+  console.pending_next = 0;
 }
 
 int getch() { return read_key(); }
@@ -407,16 +413,8 @@ char* itoa(int value, char* buffer, int radix) {
 
 namespace platform {
 
-bool typing_line() { return line_being_typed; }
+bool typing_line() { return console.line_being_typed; }
 
-void reset_console() {
-  pc::discard_pending_input();
-  line_being_typed = false;
-  last_out_of_range = false;
-  scan_code_next = false;
-  scroll_count = 0;
-  clear_keys();
-  reset_model();
-}
+void reset_console_state() { console = ConsoleState{}; }
 
 }  // namespace platform

@@ -57,6 +57,7 @@ char* itoa(int value, char* buffer, int radix);
 namespace platform {
 // Whether scanf is typing a line: the keys then go into it, with echo.
 bool typing_line();
-// Forgets the typed line and the screen state; used at start and by tests.
-void reset_console();
+// The console's own state as at start: no typed line, no scrolls. Part of
+// reset_pc (platform/pc/reset.h).
+void reset_console_state();
 }  // namespace platform

@@ -24,13 +24,6 @@ using platform::kScreenHeight;
 using platform::kScreenWidth;
 using platform::model;
 
-int last_status = pc::grOk;
-
-// What graphics mode covers up and closegraph gives back.
-platform::TextCell saved_cells[platform::kTextRows][platform::kTextColumns];
-int saved_cursor_column = 1;
-int saved_cursor_row = 1;
-
 bool graphics_refused_by_environment() { return platform::setting_word("CALCULO_GRAPHICS", {"on", "off"}) == 1; }
 
 bool on_screen(Coord x, Coord y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
@@ -125,18 +118,43 @@ struct ShownCells {
   std::uint8_t characters[kGraphicsTextRows][kGraphicsTextColumns];
   std::uint8_t known[kGraphicsTextRows][kGraphicsTextColumns];
 };
-ShownCells shown;
-// The pixels of the known cells; empty when left > right.
-Coord known_left = 0, known_top = 0, known_right = -1, known_bottom = -1;
+
+// A readout not yet put in place: a later one at the same place, at least
+// as long, leaves the same cells as the two of them in turn.
+struct WaitingReadout {
+  bool waiting;
+  int column, row, length;
+  double value;
+};
+
+// Everything the graphics surface keeps beside the screen model (and the
+// flag platform::console_pixels_waiting, which the model reads inline).
+struct GraphicsState {
+  int last_status = pc::grOk;
+  // What graphics mode covers up and closegraph gives back.
+  platform::TextCell saved_cells[platform::kTextRows][platform::kTextColumns] = {};
+  int saved_cursor_column = 1;
+  int saved_cursor_row = 1;
+  ShownCells shown = {};
+  // The pixels of the known cells; empty when left > right.
+  Coord known_left = 0, known_top = 0, known_right = -1, known_bottom = -1;
+  // The cells whose pixels wait for their character, the one shown holds.
+  bool cell_waiting[kGraphicsTextRows][kGraphicsTextColumns] = {};
+  std::uint16_t waiting_cells[kGraphicsTextRows * kGraphicsTextColumns] = {};  // row * columns + column, 0-based
+  int waiting_count = 0;
+  WaitingReadout waiting_readout = {};
+};
+GraphicsState graphics;
 
 void forget_shown_cells() {
   if (platform::console_pixels_waiting) platform::put_waiting_console_pixels();
-  for (Coord top = known_top; top <= known_bottom; top += platform::kCellHeight) {
-    std::uint8_t* row = shown.known[top / platform::kCellHeight];
-    std::fill(row + known_left / platform::kCellWidth, row + known_right / platform::kCellWidth + 1, 0);
+  for (Coord top = graphics.known_top; top <= graphics.known_bottom; top += platform::kCellHeight) {
+    std::uint8_t* row = graphics.shown.known[top / platform::kCellHeight];
+    std::fill(row + graphics.known_left / platform::kCellWidth, row + graphics.known_right / platform::kCellWidth + 1,
+              0);
   }
-  known_left = known_top = 0;
-  known_right = known_bottom = -1;
+  graphics.known_left = graphics.known_top = 0;
+  graphics.known_right = graphics.known_bottom = -1;
 }
 
 // The cell's 128 pixels, white glyph on black.
@@ -155,16 +173,12 @@ void fill_cell_pixels(DisplayModel& m, int column, int row, std::uint8_t charact
   }
 }
 
-// The cells whose pixels wait for their character, the one shown[] holds.
-bool cell_waiting[kGraphicsTextRows][kGraphicsTextColumns];
-std::uint16_t waiting_cells[kGraphicsTextRows * kGraphicsTextColumns];  // row * columns + column, 0-based
-int waiting_count = 0;
-
 void wait_for_pixels(int column, int row) {
-  bool& waiting = cell_waiting[row - 1][column - 1];
+  bool& waiting = graphics.cell_waiting[row - 1][column - 1];
   if (waiting) return;
   waiting = true;
-  waiting_cells[waiting_count++] = static_cast<std::uint16_t>((row - 1) * kGraphicsTextColumns + column - 1);
+  graphics.waiting_cells[graphics.waiting_count++] =
+      static_cast<std::uint16_t>((row - 1) * kGraphicsTextColumns + column - 1);
   platform::console_pixels_waiting = true;
 }
 
@@ -186,17 +200,19 @@ void wait_for_pixels(int column, int row) {
   wait_for_pixels(column, row);
   const Coord left = (column - 1) * platform::kCellWidth;
   const Coord top = (row - 1) * platform::kCellHeight;
-  if (left >= known_left && left < known_right && top >= known_top && top < known_bottom) return;  // inside already
-  if (known_left > known_right) {
-    known_left = left;
-    known_top = top;
-    known_right = left + platform::kCellWidth - 1;
-    known_bottom = top + platform::kCellHeight - 1;
+  if (left >= graphics.known_left && left < graphics.known_right && top >= graphics.known_top &&
+      top < graphics.known_bottom)
+    return;  // inside already
+  if (graphics.known_left > graphics.known_right) {
+    graphics.known_left = left;
+    graphics.known_top = top;
+    graphics.known_right = left + platform::kCellWidth - 1;
+    graphics.known_bottom = top + platform::kCellHeight - 1;
   } else {
-    known_left = std::min(known_left, left);
-    known_top = std::min(known_top, top);
-    known_right = std::max(known_right, left + platform::kCellWidth - 1);
-    known_bottom = std::max(known_bottom, top + platform::kCellHeight - 1);
+    graphics.known_left = std::min(graphics.known_left, left);
+    graphics.known_top = std::min(graphics.known_top, top);
+    graphics.known_right = std::max(graphics.known_right, left + platform::kCellWidth - 1);
+    graphics.known_bottom = std::max(graphics.known_bottom, top + platform::kCellHeight - 1);
   }
 }
 
@@ -211,31 +227,31 @@ namespace pc {
 void initgraph(std::int16_t* graphdriver, std::int16_t* graphmode, const char*) {
   // The surface is built in: there is no driver file to look for.
   if (graphdriver == nullptr || *graphdriver != DETECT) {
-    last_status = grInvalidDriver;
+    graphics.last_status = grInvalidDriver;
     return;
   }
   if (graphics_refused_by_environment()) {
-    last_status = grNotDetected;
+    graphics.last_status = grNotDetected;
     return;
   }
   platform::clear_graphics_memory();
   platform::DisplayModel& m = model();
   if (!m.graphics_mode) {
-    std::memcpy(saved_cells, m.cells, sizeof saved_cells);
-    saved_cursor_column = m.cursor_column;
-    saved_cursor_row = m.cursor_row;
+    std::memcpy(graphics.saved_cells, m.cells, sizeof graphics.saved_cells);
+    graphics.saved_cursor_column = m.cursor_column;
+    graphics.saved_cursor_row = m.cursor_row;
   }
   m.graphics_color = 15;
   m.graphics_mode = true;
   *graphdriver = VGA;
   if (graphmode) *graphmode = VGAHI;
-  last_status = grOk;
+  graphics.last_status = grOk;
   platform::mark_changed();
 }
 
 int graphresult() {
-  const int status = last_status;
-  last_status = grOk;
+  const int status = graphics.last_status;
+  graphics.last_status = grOk;
   return status;
 }
 
@@ -291,9 +307,9 @@ void outtextxy(Coord x, Coord y, const char* text) {
 void closegraph() {
   platform::DisplayModel& m = model();
   if (!m.graphics_mode) return;
-  std::memcpy(m.cells, saved_cells, sizeof m.cells);
-  m.cursor_column = saved_cursor_column;
-  m.cursor_row = saved_cursor_row;
+  std::memcpy(m.cells, graphics.saved_cells, sizeof m.cells);
+  m.cursor_column = graphics.saved_cursor_column;
+  m.cursor_row = graphics.saved_cursor_row;
   m.graphics_mode = false;
   platform::mark_changed();
 }
@@ -306,31 +322,24 @@ bool console_pixels_waiting = false;
 
 namespace {
 
-// A readout not yet put in place: a later one at the same place, at least
-// as long, leaves the same cells as the two of them in turn.
-struct WaitingReadout {
-  bool waiting;
-  int column, row, length;
-  double value;
-};
-WaitingReadout waiting_readout{};
-
 void put_waiting_readout() {
-  if (!waiting_readout.waiting) return;
-  waiting_readout.waiting = false;
+  if (!graphics.waiting_readout.waiting) return;
+  graphics.waiting_readout.waiting = false;
   char text[kSixDecimalsCapacity];
-  const int length = format_six_decimals(waiting_readout.value, text);
-  put_graphics_text(waiting_readout.column, waiting_readout.row, reinterpret_cast<const std::uint8_t*>(text), length);
+  const int length = format_six_decimals(graphics.waiting_readout.value, text);
+  put_graphics_text(graphics.waiting_readout.column, graphics.waiting_readout.row,
+                    reinterpret_cast<const std::uint8_t*>(text), length);
 }
 
 }  // namespace
 
 void put_graphics_readout(int column, int row, double value, int length) {
-  if (waiting_readout.waiting &&
-      (column != waiting_readout.column || row != waiting_readout.row || length < waiting_readout.length)) {
+  if (graphics.waiting_readout.waiting &&
+      (column != graphics.waiting_readout.column || row != graphics.waiting_readout.row ||
+       length < graphics.waiting_readout.length)) {
     put_waiting_readout();
   }
-  waiting_readout = WaitingReadout{true, column, row, length, value};
+  graphics.waiting_readout = WaitingReadout{true, column, row, length, value};
   console_pixels_waiting = true;
   // As a readout put in place: a change, and the cells known intact.
   DisplayModel& m = text_model();
@@ -343,20 +352,20 @@ void put_waiting_console_pixels() {
   put_waiting_readout();
   console_pixels_waiting = false;
   DisplayModel& m = text_model();
-  for (int at = 0; at < waiting_count; ++at) {
-    const int row = waiting_cells[at] / kGraphicsTextColumns;
-    const int column = waiting_cells[at] % kGraphicsTextColumns;
-    cell_waiting[row][column] = false;
-    fill_cell_pixels(m, column + 1, row + 1, shown.characters[row][column]);
+  for (int at = 0; at < graphics.waiting_count; ++at) {
+    const int row = graphics.waiting_cells[at] / kGraphicsTextColumns;
+    const int column = graphics.waiting_cells[at] % kGraphicsTextColumns;
+    graphics.cell_waiting[row][column] = false;
+    fill_cell_pixels(m, column + 1, row + 1, graphics.shown.characters[row][column]);
   }
-  waiting_count = 0;
+  graphics.waiting_count = 0;
 }
 
 void draw_graphics_text_cell(int column, int row, std::uint8_t character) {
   if (!valid_text_cell(column, row)) return;
   put_waiting_readout();
   record_text_cell(column, row, character);
-  shown.characters[row - 1][column - 1] = character;
+  graphics.shown.characters[row - 1][column - 1] = character;
   put_waiting_console_pixels();
   mark_changed();
 }
@@ -370,8 +379,8 @@ void put_graphics_text(int column, int row, const std::uint8_t* characters, int 
   if (count <= 0 || !valid_text_cell(column, row) || !valid_text_cell(column + count - 1, row)) return;
   DisplayModel& m = text_model();
   if (m.text_cells_generation != m.generation) forget_shown_cells();
-  std::uint8_t* shown_characters = &shown.characters[row - 1][column - 1];
-  std::uint8_t* known = &shown.known[row - 1][column - 1];
+  std::uint8_t* shown_characters = &graphics.shown.characters[row - 1][column - 1];
+  std::uint8_t* known = &graphics.shown.known[row - 1][column - 1];
   // A readout usually changes one or two of its digits.
   for (int at = 0; at < count; ++at) {
     if (known[at] != 0 && shown_characters[at] == characters[at]) continue;
@@ -383,9 +392,15 @@ void put_graphics_text(int column, int row, const std::uint8_t* characters, int 
   m.text_cells_generation = m.generation;
 }
 
+void reset_graphics_state() {
+  graphics = GraphicsState{};
+  console_pixels_waiting = false;
+}
+
 void mark_pixels_changed(Coord left, Coord top, Coord right, Coord bottom) {
   DisplayModel& m = model();
-  const bool over_text = left <= known_right && right >= known_left && top <= known_bottom && bottom >= known_top;
+  const bool over_text = left <= graphics.known_right && right >= graphics.known_left && top <= graphics.known_bottom &&
+                         bottom >= graphics.known_top;
   const bool text_intact = m.text_cells_generation == m.generation && !over_text;
   ++m.generation;
   if (text_intact) m.text_cells_generation = m.generation;

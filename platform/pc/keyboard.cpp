@@ -3,38 +3,44 @@
 namespace platform {
 
 namespace {
-constexpr int kCapacity = 256;
-int codes[kCapacity];
-int head = 0;   // next to take
-int count = 0;  // waiting
+
+// The whole keyboard: a ring of the codes waiting.
+struct KeyboardState {
+  static constexpr int kCapacity = 256;
+  int codes[kCapacity] = {};
+  int head = 0;   // next to take
+  int count = 0;  // waiting
+};
+KeyboardState keyboard;
+
 }  // namespace
 
 bool push_key(int code) {
-  if (count == kCapacity) return false;
-  codes[(head + count) % kCapacity] = code & 0xFF;
-  ++count;
+  if (keyboard.count == KeyboardState::kCapacity) return false;
+  keyboard.codes[(keyboard.head + keyboard.count) % KeyboardState::kCapacity] = code & 0xFF;
+  ++keyboard.count;
   return true;
 }
 
 void push_extended_key(int scan_code) {
-  if (count > kCapacity - 2) return;
+  if (keyboard.count > KeyboardState::kCapacity - 2) return;
   push_key(0);
   push_key(scan_code);
 }
 
-bool key_waiting() { return count > 0; }
+bool key_waiting() { return keyboard.count > 0; }
 
 std::optional<int> take_key() {
-  if (count == 0) return std::nullopt;
-  const int code = codes[head];
-  head = (head + 1) % kCapacity;
-  --count;
+  if (keyboard.count == 0) return std::nullopt;
+  const int code = keyboard.codes[keyboard.head];
+  keyboard.head = (keyboard.head + 1) % KeyboardState::kCapacity;
+  --keyboard.count;
   return code;
 }
 
 void clear_keys() {
-  head = 0;
-  count = 0;
+  keyboard.head = 0;
+  keyboard.count = 0;
 }
 
 }  // namespace platform

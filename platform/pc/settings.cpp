@@ -1,9 +1,10 @@
 #include "platform/pc/settings.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "platform/pc/exit_status.h"
 
 namespace platform {
 
@@ -23,8 +24,7 @@ int setting_word(const char* variable, std::initializer_list<const char*> words)
     choices += word;
     ++index;
   }
-  std::fprintf(stderr, "calculo: %s must be %s, not \"%s\"\n", variable, choices.c_str(), value);
-  std::exit(2);
+  die(kExitBadInput, "%s must be %s, not \"%s\"", variable, choices.c_str(), value);
 }
 
 long setting_number(const char* variable, long fallback, long largest, const char* meaning) {
@@ -37,9 +37,8 @@ long setting_number(const char* variable, long fallback, long largest, const cha
     number = number * 10 + (*digit - '0');
   }
   if (!valid || number > largest) {
-    std::fprintf(stderr, "calculo: %s must be %s: a whole number from 0 to %ld in plain digits, not \"%s\"\n", variable,
-                 meaning, largest, value);
-    std::exit(2);
+    die(kExitBadInput, "%s must be %s: a whole number from 0 to %ld in plain digits, not \"%s\"", variable, meaning,
+        largest, value);
   }
   return number;
 }

@@ -2,10 +2,11 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/pc/exit_status.h"
 
 namespace platform {
 
@@ -52,17 +53,17 @@ const Display* load_display_module(const char* name) {
   if (!module) {
     const char* failure = dlerror();
     if (const char* package = package_for(name, failure ? failure : "")) {
-      std::fprintf(stderr, "calculo: the %s display needs the Debian package %s (%s)\n", name, package, failure);
+      complain("the %s display needs the Debian package %s (%s)", name, package, failure);
     } else {
-      std::fprintf(stderr, "calculo: the %s display is missing (%s); it comes with the Debian package calculo\n", name,
-                   failure ? failure : path.c_str());
+      complain("the %s display is missing (%s); it comes with the Debian package calculo", name,
+               failure ? failure : path.c_str());
     }
     return nullptr;
   }
   using Entry = const Display* (*)();
   const auto entry = reinterpret_cast<Entry>(dlsym(module, kDisplayModuleEntry));
   if (!entry) {
-    std::fprintf(stderr, "calculo: %s is not a display module of calculo\n", path.c_str());
+    complain("%s is not a display module of calculo", path.c_str());
     return nullptr;
   }
   return entry();

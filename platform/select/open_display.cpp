@@ -3,13 +3,14 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/headless/headless.h"
 #include "platform/pc/attach.h"
 #include "platform/pc/console.h"
+#include "platform/pc/exit_status.h"
+#include "platform/pc/reset.h"
 #include "platform/pc/settings.h"
 #include "platform/select/display_module.h"
 #include "platform/shared/pace.h"
@@ -26,11 +27,6 @@ bool graphical_session() {
 
 bool on_terminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-[[noreturn]] void fail(const char* message) {
-  std::fprintf(stderr, "calculo: %s\n", message);
-  std::exit(2);
-}
-
 void shutdown_attached_display() { attached_display().shutdown(); }
 
 // Attaches and opens the display; false when it cannot be used.
@@ -43,14 +39,14 @@ bool try_display(const Display* display) {
 // A module that cannot be loaded is as final as a bad setting.
 const Display& module_or_fail(const char* name) {
   const Display* display = load_display_module(name);
-  if (!display) std::exit(2);
+  if (!display) std::exit(kExitBadInput);
   return *display;
 }
 
 }  // namespace
 
 void open_display() {
-  reset_console();
+  reset_pc();
   // Every setting is checked before anything starts, whichever display
   // reads it later.
   const int chosen = setting_word("CALCULO_DISPLAY", {"window", "terminal", "headless"});
@@ -67,11 +63,11 @@ void open_display() {
   } else if (on_terminal()) {
     opened = try_display(&module_or_fail("terminal"));
   } else {
-    fail(
+    die(kExitBadInput,
         "no display: there is no graphical session and no terminal "
         "(set CALCULO_DISPLAY=headless to drive the program with a key script)");
   }
-  if (!opened) std::exit(2);
+  if (!opened) std::exit(kExitBadInput);
   std::atexit(shutdown_attached_display);
 }
 

@@ -9,17 +9,27 @@
 #include <vector>
 
 #include "platform/pc/model.h"
+#include "platform/shared/error_reason.h"
 #include "platform/shared/staged_file.h"
 
 namespace platform {
 
+namespace {
+
+// libpng's own handlers print a line of their own before ours; the reason
+// is in errno.
+[[noreturn]] void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quiet_warning(png_structp, png_const_charp) {}
+
+}  // namespace
+
 bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int height, std::string* error,
                const Rgb (&palette)[16]) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, nullptr);
-    *error = "out of memory";
+    *error = error_reason(ENOMEM);
     return false;
   }
   // Made before the jump point: a libpng error jumps back past everything
@@ -29,7 +39,7 @@ bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int heig
   if (setjmp(png_jmpbuf(png))) {
     const int reason = errno;
     png_destroy_write_struct(&png, &info);
-    *error = reason != 0 ? std::strerror(reason) : "the PNG could not be written";
+    *error = reason != 0 ? error_reason(reason) : "no se pudo escribir la imagen PNG";
     return false;
   }
   png_init_io(png, file);
@@ -67,8 +77,12 @@ bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int heig
 bool write_png(const char* path, const std::uint8_t* indices, int width, int height, std::string* error,
                const Rgb (&palette)[16]) {
   StagedFile file;
-  return file.open(path, error) && write_png(file.stream(), indices, width, height, error, palette) &&
-         file.close(error) && file.replace_final(error);
+  if (!file.open(path, error)) return false;
+  if (!write_png(file.stream(), indices, width, height, error, palette)) {
+    *error = std::string(path) + ": " + *error;
+    return false;
+  }
+  return file.close(error) && file.replace_final(error);
 }
 
 }  // namespace platform

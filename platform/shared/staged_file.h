@@ -1,8 +1,15 @@
-// Files that appear complete or not at all. A staged file is written under
-// a temporary name in the folder of its final name and only then put in
-// place, so that a full disk or a failed write leaves whatever was there
-// before, and a symbolic link at the final name is replaced, never followed.
+// Files that appear complete or not at all. A staged file is written as an
+// unnamed file in the folder of its final name (or, where the file system
+// cannot make one, under a short temporary name) and only then put in
+// place, flushed to the disk before and after, so that a full disk, a size
+// limit, a failed write or a power cut leaves whatever was there before.
+// Only a regular file, a symbolic link (replaced, never followed) or
+// nothing is replaced: a device, a FIFO, a socket or a folder at the final
+// name is refused, and so is a file its owner made read-only. A replaced
+// file keeps its permissions.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdio>
 #include <string>
@@ -20,10 +27,11 @@ class StagedFile {
   // Creates the temporary file beside final_path (which is not touched).
   bool open(const std::string& final_path, std::string* error);
   std::FILE* stream() { return file_; }
-  // Writes out and closes the temporary file; false when any of it failed.
+  // Writes out, flushes to the disk and closes the stream; false when any
+  // of it failed.
   bool close(std::string* error);
 
-  // Renames the closed file to its final name, replacing what is there.
+  // Puts the closed file at its final name, replacing what is there.
   bool replace_final(std::string* error);
   // Puts the closed file at final_path only if nothing (not even a dangling
   // link) has that name; *taken says the name was in use.
@@ -31,10 +39,14 @@ class StagedFile {
 
  private:
   void discard();
+  bool give_name(std::string* error);
+  bool copy_to_new_file(const std::string& final_path, bool* taken, std::string* error);
 
   std::string final_path_;
-  std::string temporary_path_;
+  std::string temporary_path_;  // empty while the file has no name
   std::FILE* file_ = nullptr;
+  int descriptor_ = -1;  // kept after the stream is closed, to name the file
+  mode_t mode_ = 0666;
 };
 
 // Writes text to path through a staged file, replacing what was there.

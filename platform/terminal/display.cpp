@@ -35,8 +35,6 @@ constexpr Nanoseconds kTextFrameInterval = kSecond / 30;
 constexpr Nanoseconds kSymbolFrameInterval = kSecond / 20;
 constexpr Nanoseconds kPixelFrameInterval = kSecond / 10;  // whole pictures are heavy to send
 constexpr Nanoseconds kInputInterval = 5 * kMillisecond;   // how often kbhit looks at the terminal
-constexpr Nanoseconds kPaceSlack = 2 * kMillisecond;       // readouts may run this far ahead
-constexpr Nanoseconds kPaceCatchUp = 20 * kMillisecond;    // later than this, the pace starts afresh
 
 constexpr int kInput = STDIN_FILENO;
 constexpr int kOutput = STDOUT_FILENO;
@@ -84,8 +82,7 @@ Nanoseconds next_input_check = 0;
 
 // ---- pace -------------------------------------------------------------------
 
-long readouts_per_second = 0;
-Nanoseconds next_readout = 0;
+ReadoutPace readouts;
 
 void write_all(const char* data, std::size_t length) {
   while (length > 0) {
@@ -409,7 +406,7 @@ bool terminal_open() {
                  terminal_type && *terminal_type ? terminal_type : "not set");
     return false;
   }
-  readouts_per_second = readout_pace_per_second();
+  readouts.start();
   if (tcgetattr(kInput, &saved_modes) != 0) {
     std::fprintf(stderr, "calculo: cannot read the terminal's settings: %s\n", std::strerror(errno));
     return false;
@@ -462,14 +459,13 @@ void terminal_wait_for_key() {
 
 void terminal_graphics_text_written() {
   terminal_poll_keys();
-  if (readouts_per_second == 0) return;
+  if (!readouts.paced()) return;
   Nanoseconds time = monotonic_now();
-  if (next_readout < time - kPaceCatchUp) next_readout = time;
-  next_readout += kSecond / readouts_per_second;
+  const Nanoseconds due = readouts.next_due(time);
   // Sleep off the lead, still reading keys: a key press must cut the sweep
   // short at once.
-  while (!key_waiting() && next_readout - time > kPaceSlack) {
-    Nanoseconds until = next_readout - time;
+  while (!key_waiting() && due - time >= kSmallestSleep) {
+    Nanoseconds until = due - time;
     if (needs_present() && next_frame - time < until) until = next_frame > time ? next_frame - time : 0;
     wait_for_input(until);
     time = monotonic_now();

@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/pc/exit_status.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
@@ -32,46 +33,39 @@ constexpr const char* kTitle = "Cálculo Diferencial";
 // Events are looked at this often while the program polls, so that kbhit
 // sees a key well within one frame.
 constexpr Nanoseconds kEventInterval = 2 * kMillisecond;
-// At most about 60 frames a second.
-constexpr Nanoseconds kFrameInterval = kSecond / 60;
-// The cursor shows for half of each blink, two blinks a second.
-constexpr Nanoseconds kBlinkHalf = 250 * kMillisecond;
 // A title message stays this long.
 constexpr Nanoseconds kTitleMessageTime = 2 * kSecond;
-// A paced sweep sleeps only once it is this far ahead of its pace.
-constexpr Nanoseconds kSmallestSleep = 1 * kMillisecond;
-// A pace that fell this far behind (the program waited, or drew a curve)
-// starts again from now instead of catching up at full speed.
-constexpr Nanoseconds kPaceSlack = 50 * kMillisecond;
 
-SDL_Window* window = nullptr;
-// The picture as colour indices, and a 32-bit copy of the window's pixels
-// for windows whose own pixels are not 32-bit.
+// The picture as colour indices, painted afresh at every present.
 std::uint8_t indices[kPictureCapacity];
-SDL_Surface* pixels_32 = nullptr;
 
-// What the window shows now.
-std::uint64_t shown_generation = 0;
-bool shown_cursor = false;
-bool must_present = true;  // the window itself needs a new frame
-Nanoseconds last_present = 0;
-
-Nanoseconds next_event_check = 0;
-Nanoseconds title_restore_at = 0;  // 0: the title is the plain one
-Notice notice;                     // the title's message over the picture, seen in full screen too
-
-long readouts_per_second = 0;
-Nanoseconds readout_interval = 0;
-Nanoseconds next_readout = 0;
+// The whole of the display but that scratch picture.
+struct WindowState {
+  SDL_Window* window = nullptr;
+  // A 32-bit copy of the window's pixels for windows whose own pixels are
+  // not 32-bit.
+  SDL_Surface* pixels_32 = nullptr;
+  // What the window shows now.
+  std::uint64_t shown_generation = 0;
+  bool shown_cursor = false;
+  bool must_present = true;  // the window itself needs a new frame
+  PresentPace presents;
+  Nanoseconds next_event_check = 0;
+  Nanoseconds title_restore_at = 0;  // 0: the title is the plain one
+  Notice notice;                     // the title's message over the picture, seen in full screen too
+  ReadoutPace readouts;
+};
+WindowState window_state;
 
 Nanoseconds now() { return monotonic_now(); }
 
 // ---- presenting ------------------------------------------------------------
 
-bool cursor_on_at(Nanoseconds time) { return !model().graphics_mode && (time / kBlinkHalf) % 2 == 0; }
+bool cursor_on_at(Nanoseconds time) { return !model().graphics_mode && cursor_blink_on(time); }
 
 bool picture_stale(Nanoseconds time) {
-  return must_present || model().generation != shown_generation || cursor_on_at(time) != shown_cursor;
+  return window_state.must_present || model().generation != window_state.shown_generation ||
+         cursor_on_at(time) != window_state.shown_cursor;
 }
 
 // The window's pixels covered by the cursor's underline, with a margin.
@@ -104,25 +98,25 @@ void fill_bars(SDL_Surface* surface, PictureRect place) {
 // of it, or only around the cursor when nothing but its blink changed.
 void present(Nanoseconds time) {
   const bool cursor_on = cursor_on_at(time);
-  const bool blink_only = !must_present && model().generation == shown_generation;
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  last_present = time;  // a failure, too, waits for the next frame to try again
+  const bool blink_only = !window_state.must_present && model().generation == window_state.shown_generation;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_state.window);
+  window_state.presents.presented(time);  // a failure, too, waits for the next frame to try again
   if (!surface) return;
   SDL_Surface* target = surface;
   if (surface->format->BytesPerPixel != 4) {
-    if (!pixels_32 || pixels_32->w != surface->w || pixels_32->h != surface->h) {
-      SDL_FreeSurface(pixels_32);
-      pixels_32 = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
-      if (!pixels_32) return;  // tried again at the next frame
+    if (!window_state.pixels_32 || window_state.pixels_32->w != surface->w || window_state.pixels_32->h != surface->h) {
+      SDL_FreeSurface(window_state.pixels_32);
+      window_state.pixels_32 = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!window_state.pixels_32) return;  // tried again at the next frame
     }
-    target = pixels_32;
+    target = window_state.pixels_32;
   }
   std::uint32_t colours[16];
   for (int index = 0; index < 16; ++index) {
     colours[index] = SDL_MapRGB(target->format, kPalette[index].red, kPalette[index].green, kPalette[index].blue);
   }
   const int height = paint_picture(indices, cursor_on);
-  notice.paint(indices, height);
+  window_state.notice.paint(indices, height);
   const PictureRect place = letterbox(target->w, target->h);
   if (!blink_only) fill_bars(target, place);
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
@@ -133,37 +127,37 @@ void present(Nanoseconds time) {
     SDL_Rect area = cursor_area(place);
     const SDL_Rect whole{0, 0, surface->w, surface->h};
     SDL_Rect visible;
-    if (SDL_IntersectRect(&area, &whole, &visible)) SDL_UpdateWindowSurfaceRects(window, &visible, 1);
+    if (SDL_IntersectRect(&area, &whole, &visible)) SDL_UpdateWindowSurfaceRects(window_state.window, &visible, 1);
   } else {
-    SDL_UpdateWindowSurface(window);
+    SDL_UpdateWindowSurface(window_state.window);
   }
-  shown_generation = model().generation;
-  shown_cursor = cursor_on;
-  must_present = false;
-  last_present = time;
+  window_state.shown_generation = model().generation;
+  window_state.shown_cursor = cursor_on;
+  window_state.must_present = false;
+  window_state.presents.presented(time);
 }
 
 void present_if_due(Nanoseconds time) {
-  if (picture_stale(time) && time - last_present >= kFrameInterval) present(time);
+  if (picture_stale(time) && window_state.presents.due(time)) present(time);
 }
 
 // ---- the title -------------------------------------------------------------
 
 void show_title_message(const std::string& message, Nanoseconds time) {
   const std::string title = std::string(kTitle) + " - " + message;
-  SDL_SetWindowTitle(window, title.c_str());
-  title_restore_at = time + kTitleMessageTime;
+  SDL_SetWindowTitle(window_state.window, title.c_str());
+  window_state.title_restore_at = time + kTitleMessageTime;
 }
 
 void show_notice(const std::string& message, Nanoseconds time) {
-  notice.show(message, time + kTitleMessageTime);
-  must_present = true;
+  window_state.notice.show(message, time + kTitleMessageTime);
+  window_state.must_present = true;
 }
 
 void restore_title_if_due(Nanoseconds time) {
-  if (title_restore_at != 0 && time >= title_restore_at) {
-    SDL_SetWindowTitle(window, kTitle);
-    title_restore_at = 0;
+  if (window_state.title_restore_at != 0 && time >= window_state.title_restore_at) {
+    SDL_SetWindowTitle(window_state.window, kTitle);
+    window_state.title_restore_at = 0;
   }
 }
 
@@ -174,7 +168,7 @@ void save_picture(Nanoseconds time) {
   std::string name, error;
   if (!save_picture_as_new_file("", picture_stem(std::time(nullptr)), indices, height, &name, &error)) {
     show_title_message("no se pudo guardar la imagen: " + error, time);
-    show_notice("No se pudo guardar la imagen: " + error, time);
+    show_notice(save_failure_notice(error), time);
     return;
   }
   std::error_code no_folder;
@@ -187,9 +181,9 @@ void save_picture(Nanoseconds time) {
 // ---- events ----------------------------------------------------------------
 
 void toggle_full_screen() {
-  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  must_present = true;
+  const bool full = (SDL_GetWindowFlags(window_state.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  window_state.must_present = true;
 }
 
 void handle_key_down(const SDL_KeyboardEvent& press) {
@@ -218,10 +212,10 @@ void handle_text(const char* text) {
 
 void handle_event(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: std::exit(0);
+    case SDL_QUIT: std::exit(kExitSuccess);
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) std::exit(0);
-      must_present = true;
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) std::exit(kExitSuccess);
+      window_state.must_present = true;
       break;
     case SDL_KEYDOWN: handle_key_down(event.key); break;
     case SDL_TEXTINPUT: handle_text(event.text.text); break;
@@ -236,25 +230,21 @@ void handle_waiting_events() {
 
 // Events, the title and the picture, brought up to date.
 void service(Nanoseconds time) {
-  next_event_check = time + kEventInterval;
+  window_state.next_event_check = time + kEventInterval;
   handle_waiting_events();
   restore_title_if_due(time);
-  if (notice.expire(time)) must_present = true;
+  if (window_state.notice.expire(time)) window_state.must_present = true;
   present_if_due(time);
 }
 
 // How long a wait for a key may sleep before the window needs attention.
 int wait_timeout_ms(Nanoseconds time) {
-  Nanoseconds until = kSecond;
-  if (picture_stale(time)) {
-    until = last_present + kFrameInterval - time;
-  } else if (!model().graphics_mode) {
-    until = kBlinkHalf - time % kBlinkHalf;
-  }
-  if (title_restore_at != 0 && title_restore_at - time < until) until = title_restore_at - time;
-  if (notice.shown() && notice.ends_at() - time < until) until = notice.ends_at() - time;
-  if (until < kMillisecond) return 1;
-  return static_cast<int>((until + kMillisecond - 1) / kMillisecond);
+  Nanoseconds until = window_state.presents.until_needed(time, picture_stale(time), !model().graphics_mode);
+  if (window_state.title_restore_at != 0 && window_state.title_restore_at - time < until)
+    until = window_state.title_restore_at - time;
+  if (window_state.notice.shown() && window_state.notice.ends_at() - time < until)
+    until = window_state.notice.ends_at() - time;
+  return sleep_milliseconds(until);
 }
 
 bool session_offers(const char* variable) {
@@ -300,41 +290,40 @@ void answer_lost_x_connection() {
 }
 
 void close_sdl() {
-  if (pixels_32) SDL_FreeSurface(pixels_32);
-  if (window) SDL_DestroyWindow(window);
-  pixels_32 = nullptr;
-  window = nullptr;
+  if (window_state.pixels_32) SDL_FreeSurface(window_state.pixels_32);
+  if (window_state.window) SDL_DestroyWindow(window_state.window);
+  window_state.pixels_32 = nullptr;
+  window_state.window = nullptr;
   SDL_Quit();
 }
 
 void fail_to_open(const char* what) {
-  std::fprintf(stderr, "calculo: cannot open the window: %s: %s\n", what, SDL_GetError());
+  complain("cannot open the window: %s: %s", what, SDL_GetError());
   close_sdl();
 }
 
 }  // namespace
 
 bool window_open() {
-  readouts_per_second = readout_pace_per_second();
-  readout_interval = readouts_per_second > 0 ? kSecond / readouts_per_second : 0;
+  window_state = WindowState{};
+  window_state.readouts.start();
   // Signals keep their usual meaning; the desktop's screen saver may run.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (!choose_video_driver()) {
-    std::fprintf(stderr, "calculo: cannot open the window: no desktop (DISPLAY and WAYLAND_DISPLAY are unset)\n");
+    complain("cannot open the window: no desktop (DISPLAY and WAYLAND_DISPLAY are unset)");
     return false;
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const char* desktop = session_offers("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
-    std::fprintf(stderr, "calculo: cannot open the window on %s: %s\n", desktop ? desktop : "the desktop",
-                 SDL_GetError());
+    complain("cannot open the window on %s: %s", desktop ? desktop : "the desktop", SDL_GetError());
     return false;
   }
   if (unseen_video_driver(SDL_GetCurrentVideoDriver())) {
-    std::fprintf(stderr,
-                 "calculo: cannot open the window: the SDL video driver %s shows nothing (unset SDL_VIDEODRIVER, "
-                 "or use CALCULO_DISPLAY=headless to run without a screen)\n",
-                 SDL_GetCurrentVideoDriver());
+    complain(
+        "cannot open the window: the SDL video driver %s shows nothing (unset SDL_VIDEODRIVER, "
+        "or use CALCULO_DISPLAY=headless to run without a screen)",
+        SDL_GetCurrentVideoDriver());
     SDL_Quit();
     return false;
   }
@@ -348,25 +337,25 @@ bool window_open() {
   SDL_Rect usable{0, 0, kPictureWidth, kPictureHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kPictureWidth, kPictureHeight};
   const int scale = start_scale(usable.w, usable.h);
-  window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * scale,
-                            kPictureHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) {
+  window_state.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * scale,
+                                         kPictureHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_state.window) {
     fail_to_open("no window");
     return false;
   }
-  if (!SDL_GetWindowSurface(window)) {
+  if (!SDL_GetWindowSurface(window_state.window)) {
     fail_to_open("no pixels for the window");
     return false;
   }
   SDL_StartTextInput();
-  must_present = true;
+  window_state.must_present = true;
   present(now());
   return true;
 }
 
 void window_poll_keys() {
   const Nanoseconds time = now();
-  if (time >= next_event_check) service(time);
+  if (time >= window_state.next_event_check) service(time);
 }
 
 void window_wait_for_key() {
@@ -377,29 +366,27 @@ void window_wait_for_key() {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, wait_timeout_ms(now()))) handle_event(event);
   }
-  next_readout = 0;
+  window_state.readouts.restart();
 }
 
 void window_graphics_text_written() {
-  if (readout_interval == 0) return;
+  if (!window_state.readouts.paced() || key_waiting()) return;
   Nanoseconds time = now();
-  if (key_waiting()) return;
-  if (next_readout < time - kPaceSlack) next_readout = time;
-  next_readout += readout_interval;
+  const Nanoseconds due = window_state.readouts.next_due(time);
   while (!key_waiting()) {
-    Nanoseconds ahead = next_readout - time;
+    Nanoseconds ahead = due - time;
     if (ahead < kSmallestSleep) return;
     if (ahead > kEventInterval) ahead = kEventInterval;
     sleep_for(ahead);
     time = now();
-    if (time >= next_event_check) service(time);
+    if (time >= window_state.next_event_check) service(time);
   }
 }
 
 void window_present_now() { present(now()); }
 
 void window_resize(int width, int height) {
-  SDL_SetWindowSize(window, width, height);
+  SDL_SetWindowSize(window_state.window, width, height);
   handle_waiting_events();
 }
 

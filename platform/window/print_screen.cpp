@@ -40,4 +40,9 @@ bool save_picture_as_new_file(const std::string& folder, const std::string& stem
   return false;
 }
 
+std::string save_failure_notice(const std::string& error) {
+  const std::size_t colon = error.rfind(": ");
+  return "No se pudo guardar la imagen: " + (colon == std::string::npos ? error : error.substr(colon + 2));
+}
+
 }  // namespace platform

@@ -18,4 +18,8 @@ std::string picture_stem(std::time_t seconds);
 bool save_picture_as_new_file(const std::string& folder, const std::string& stem, const std::uint8_t* indices,
                               int height, std::string* name, std::string* error);
 
+// The notice bar's line for a failed save: the reason, without the file's
+// name, so that it fits the bar whole.
+std::string save_failure_notice(const std::string& error);
+
 }  // namespace platform

@@ -13,28 +13,8 @@ import {
   decodePng, headlessScreens, headlessSnapshots, launchChromium, palette, pictureDifference, readIdleCanvas, serveSite,
   siteFolder,
 } from "./harness.mjs";
+import { ending, journey, journeyScript } from "./journey.mjs";
 
-// Each screen, and the keys typed since the one before it.
-const journey = [
-  ["title", ""],
-  ["menu", "x"],
-  ["refusal", "3\n"],
-  ["menu_again", "x"],
-  ["coefficient_a", "1\n"],
-  ["entered", "0\n0\n1\n0\n-3\n0\n"],  // x³ − 3x
-  ["derived", "2\n"],
-  ["scale", "3\n"],
-  ["function_graph", "50\n"],
-  ["menu_after_function", "x"],
-  ["derivative_graph", "4\n50\n"],
-  ["menu_after_derivative", "x"],
-  ["both_graphs", "5\n50\n"],
-  ["menu_after_both", "x"],
-  ["information", "6\n"],
-  ["information_graphs", "G"],
-  ["menu_after_information", "x"],
-];
-const ending = "7\n";
 // Screens whose picture "Guardar imagen" saves, in text and graphics mode.
 const savedScreens = new Set(["menu", "function_graph"]);
 // The screens drawn at the typed scale, whose text copy names it.
@@ -46,9 +26,8 @@ let expected;
 let expectedTexts;
 
 before(async () => {
-  const script = journey.map(([name, keys]) => `${keys}{snap ${name}}`).join("") + ending;
   // "final": the headless display's picture as the program ends.
-  const screens = headlessScreens(script, [...journey.map(([name]) => name), "final"]);
+  const screens = headlessScreens(journeyScript, [...journey.map(([name]) => name), "final"]);
   expected = Object.fromEntries(Object.entries(screens).map(([name, { picture }]) => [name, picture]));
   expectedTexts = Object.fromEntries(Object.entries(screens).map(([name, { text }]) => [name, text]));
   site = await serveSite();

@@ -70,11 +70,21 @@ console.log(`title screen after loading began: median ${median(starts).toFixed(0
   await page.close();
 }
 
-// Each graph from Enter to the closing wait: x³ − 3x at scale 50, and the
-// slowest input, every coefficient 0 at scale 1.
-const cases = [["x³ − 3x at scale 50", "0\n0\n1\n0\n-3\n0\n", "50"], ["all 0 at scale 1", "0\n0\n0\n0\n0\n0\n", "1"]];
-for (const [label, coefficients, scale] of cases) {
-  for (const [speed, pace] of [["0", "unpaced"], ["4000", "4000 readouts a second"]]) {
+// Each graph from Enter to the closing wait: x³ − 3x at scale 50, every
+// coefficient 0 at scale 1, and the slowest inputs found, polynomials close
+// to 0 whose tangents tilt across a row or two (unpaced only).
+const cases = [
+  ["x³ − 3x at scale 50", "0\n0\n1\n0\n-3\n0\n", "50", true],
+  ["all 0 at scale 1", "0\n0\n0\n0\n0\n0\n", "1", true],
+  ["0.00001x at scale 1", "0\n0\n0\n0\n1e-5\n0\n", "1", false],
+  ["-1.05e-35x⁵ − 3.16e-29x⁴ − 6.91e-14x³ + 3.13e-20x² − 7.13e-23x at scale 1",
+   "-1.05e-35\n-3.16e-29\n-6.91e-14\n3.13e-20\n-7.13e-23\n0\n", "1", false],
+  ["the search's slowest at scale 1",
+   "-2.07274995e-19\n9.06271237e-30\n1.09481914e-27\n-2.35894236e-27\n-3.64142919e-21\n-1.20464304e-39\n", "1",
+   false],
+];
+for (const [label, coefficients, scale, paced] of cases) {
+  for (const [speed, pace] of paced ? [["0", "unpaced"], ["4000", "4000 readouts a second"]] : [["0", "unpaced"]]) {
     const page = await browser.newPage();
     await page.goto(`${site.url}?speed=${speed}`);
     const entered = `x1\n${coefficients}2\n`;

@@ -38,8 +38,19 @@ TEST(CommandLine, HelpNamesEveryOptionAndSettingInSpanish) {
                            "Uso:",
                            "Opciones",
                            "Variables de entorno",
-                           "Estado de salida"}) {
+                           "Estado de salida",
+                           "Ejemplos",
+                           "funcion",
+                           "derivada",
+                           "ambas",
+                           "informacion",
+                           "lo reemplaza",
+                           "\n  4  "}) {
     EXPECT_NE(run.output.find(word), std::string::npos) << word;
+  }
+  // Plain words for teachers: none of the developers'.
+  for (const char* word : {"barrido", "pantalla headless", "guion", "snapshot", "captura", "script"}) {
+    EXPECT_EQ(run.output.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(e2e::run_command({"-h"}).output, run.output);
   // It fits an 80-column terminal: no line of more than 79 characters.
@@ -92,19 +103,19 @@ TEST(PointsCommand, TableOfTheCubic) {
             "Y = X³ - 3X\n"
             "\n"
             "Cortes con el eje X (f(x) = 0)\n"
-            "               x           f(x)\n"
-            "         -1.7321         0.0000   cruza el eje\n"
-            "          0.0000         0.0000   cruza el eje\n"
-            "          1.7321         0.0000   cruza el eje\n"
+            "   x          f(x)\n"
+            "  -1.73205    0   cruza el eje\n"
+            "   0          0   cruza el eje\n"
+            "   1.73205    0   cruza el eje\n"
             "\n"
             "Puntos críticos (f'(x) = 0)\n"
-            "               x           f(x)\n"
-            "         -1.0000         2.0000   máximo\n"
-            "          1.0000        -2.0000   mínimo\n"
+            "   x          f(x)\n"
+            "  -1          2   máximo\n"
+            "   1         -2   mínimo\n"
             "\n"
             "Puntos de inflexión (f''(x) cambia de signo)\n"
-            "               x           f(x)\n"
-            "          0.0000         0.0000   inflexión: la concavidad cambia\n");
+            "   x          f(x)\n"
+            "   0          0   inflexión: la concavidad cambia\n");
 }
 
 TEST(PointsCommand, WhereTheMarksMisleadAndWhatIsTrueOfEveryX) {
@@ -114,17 +125,49 @@ TEST(PointsCommand, WhereTheMarksMisleadAndWhatIsTrueOfEveryX) {
   };
   const Case cases[] = {
       {"0 0 1 0 0 0",
-       {"Y = X³\n", "0.0000         0.0000   cruza el eje (raíz triple)",
-        "0.0000         0.0000   sin extremo: f' no cambia de signo (raíz doble de f')"}},
+       {"Y = X³\n", "   0    0   cruza el eje (raíz triple)\n",
+        "   0    0   sin extremo: f' no cambia de signo (raíz doble de f')\n"}},
       {"0 1 0 0 0 0",
        {"Y = X⁴\n", "toca el eje sin cruzarlo (raíz cuádruple)", "mínimo (raíz triple de f')",
         "Puntos de inflexión (f''(x) cambia de signo)\n  ninguno\n",
-        "f''(x) = 0 en x = 0.0000, sin cambiar de signo: no es inflexión"}},
+        "f''(x) = 0 en x = 0, sin cambiar de signo: no es inflexión"}},
       {"0 0 0 0 0 0",
-       {"Y = 0\n", "todo x: f(x) = 0 en todo x", "todo x: f es constante, 0.0000",
+       {"Y = 0\n", "(f(x) = 0)\n  f(x) = 0 en todo x\n\n",
+        "(f'(x) = 0)\n  f(x) = 0 en todo x: es constante, no hay máximos ni mínimos estrictos\n",
         "(f''(x) cambia de signo)\n  ninguno\n"}},
-      {"0 0 0 0 0 -2.5", {"Y = -2.5\n", "(f(x) = 0)\n  ninguno\n", "todo x: f es constante, -2.5000"}},
-      {"0 0 0 1 0 1", {"(f(x) = 0)\n  ninguno\n", "0.0000         1.0000   mínimo"}},
+      {"0 0 0 0 0 -2.5", {"Y = -2.5\n", "(f(x) = 0)\n  ninguno\n", "  f(x) = -2.5 en todo x: es constante"}},
+      {"0 0 0 1 0 1", {"(f(x) = 0)\n  ninguno\n", "   0    1   mínimo"}},
+  };
+  for (const Case& c : cases) {
+    const e2e::Run run = e2e::run_command({"--points", "--coefficients", c.coefficients});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    for (const std::string& text : c.shown) {
+      EXPECT_NE(run.output.find(text), std::string::npos) << c.coefficients << ": " << text << "\n" << run.output;
+    }
+    // What is true of every x is said once a line.
+    for (std::size_t start = 0, end; (end = run.output.find('\n', start)) != std::string::npos; start = end + 1) {
+      const std::string line = run.output.substr(start, end - start);
+      const std::size_t every_x = line.find("todo x");
+      EXPECT_TRUE(every_x == std::string::npos || line.find("todo x", every_x + 1) == std::string::npos) << line;
+    }
+  }
+}
+
+// Tiny and huge values keep six significant digits, and the columns stay
+// lined up on the decimal point.
+TEST(PointsCommand, TinyAndHugeValuesKeepTheirDigitsAndColumns) {
+  struct Case {
+    const char* coefficients;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"0 0 1 -0.001 0 0",
+       {"   0              0             toca el eje sin cruzarlo (raíz doble)\n",
+        "   0.001          0             cruza el eje\n", "   0.000666667   -1.48148e-10   mínimo\n"}},
+      {"0 0 0 0 1 0.00001", {"  -0.00001    0   cruza el eje\n"}},
+      {"1 0 0 0 -1e12 3e13",
+       {"  -1007.36     0             cruza el eje\n", "    668.74    -5.04992e+14   mínimo\n",
+        "      0        3e+13         inflexión"}},
   };
   for (const Case& c : cases) {
     const e2e::Run run = e2e::run_command({"--points", "--coefficients", c.coefficients});
@@ -143,23 +186,28 @@ TEST(PointsCommand, CsvForSpreadsheets) {
   const Case cases[] = {
       {"0 1 0 -5 0 4",
        "punto,x,f(x),clase,multiplicidad\n"
-       "corte,-2.0000,0.0000,cruza,1\n"
-       "corte,-1.0000,0.0000,cruza,1\n"
-       "corte,1.0000,0.0000,cruza,1\n"
-       "corte,2.0000,0.0000,cruza,1\n"
-       "critico,-1.5811,-2.2500,minimo,1\n"
-       "critico,0.0000,4.0000,maximo,1\n"
-       "critico,1.5811,-2.2500,minimo,1\n"
-       "inflexion,-0.9129,0.5278,inflexion,1\n"
-       "inflexion,0.9129,0.5278,inflexion,1\n"},
+       "corte,-2,0,cruza,1\n"
+       "corte,-1,0,cruza,1\n"
+       "corte,1,0,cruza,1\n"
+       "corte,2,0,cruza,1\n"
+       "critico,-1.5811388300841897,-2.25,minimo,1\n"
+       "critico,0,4,maximo,1\n"
+       "critico,1.5811388300841897,-2.25,minimo,1\n"
+       "inflexion,-0.91287092917527686,0.52777777777777778,inflexion,1\n"
+       "inflexion,0.91287092917527686,0.52777777777777778,inflexion,1\n"},
+      // Every row of the text, f'' = 0 without a change of sign included.
       {"0 1 0 0 0 0",
        "punto,x,f(x),clase,multiplicidad\n"
-       "corte,0.0000,0.0000,toca,4\n"
-       "critico,0.0000,0.0000,minimo,3\n"},
+       "corte,0,0,toca,4\n"
+       "critico,0,0,minimo,3\n"
+       "inflexion,0,0,sin_inflexion,2\n"},
       {"0 0 0 0 0 0",
        "punto,x,f(x),clase,multiplicidad\n"
-       "corte,todo,0.0000,todo_x,\n"
-       "critico,todo,0.0000,constante,\n"},
+       "corte,todo,0,todo_x,\n"
+       "critico,todo,0,constante,\n"},
+      {"0 0 0 0 1 0.00001",
+       "punto,x,f(x),clase,multiplicidad\n"
+       "corte,-9.9999997473787516e-06,0,cruza,1\n"},
   };
   for (const Case& c : cases) {
     const e2e::Run run = e2e::run_command({"--points", "--coefficients", c.coefficients, "--csv"});

@@ -2,7 +2,10 @@
 // typed as keys; print colours, zoom, and what a failure leaves behind.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,6 +36,9 @@ const View kViews[] = {
     {"function", "1 -2 0 3.5 0 -1", "37", "x1\n1 -2 0 3.5 0 -1\n2\n3\n37\n{snap picture}x7\n"},
     {"both", ".5 -1e-1 0 2 -3 0.25", "123", "x1\n.5 -1e-1 0 2 -3 0.25\n2\n5\n123\n{snap picture}x7\n"},
     {"derivative", "0 0 0 0 0 0", "1", "x1\n0 0 0 0 0 0\n2\n4\n1\n{snap picture}x7\n"},
+    // Row runs of flat and nearly flat tangents, with every readout.
+    {"function", "0 0 0 0 0 0", "1", "x1\n0 0 0 0 0 0\n2\n3\n1\n{snap picture}x7\n"},
+    {"function", "0 0 0 0 1e-5 0", "1", "x1\n0 0 0 0 1e-5 0\n2\n3\n1\n{snap picture}x7\n"},
 };
 
 std::vector<std::string> picture_arguments(const View& view, const std::string& file) {
@@ -227,6 +233,108 @@ TEST(PictureCommand, AFailureLeavesNoFileAndAnOldPictureWhole) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
   EXPECT_TRUE(files_in(run.folder).empty());
+}
+
+// Every target that cannot take the file: status 2, one line in Spanish
+// that says why, and nothing left behind. A small full file system is
+// mounted where the machine lets the test do so.
+TEST(PictureCommand, ATargetThatCannotBeWrittenIsOneSpanishLine) {
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("calculo-targets-" + std::to_string(getpid()));
+  std::filesystem::create_directories(scratch / "folder");
+  const std::string full = (scratch / "full").string();
+  std::filesystem::create_directories(full);
+  const bool mounted = std::system(("mount -t tmpfs -o size=16k tmpfs '" + full + "' 2>/dev/null").c_str()) == 0;
+  struct Case {
+    std::string target;
+    const char* reason;
+    std::string folder;  // where no temporary file may stay
+  };
+  std::vector<Case> cases = {
+      {(scratch / "missing" / "x.png").string(), "no existe la carpeta", scratch.string()},
+      {(scratch / "folder").string(), "es una carpeta", scratch.string()},
+  };
+  if (mounted) cases.push_back({full + "/x.png", "el disco está lleno", full});
+  for (const Case& c : cases) {
+    // The zoomed picture does not fit in 16 KiB.
+    std::vector<std::string> arguments = picture_arguments(kViews[2], c.target);
+    arguments.insert(arguments.end(), {"--zoom", "4"});
+    const e2e::Run run = e2e::run_command(arguments);
+    EXPECT_EQ(run.status, 2) << c.target;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_EQ(run.errors.rfind("calculo: ", 0), 0u) << run.errors;
+    EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
+    for (const std::string& name : files_in(c.folder)) {
+      EXPECT_EQ(name.find(".part"), std::string::npos) << c.target << " left " << name;
+    }
+  }
+  if (mounted) std::system(("umount '" + full + "'").c_str());
+  std::filesystem::remove_all(scratch);
+  if (!mounted) GTEST_SKIP() << "no tmpfs could be mounted: the full disk was not tried";
+}
+
+// CIE L*, a* and b* of an sRGB colour (D65): what a grey copy keeps is L*.
+struct Lab {
+  double lightness, a, b;
+  double chroma() const { return std::hypot(a, b); }
+  double hue() const { return std::atan2(b, a) * 180 / std::acos(-1.0); }
+};
+
+Lab lab(std::uint32_t pixel) {
+  auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const double r = linear(pixel >> 16), g = linear((pixel >> 8) & 0xFF), b = linear(pixel & 0xFF);
+  auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+  const double x = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+  const double y = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+  const double z = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+  return {116 * y - 16, 500 * (x - y), 200 * (y - z)};
+}
+
+// Two inks a black-and-white copy tells apart: 15 or more apart in L*; and
+// apart in colour too: two hues 25 degrees apart, or one grey and one
+// colour.
+void expect_apart(std::uint32_t one, std::uint32_t other, const std::string& what) {
+  const Lab first = lab(one), second = lab(other);
+  EXPECT_GE(std::fabs(first.lightness - second.lightness), 15) << what << std::hex << ": " << one << " " << other;
+  if (first.chroma() > 15 && second.chroma() > 15) {
+    const double turn = std::fabs(std::remainder(first.hue() - second.hue(), 360));
+    EXPECT_GE(turn, 25) << what << std::hex << ": " << one << " " << other;
+  } else {
+    EXPECT_GE(std::fabs(first.chroma() - second.chroma()), 15) << what << std::hex << ": " << one << " " << other;
+  }
+}
+
+// Converted to grey, the legend's samples (rows of 20 pixels at the right
+// edge) are lightnesses 15 or more apart, every two of them, in every
+// view; and so are the curve and the markers drawn over it.
+TEST(PictureCommand, PrintColoursSurviveABlackAndWhiteCopy) {
+  const std::vector<std::pair<const char*, int>> views = {{"function", 2}, {"derivative", 1}, {"both", 6}};
+  for (const auto& [name, entries] : views) {
+    const std::vector<std::string> arguments = {"--picture",    "print.png", "--view", name,     "--coefficients",
+                                                "0 1 0 -5 0 4", "--scale",   "50",     "--print"};
+    e2e::Run run;
+    const RgbPicture print = draw(arguments, "print.png", &run);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::uint32_t> samples;
+    for (int y = 400; y < 480; ++y) {
+      std::map<std::uint32_t, int> inks;
+      for (int x = 620; x < 640; ++x) ++inks[print.at(x, y)];
+      for (const auto& [ink, count] : inks) {
+        if (ink != 0xFFFFFFu && count >= 18) samples.push_back(ink);
+      }
+    }
+    ASSERT_EQ(static_cast<int>(samples.size()), entries) << name;
+    // The curves are black ink.
+    samples.push_back(0x000000u);
+    for (std::size_t one = 0; one < samples.size(); ++one) {
+      for (std::size_t other = one + 1; other < samples.size(); ++other) {
+        if (samples[one] != samples[other]) expect_apart(samples[one], samples[other], name);
+      }
+    }
+  }
 }
 
 }  // namespace

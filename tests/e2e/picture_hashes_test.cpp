@@ -99,6 +99,24 @@ const Picture kPictures[] = {
     {"zero_function_1_key_in_left_tangent", "0 0 0 0 0 0",  "3\n1\n",  "{poll 500}k",   0x26f1a3ba03216935},
     {"cubic_combined_50_key_in_extrema",    "0 0 1 0 -3 0", "5\n50\n", "{poll 3314}k",  0x1e8569f0eaee3af3},
     {"cubic_combined_50_key_in_concavity",  "0 0 1 0 -3 0", "5\n50\n", "{poll 15150}k", 0x82ac8209121181f3},
+    // Tangents that are nearly flat but not quite: each lies on two rows,
+    // or a few, with keys at the first test of the first tangent, one at a
+    // row change in the middle of the stage, and the stage's last test.
+    {"shallow_function_1",                 "0 0 0 0 1e-5 0",   "3\n1\n",  "", 0xb7551990fb430816},
+    {"shallow_function_1_key_first",       "0 0 0 0 1e-5 0",   "3\n1\n",  "{poll 2}k", 0x2cd81800a58e313e},
+    {"shallow_function_1_key_at_row_change", "0 0 0 0 1e-5 0", "3\n1\n",  "{poll 1602577}k", 0xa95af47c10e03ea7},
+    {"shallow_function_1_key_last",        "0 0 0 0 1e-5 0",   "3\n1\n",  "{poll 6410000}k", 0x5abd0786b339de7b},
+    {"shallow_derivative_1",               "0 0 0 0 1e-5 0",   "4\n1\n",  "", 0xf8581e385e4c1d15},
+    {"shallow_combined_1",                 "0 0 0 0 1e-5 0",   "5\n1\n",  "", 0xa230c687ab2d2f27},
+    {"near_zero_function_1",               "-1.05e-35 -3.16e-29 -6.91e-14 3.13e-20 -7.13e-23 0", "3\n1\n", "", 0x76e9a1de507f4d2c},
+    {"near_zero_function_1_key_first",     "-1.05e-35 -3.16e-29 -6.91e-14 3.13e-20 -7.13e-23 0", "3\n1\n", "{poll 2}k", 0x4fb594934f648f5c},
+    {"near_zero_function_1_key_middle",    "-1.05e-35 -3.16e-29 -6.91e-14 3.13e-20 -7.13e-23 0", "3\n1\n", "{poll 3205000}k", 0x11f3f1219e185a69},
+    {"near_zero_function_1_key_last",      "-1.05e-35 -3.16e-29 -6.91e-14 3.13e-20 -7.13e-23 0", "3\n1\n", "{poll 6410000}k", 0xc210a8bf892fcc45},
+    {"few_rows_function_1",                "0 0 0 0 0.003 0",  "3\n1\n",  "", 0x9378443d6c4077fe},
+    {"few_rows_function_1_key_middle",     "0 0 0 0 0.003 0",  "3\n1\n",  "{poll 147720}k", 0xb6196a9ad6d97253},
+    {"falling_few_rows_function_2",        "0 0 0 0 -0.003 0.01", "3\n2\n", "", 0xff98bc3abeaf42f4},
+    {"shallow_function_10",                "0 0 0 0 0.001 0",  "3\n10\n", "", 0xa3eb215815c6c39b},
+    {"shallow_function_10_key_middle",     "0 0 0 0 0.001 0",  "3\n10\n", "{poll 325000}k", 0xce3c3b6ec6b663ab},
     {"information_graphics",    nullptr, "", "", 0x47cb31e5bf3f5e64},
 };
 // clang-format on

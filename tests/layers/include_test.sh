@@ -1,7 +1,9 @@
 #!/bin/sh
 # Each layer's include tree holds only the layers below it: an upward
 # include (a display header in the program, the program in a display, a
-# display in the PC) does not compile.
+# display in the PC, the menu loop in a screen or a view) does not
+# compile. Inside the program, console/ and graphs/ stand side by side on
+# calculus/, and the menu loop over them.
 #   include_test.sh COMPILER BUILD_DIR
 set -u
 compiler=$1
@@ -25,6 +27,25 @@ check() {
   fi
 }
 
+check calculo_calculus calculus/polynomial.h builds
+check calculo_calculus platform/pc/console.h refused
+check calculo_calculus console/coefficients.h refused
+check calculo_calculus graphs/views.h refused
+check calculo_calculus app/menu_loop.h refused
+check calculo_console calculus/program_state.h builds
+check calculo_console platform/pc/console.h builds
+check calculo_console graphs/views.h refused
+check calculo_console app/menu_loop.h refused
+check calculo_console app/commands/commands.h refused
+check calculo_graphs calculus/polynomial.h builds
+check calculo_graphs platform/pc/graphics.h builds
+check calculo_graphs console/coefficients.h refused
+check calculo_graphs app/menu_loop.h refused
+check calculo_graphs app/commands/commands.h refused
+check calculo_program console/information_page.h builds
+check calculo_program graphs/views.h builds
+check calculo_program app/menu_loop.h builds
+check calculo_program app/commands/commands.h refused
 check calculo_program platform/pc/console.h builds
 check calculo_program platform/pc/graphics.h builds
 check calculo_program platform/headless/headless.h refused

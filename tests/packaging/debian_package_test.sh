@@ -61,7 +61,7 @@ for file in usr/bin/calculo usr/lib/calculo/calculo-window.so usr/lib/calculo/ca
   fi
 done
 
-# Lintian finds no error; the warnings the README lists are accepted.
+# Lintian finds no error; the warnings docs/development.md lists are accepted.
 lintian --tag-display-limit 0 "$package" >"$work/lintian.log" 2>&1 || true
 cat "$work/lintian.log"
 if grep -q '^E:' "$work/lintian.log"; then
@@ -70,7 +70,7 @@ if grep -q '^E:' "$work/lintian.log"; then
 fi
 unexpected=$(grep '^W:' "$work/lintian.log" | grep -v 'maintscript-calls-ldconfig' || true)
 if [ -n "$unexpected" ]; then
-  echo "lintian warns of what the README does not accept:"
+  echo "lintian warns of what docs/development.md does not accept:"
   echo "$unexpected"
   exit 1
 fi

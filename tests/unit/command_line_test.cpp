@@ -9,6 +9,7 @@
 
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/reset.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(CommandLineCoefficients, ReadEachNumberAsCoefficientEntryDoes) {
     std::array<float, 6> coefficients{};
     std::string error;
     ASSERT_TRUE(calculo::parse_coefficients(six, &coefficients, &error)) << number << ": " << error;
-    platform::reset_console();
+    platform::reset_pc();
     for (const char* key = number; *key; ++key) platform::push_key(static_cast<unsigned char>(*key));
     platform::push_key(platform::kKeyEnter);
     float typed = 99;
@@ -48,13 +49,24 @@ TEST(CommandLineCoefficients, SixNumbersSeparatedByAnyBlanks) {
   EXPECT_EQ(coefficients, (std::array<float, 6>{1, -2, 0, 3.5f, 0, -1}));
 }
 
+// On the command line a decimal comma is a point, as teachers write
+// numbers in Spanish: the same floats, bit for bit.
+TEST(CommandLineCoefficients, ADecimalCommaReadsAsAPoint) {
+  std::array<float, 6> with_commas{}, with_points{};
+  std::string error;
+  ASSERT_TRUE(calculo::parse_coefficients("0 0 1 -3,5 0,1 -,25", &with_commas, &error)) << error;
+  ASSERT_TRUE(calculo::parse_coefficients("0 0 1 -3.5 0.1 -.25", &with_points, &error)) << error;
+  EXPECT_EQ(std::memcmp(&with_commas, &with_points, sizeof with_commas), 0);
+}
+
 TEST(CommandLineCoefficients, RefusesWhatCoefficientEntryWouldNotStore) {
   const char* const lists[] = {
       "",               // none
       "1 2 3 4 5",      // five
       "1 2 3 4 5 6 7",  // seven
       "1 2 x 4 5 6",    // not a number
-      "1,5 0 0 0 0 0",  // a comma is no decimal point here
+      "1,5,0 0 0 0 0",  // one decimal comma at most
+      "1,5.0 0 0 0 0",  // and not beside a point
       "1e 0 0 0 0 0",   // an exponent without digits
       "inf 0 0 0 0 0",  // "%f" of the console reads no words
       "nan 0 0 0 0 0",
@@ -90,6 +102,18 @@ TEST(CommandLine, PictureOptionsInEitherSpelling) {
 
   ASSERT_TRUE(parse({"--view", "information", "--picture=info.png"}, &line, &error)) << error;
   EXPECT_EQ(line.view, PictureView::information);
+  // The views' Spanish names too, with or without accents.
+  const std::pair<const char*, PictureView> names[] = {
+      {"funcion", PictureView::function},        {"función", PictureView::function},
+      {"derivada", PictureView::derivative},     {"ambas", PictureView::both},
+      {"informacion", PictureView::information}, {"información", PictureView::information}};
+  for (const auto& [name, view] : names) {
+    const bool needs_values = view != PictureView::information;
+    std::vector<const char*> arguments = {"--picture", "p.png", "--view", name};
+    if (needs_values) arguments.insert(arguments.end(), {"--coefficients", "0 0 1 0 -3 0", "--scale", "50"});
+    ASSERT_TRUE(parse(arguments, &line, &error)) << name << ": " << error;
+    EXPECT_EQ(line.view, view) << name;
+  }
   EXPECT_FALSE(line.print);
   EXPECT_EQ(line.zoom, 1);
 

@@ -8,6 +8,7 @@
 
 #include "platform/pc/keyboard.h"
 #include "platform/pc/model.h"
+#include "platform/pc/reset.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using platform::model;
 class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::reset_console();
+    platform::reset_pc();
     pc::textcolor(15);
     pc::textbackground(1);
     pc::clrscr();

@@ -15,6 +15,7 @@
 #include "platform/pc/graphics.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/model.h"
+#include "platform/pc/reset.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ class GraphViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     unsetenv("CALCULO_GRAPHICS");
-    platform::reset_console();
+    platform::reset_pc();
     state = ProgramState{};
     state.ingresado = 1;
     state.derivado = 1;
@@ -109,7 +110,7 @@ TEST_F(GraphViewTest, ScalePromptAsksAgainUntilAWholeNumberFromOneTo32767) {
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r7\r", 7},
   };
   for (const Case& c : cases) {
-    platform::reset_console();
+    platform::reset_pc();
     pc::textcolor(15);
     pc::textbackground(1);
     pc::clrscr();

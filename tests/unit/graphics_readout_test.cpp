@@ -17,6 +17,7 @@
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
+#include "platform/pc/reset.h"
 #include "platform/pc/six_decimals.h"
 
 namespace {
@@ -165,7 +166,7 @@ const platform::Display not_reading_texts = {
 // draws every readout and text through the console (readouts waiting when
 // they may), otherwise every cell of them is drawn in full.
 std::vector<std::vector<std::uint8_t>> play(const std::vector<Step>& steps, bool by_console, bool may_wait) {
-  platform::reset_console();
+  platform::reset_pc();
   const platform::Display& display_before = platform::attached_display();
   if (may_wait) platform::attach_display(not_reading_texts);
   start_graphics();
@@ -288,9 +289,9 @@ TEST(GraphicsReadoutTest, RedrawingOnlyChangedCellsGivesTheSamePixelsAsDrawingEv
 // (nor after a new graphics start) has cleared the screen.
 TEST(GraphicsReadoutTest, AResetClearsTheReadoutsWaitingPixels) {
   for (const bool restart : {false, true}) {
-    platform::reset_console();
+    platform::reset_pc();
     platform::put_graphics_text(1, 2, reinterpret_cast<const std::uint8_t*>("1.5"), 3);  // before any graphics
-    platform::reset_console();
+    platform::reset_pc();
     start_graphics();
     pc::gotoxy(1, 2);
     pc::printf("%lf", 2.5);
@@ -298,7 +299,7 @@ TEST(GraphicsReadoutTest, AResetClearsTheReadoutsWaitingPixels) {
       pc::closegraph();
       start_graphics();
     } else {
-      platform::reset_console();
+      platform::reset_pc();
     }
     const std::uint8_t* pixels = &model().pixels[0][0];
     EXPECT_TRUE(std::all_of(pixels, pixels + sizeof model().pixels, [](std::uint8_t p) { return p == 0; }))

@@ -15,6 +15,7 @@
 #include "platform/pc/console.h"
 #include "platform/pc/fonts.h"
 #include "platform/pc/model.h"
+#include "platform/pc/reset.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ class GraphicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     unsetenv("CALCULO_GRAPHICS");
-    platform::reset_console();
+    platform::reset_pc();
     std::int16_t driver = pc::DETECT, mode = 0;
     pc::initgraph(&driver, &mode, "");
     ASSERT_EQ(pc::graphresult(), pc::grOk);

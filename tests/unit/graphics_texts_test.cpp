@@ -11,6 +11,7 @@
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
+#include "platform/pc/reset.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class GraphicsTextsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     unsetenv("CALCULO_GRAPHICS");
-    platform::reset_console();
+    platform::reset_pc();
     start_graphics();
   }
   void TearDown() override { pc::closegraph(); }

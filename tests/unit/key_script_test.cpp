@@ -9,6 +9,7 @@
 #include "platform/headless/headless.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/reset.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(KeyScript, ErrorsGiveLineAndColumnInCharacters) {
 
 class HeadlessPlayer : public ::testing::Test {
  protected:
-  void SetUp() override { platform::reset_console(); }
+  void SetUp() override { platform::reset_pc(); }
   void TearDown() override { platform::clear_keys(); }
 };
 

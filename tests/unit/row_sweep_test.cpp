@@ -18,21 +18,12 @@
 #include "platform/pc/graphics.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/model.h"
+#include "platform/pc/reset.h"
+#include "tests/unit/counting_display.h"
 
 namespace {
 
 using calculo::ProgramState;
-
-// A display that sees every key test and types a key at the chosen one.
-long polls_made = 0;
-long key_at_poll = 0;  // 0: never
-void counting_poll() {
-  if (++polls_made == key_at_poll) platform::push_key('k');
-}
-bool opened() { return true; }
-void nothing() {}
-const platform::Display counting_display = {"counting", opened,  counting_poll, nullptr,
-                                            nothing,    nothing, nothing,       true};
 
 struct Outcome {
   std::vector<std::uint8_t> pixels;
@@ -97,33 +88,25 @@ std::string describe(const Sweep& s, long key) {
 
 TEST(RowSweep, DrawsWhatTheLoopDrawsWithTheSameKeyTests) {
   for (const Sweep& s : kSweeps) {
-    platform::reset_console();
-    platform::attach_display(counting_display);
-    polls_made = 0;
-    key_at_poll = 0;
+    counting::attach(0);
     literal_loop(s.scale, s.first_i, s.row, s.step);
-    const long tests = polls_made;
+    const long tests = counting::polls_made;
     for (long key : {0L, 1L, 2L, tests / 2, tests, tests + 1}) {
       SCOPED_TRACE(describe(s, key));
-      platform::reset_console();
-      platform::attach_display(counting_display);
-      polls_made = 0;
-      key_at_poll = key;
+      counting::attach(key);
       const Outcome expected = literal_loop(s.scale, s.first_i, s.row, s.step);
-      const long expected_tests = polls_made;
+      const long expected_tests = counting::polls_made;
 
       // Every test made, one at a time.
-      platform::reset_console();
-      platform::attach_display(counting_display);
-      polls_made = 0;
+      counting::attach(key);
       const Outcome each = row_sweep(s.scale, s.first_i, s.row, s.step);
-      EXPECT_EQ(polls_made, expected_tests);
+      EXPECT_EQ(counting::polls_made, expected_tests);
       EXPECT_EQ(each.final_i, expected.final_i);
       EXPECT_EQ(each.drawn, expected.drawn);
       EXPECT_TRUE(each.pixels == expected.pixels);
 
       // Headless: the key typed by the key-th test; quiet runs taken at once.
-      platform::reset_console();
+      platform::reset_pc();
       ASSERT_TRUE(platform::headless_start(key == 0 ? "" : "{poll " + std::to_string(key) + "}k"));
       const Outcome quiet = row_sweep(s.scale, s.first_i, s.row, s.step);
       EXPECT_EQ(quiet.final_i, expected.final_i);

@@ -14,6 +14,7 @@
 #include "platform/pc/cp437.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
+#include "platform/pc/reset.h"
 #include "platform/terminal/graphics.h"
 #include "platform/terminal/text_overlay.h"
 
@@ -25,7 +26,7 @@ using platform::OverlayCharacter;
 
 void start_graphics() {
   unsetenv("CALCULO_GRAPHICS");
-  platform::reset_console();
+  platform::reset_pc();
   std::int16_t driver = pc::DETECT, mode = 0;
   pc::initgraph(&driver, &mode, "");
   ASSERT_EQ(pc::graphresult(), pc::grOk);

@@ -7,6 +7,7 @@
 
 #include "platform/pc/console.h"
 #include "platform/pc/model.h"
+#include "platform/pc/reset.h"
 #include "platform/shared/scaled_picture.h"
 
 namespace {
@@ -16,7 +17,7 @@ using platform::model;
 class WindowPictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::reset_console();
+    platform::reset_pc();
     pc::textcolor(14);
     pc::textbackground(1);
     pc::clrscr();

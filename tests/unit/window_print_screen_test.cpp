@@ -1,9 +1,13 @@
 // PrintScreen's pictures: a name that nothing has yet, taken without
 // replacing or writing through anything, and no stray file on a full disk.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -11,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/shared/error_reason.h"
+#include "platform/window/notice.h"
 #include "platform/window/print_screen.h"
 
 namespace {
@@ -101,6 +107,30 @@ TEST_F(PrintScreen, AFullDiskLeavesNoFile) {
   EXPECT_FALSE(save(&name, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(entries(folder_), 0u);
+}
+
+TEST_F(PrintScreen, AFileSizeLimitLeavesNoFileAndTheNoticeSaysWhyInFull) {
+  // As the program does: the limit fails the write instead of ending the run.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limit = saved;
+  limit.rlim_cur = 1024;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::minstd_rand noise(15);
+  for (std::uint8_t& pixel : picture_) pixel = static_cast<std::uint8_t>(noise() & 15);
+  std::string name, error;
+  const bool saved_picture = save(&name, &error);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(saved_picture);
+  EXPECT_EQ(entries(folder_), 0u);
+  EXPECT_EQ(platform::save_failure_notice(error), "No se pudo guardar la imagen: el archivo es demasiado grande");
+  // The longest reason the system gives fits the bar.
+  const std::string longest =
+      platform::save_failure_notice("calculo-20261224-073600-9999.png: " + platform::error_reason(EROFS));
+  EXPECT_LE(longest.size(), static_cast<std::size_t>(platform::kNoticeColumns));
+  EXPECT_EQ(longest, "No se pudo guardar la imagen: el disco es de solo lectura");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "graphs/views.h"
 #include "platform/headless/headless.h"
 #include "platform/pc/console.h"
+#include "platform/pc/reset.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(WorkBound, SlowestInputsEndWithinTheirSweepBounds) {
     for (int index = 0; index < 6; ++index) *fields[index] = c.coefficients[index];
     state.ingresado = 1;
     calculo::differentiate(state);
-    platform::reset_console();
+    platform::reset_pc();
     ASSERT_TRUE(platform::headless_start(std::to_string(c.scale) + "\nx"));
     switch (c.view) {
       case View::function: calculo::show_function_graph(state); break;

@@ -14,6 +14,7 @@
 #include "platform/pc/attach.h"
 #include "platform/pc/console.h"
 #include "platform/pc/model.h"
+#include "platform/pc/reset.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -57,7 +58,7 @@ void sweep(long steps) {
 }  // namespace
 
 int main() {
-  platform::reset_console();
+  platform::reset_pc();
   platform::attach_display(platform::window_display);
   if (!platform::window_open()) return 2;
   std::atexit(platform::window_shutdown);

@@ -1,0 +1,36 @@
+// Polynomials and scales for timing the graph views: the state a view
+// starts from once the coefficients are typed and derived, and the two
+// displays a view is timed with.
+#pragma once
+
+#include <array>
+
+#include "calculus/program_state.h"
+#include "platform/pc/display.h"
+
+namespace view_inputs {
+
+struct Input {
+  std::array<float, 6> coefficients;  // a to f
+  int scale;
+};
+
+// As the program holds it after options 1 and 2 and the scale prompt.
+calculo::ProgramState prepared_state(const Input& input);
+
+using Drawing = void (*)(calculo::ProgramState&);
+struct View {
+  const char* name;
+  Drawing draw;
+};
+extern const std::array<View, 3> kViews;  // options 3, 4 and 5
+
+// Headless with an empty script: quiet key tests are taken at once.
+void attach_headless();
+// A display that must see every key test, as the window and terminal do.
+void attach_testing_every_key();
+
+// One drawing, from the graphics start to the closing wait, unpaced.
+void draw_once(Drawing draw, const Input& input);
+
+}  // namespace view_inputs

@@ -1,0 +1,37 @@
+// How the program ends: one status for each kind of ending, and one way to
+// end with a message.
+#pragma once
+
+namespace platform {
+
+// Every exit of the program names one of these.
+enum ExitStatus : int {
+  // Option 7, the window closed, or an option did its work.
+  kExitSuccess = 0,
+  // The work could not be done: graphics mode not entered, the roots not
+  // found, or a fault of the program itself.
+  kExitFailed = 1,
+  // Refused before or while running: a bad key script, setting or option,
+  // a script, snapshot or picture that cannot be read or written, or no
+  // display that can be opened.
+  kExitBadInput = 2,
+  // The key script ended while the program waited for a key.
+  kExitScriptEnded = 3,
+  // The screen went away under the program: the desktop's connection lost,
+  // the terminal hung up.
+  kExitDisplayLost = 4,
+};
+
+// One line on standard error: "calculo: ", the message formatted as by
+// printf, and a newline, written at once.
+void complain(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// complain, then std::exit(status), so that the display gives back what it
+// changed.
+[[noreturn]] void die(ExitStatus status, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// die for where std::exit may not run again (inside an atexit handler):
+// standard output is flushed and the program ends at once.
+[[noreturn]] void die_at_once(ExitStatus status, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+}  // namespace platform

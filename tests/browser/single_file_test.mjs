@@ -1,0 +1,68 @@
+// calculo.html, the whole site in one file, opened from the disk with no
+// server and no network: the journey shows the headless pictures pixel for
+// pixel, the PNG button saves the picture, the program ends and starts
+// again; and the file stays small enough to send by e-mail.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { gzipSync } from "node:zlib";
+import { after, before, test } from "node:test";
+import { decodePng, headlessSnapshots, launchChromium, pictureDifference, readIdleCanvas, siteFolder } from "./harness.mjs";
+import { ending, journey, journeyScript } from "./journey.mjs";
+
+const singleFile = join(siteFolder, "calculo.html");
+let browser;
+let expected;
+
+before(async () => {
+  expected = headlessSnapshots(journeyScript, [...journey.map(([name]) => name), "final"]);
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+test("calculo.html opened as a file, offline, plays the journey as the headless display draws it", async () => {
+  const context = await browser.newContext({ acceptDownloads: true, offline: true });
+  const page = await context.newPage();
+  const errors = [];
+  const requests = [];
+  page.on("pageerror", error => errors.push(String(error)));
+  page.on("request", request => requests.push(request.url()));
+  await page.goto(`${pathToFileURL(singleFile).href}?speed=0`);
+
+  const differences = [];
+  let typed = 0;
+  for (const [name, keys] of journey) {
+    await page.keyboard.type(keys);
+    typed += [...keys].length;
+    const difference = pictureDifference(await readIdleCanvas(page, typed), expected[name]);
+    if (difference) differences.push(`${name}: ${difference}`);
+    if (name === "function_graph") {
+      const [download] = await Promise.all([page.waitForEvent("download"), page.click("#guardar")]);
+      const saved = pictureDifference(decodePng(readFileSync(await download.path())), expected[name]);
+      if (saved) differences.push(`${name}, saved as PNG: ${saved}`);
+    }
+  }
+  assert.deepEqual(differences, []);
+  await page.keyboard.type(ending);
+  const last = await readIdleCanvas(page, typed + ending.length, { ended: true });
+  assert.equal(pictureDifference(last, expected.final), "", "the last screen");
+  await page.click("#de-nuevo");
+  assert.equal(pictureDifference(await readIdleCanvas(page, 0), expected.title), "", "started again");
+
+  assert.deepEqual(errors, []);
+  // Nothing but the file itself and the picture saved from the page.
+  assert.deepEqual(requests.filter(url => !url.startsWith("file:") && !url.startsWith("blob:") && !url.startsWith("data:")), []);
+  await context.close();
+});
+
+test("calculo.html is one file of at most 110 KB gzipped that refers to no other", () => {
+  const text = readFileSync(singleFile);
+  const gzipped = gzipSync(text, { level: 9 }).length;
+  assert.ok(gzipped <= 110 * 1024, `${gzipped} bytes gzipped`);
+  const page = text.toString("utf8");
+  assert.deepEqual(page.match(/\b(src|href)="(?!data:)[^"]*"/g) ?? [], []);
+});

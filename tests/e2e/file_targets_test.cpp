@@ -1,0 +1,212 @@
+// What the program's files may replace: a regular file, a link or nothing.
+// Anything else at the name is left alone with one line and status 2; a
+// replaced file keeps its permissions; any name the file system takes
+// works; a file-size limit is a failure like a full disk; and temporary
+// files of runs that were killed do not pile up.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/calculo_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::set<std::string> names_in(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+long lines_in(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+
+std::vector<std::string> information_picture(const std::string& path) {
+  return {"--picture", path, "--view", "information"};
+}
+
+class FileTargets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder_template[] = "/tmp/calculo-targets-XXXXXX";
+    ASSERT_NE(mkdtemp(folder_template), nullptr);
+    folder_ = folder_template;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  fs::path folder_;
+};
+
+// Makes something that is not a regular file at path; false (and why) when
+// this machine does not let the test make it.
+bool make_target(const std::string& kind, const fs::path& path, std::string* why) {
+  if (kind == "fifo") return mkfifo(path.c_str(), 0644) == 0;
+  if (kind == "device") {
+    if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return true;
+    *why = "making a device node needs root";
+    return false;
+  }
+  if (kind == "socket") {
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.string().size() >= sizeof address.sun_path) return false;
+    std::strcpy(address.sun_path, path.c_str());
+    const bool bound = bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(listener);  // the socket file stays
+    return bound;
+  }
+  if (kind == "folder") return fs::create_directory(path);
+  if (kind == "read-only file") {
+    std::ofstream(path) << "read only";
+    return chmod(path.c_str(), 0444) == 0;
+  }
+  return false;
+}
+
+TEST_F(FileTargets, OnlyARegularFileALinkOrNothingIsReplaced) {
+  for (const std::string kind : {"fifo", "device", "socket", "folder", "read-only file"}) {
+    SCOPED_TRACE(kind);
+    const fs::path target = folder_ / "picture.png";
+    std::string why;
+    if (!make_target(kind, target, &why)) {
+      std::printf("[  SKIPPED ] a %s: %s\n", kind.c_str(), why.c_str());
+      continue;
+    }
+    const fs::file_type type = fs::symlink_status(target).type();
+    const std::set<std::string> before = names_in(folder_);
+
+    // --picture, then a snapshot that would take the name.
+    const e2e::Run picture = e2e::run_command(information_picture(target.string()));
+    EXPECT_EQ(picture.status, 2) << picture.errors;
+    EXPECT_EQ(lines_in(picture.errors), 1) << picture.errors;
+    EXPECT_NE(picture.errors.find(target.string()), std::string::npos) << picture.errors;
+    e2e::Launch launch;
+    launch.script = "{snap picture}x7\n";
+    launch.folder = folder_.string();
+    const e2e::Run snapshot = e2e::launch_calculo(launch);
+    EXPECT_EQ(snapshot.status, 2) << snapshot.errors;
+    EXPECT_EQ(lines_in(snapshot.errors), 1) << snapshot.errors;
+
+    EXPECT_EQ(fs::symlink_status(target).type(), type);
+    EXPECT_EQ(names_in(folder_), before) << "a file was left beside it";
+    if (kind == "read-only file") {
+      EXPECT_EQ(contents(target), "read only");
+    }
+    fs::remove_all(target);
+  }
+}
+
+TEST_F(FileTargets, AReplacedFileKeepsItsModeAndAnyLegalNameWorks) {
+  const std::string long_name = std::string(251, 'n') + ".png";  // 255 bytes, the most a name may have
+  const struct {
+    std::string name;
+    int mode;  // of the file there before; 0: none
+  } kCases[] = {{"private.png", 0600}, {"shared.png", 0664}, {long_name, 0}};
+  for (const auto& [name, mode] : kCases) {
+    SCOPED_TRACE(name.size());
+    const fs::path target = folder_ / name;
+    if (mode != 0) {
+      std::ofstream(target) << "old";
+      ASSERT_EQ(chmod(target.c_str(), mode), 0);
+    }
+    const e2e::Run run = e2e::run_command(information_picture(target.string()));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(contents(target).substr(1, 3), "PNG");
+    struct stat status;
+    ASSERT_EQ(stat(target.c_str(), &status), 0);
+    if (mode != 0) {
+      EXPECT_EQ(status.st_mode & 07777, static_cast<unsigned>(mode));
+    }
+  }
+  EXPECT_EQ(names_in(folder_).size(), 3u) << "a temporary file was left";
+}
+
+TEST_F(FileTargets, ADashWritesThePictureToStandardOutput) {
+  const e2e::Run run = e2e::run_command(information_picture("-"));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output.substr(1, 3), "PNG");
+  EXPECT_FALSE(fs::exists(fs::path(run.folder) / "-"));
+}
+
+// A limit on the size of files, as `ulimit -f` sets for the shell's
+// children; put back when the case ends.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+TEST_F(FileTargets, AFileSizeLimitIsACleanFailure) {
+  const fs::path target = folder_ / "big.png";
+  std::ofstream(target) << "old";
+  e2e::Run picture, snapshot;
+  {
+    // A zoomed picture is about 20 KB, a graph's snapshot 300 KB.
+    const FileSizeLimit limit(8192);
+    std::vector<std::string> arguments = information_picture(target.string());
+    arguments.insert(arguments.end(), {"--zoom", "4"});
+    picture = e2e::run_command(arguments);
+    e2e::Launch launch;
+    launch.script = "x1\n0 0 1 0 -3 0\n2\n3\n50\n{snap graph}x7\n";
+    launch.folder = folder_.string();
+    snapshot = e2e::launch_calculo(launch);
+  }
+  EXPECT_EQ(picture.status, 2) << picture.errors;
+  EXPECT_EQ(lines_in(picture.errors), 1) << picture.errors;
+  EXPECT_NE(picture.errors.find("el archivo es demasiado grande"), std::string::npos) << picture.errors;
+  EXPECT_EQ(snapshot.status, 2) << snapshot.errors;
+  EXPECT_NE(snapshot.errors.find("cannot write snapshot graph"), std::string::npos) << snapshot.errors;
+  EXPECT_EQ(contents(target), "old");
+  EXPECT_EQ(names_in(folder_), std::set<std::string>{"big.png"}) << "a partial file was left";
+}
+
+TEST_F(FileTargets, TemporariesOfEndedRunsAreRemovedOthersKept) {
+  // A process number that has just ended, and one that runs (this test's).
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  const std::string stale = ".calculo-" + std::to_string(ended) + "-0.part";
+  const std::string running = ".calculo-" + std::to_string(getpid()) + "-0.part";
+  for (const std::string& name : {stale, running, std::string(".calculo-notes.part")}) {
+    std::ofstream(folder_ / name) << "partial";
+  }
+  const e2e::Run run = e2e::run_command(information_picture((folder_ / "new.png").string()));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(names_in(folder_), (std::set<std::string>{running, ".calculo-notes.part", "new.png"}));
+}
+
+}  // namespace

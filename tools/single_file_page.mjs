@@ -1,0 +1,37 @@
+// Build tool: the site's page as one self-contained file that runs opened
+// from a disk, a USB stick or a learning platform. The program's script
+// goes inline, its .wasm inline as base64 (handed to the program as its
+// wasmBinary, so nothing is fetched), the page's own scripts and icon
+// inline; what only a served site has (the manifest, the offline worker)
+// is left out.
+//
+//   node single_file_page.mjs SITE_FOLDER OUT.html
+import { readFileSync, renameSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+const [folder, output] = process.argv.slice(2);
+if (!folder || !output) {
+  console.error("usage: node single_file_page.mjs SITE_FOLDER OUT.html");
+  process.exit(2);
+}
+const read = name => readFileSync(join(folder, name));
+
+// A script's text may not hold its own end tag.
+const inlineScript = text => `<script>${String(text).replace(/<\/(script)/gi, "<\\/$1")}</script>`;
+
+let page = read("index.html").toString("utf8");
+const replace = (pattern, by, what) => {
+  if (!pattern.test(page)) throw new Error(`index.html has no ${what}`);
+  page = page.replace(pattern, by);
+};
+// Elements marked data-site-only belong to the served site alone.
+page = page.replace(/<(link|script)\b[^>]*\bdata-site-only\b[^>]*>(\s*<\/script>)?\n?/g, "");
+page = page.replace(/<script src="([\w.-]+)"><\/script>/g, (_, name) => inlineScript(read(name)));
+replace(/href="icon\.svg"/, `href="data:image/svg+xml;base64,${read("icon.svg").toString("base64")}"`, "icon.svg link");
+// The program before the page's script, which finds createCalculo defined.
+const program = `window.calculoWasmBinary = Uint8Array.from(atob("${read("calculo.wasm").toString("base64")}"), ` +
+                `c => c.charCodeAt(0));\n${read("calculo.js")}`;
+replace(/<\/head>/, `${inlineScript(program)}\n</head>`, "</head>");
+
+writeFileSync(`${output}.part`, page);
+renameSync(`${output}.part`, output);
