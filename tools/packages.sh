@@ -2,9 +2,9 @@
 # the one function that installs what is missing.
 
 # To build and run the program.
-BUILD_PACKAGES="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libchafa-dev libpng-dev zlib1g-dev console-data libgsl-dev"
+BUILD_PACKAGES="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libchafa-dev libpng-dev zlib1g-dev console-data libgsl-dev libcairo2-dev"
 # Further, to run every test.
-TEST_PACKAGES="clang-format tmux xvfb xdotool x11-apps imagemagick procps groff man-db desktop-file-utils dpkg-dev file lintian gnuplot-nox hyperfine time"
+TEST_PACKAGES="clang-format tmux xvfb xdotool x11-apps imagemagick procps groff man-db desktop-file-utils dpkg-dev file lintian gnuplot-nox hyperfine time poppler-utils fonts-dejavu-core"
 # The WebAssembly build for the browser, its server and its tests (npm
 # comes with some builds of nodejs; ensure_npm adds Debian's otherwise).
 WEB_PACKAGES="emscripten chromium nodejs python3"

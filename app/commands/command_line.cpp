@@ -1,10 +1,17 @@
 #include "app/commands/command_line.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <vector>
+
+#include "platform/shared/error_reason.h"
 
 namespace calculo {
 
@@ -57,8 +64,9 @@ struct Option {
 };
 
 constexpr Option kOptions[] = {
-    {"--help", false},        {"--version", false}, {"--picture", true}, {"--view", true},    {"--scale", true},
-    {"--coefficients", true}, {"--print", false},   {"--zoom", true},    {"--points", false}, {"--csv", false},
+    {"--help", false},        {"--version", false},  {"--picture", true},     {"--view", true},    {"--scale", true},
+    {"--coefficients", true}, {"--print", false},    {"--zoom", true},        {"--points", false}, {"--csv", false},
+    {"--handout", true},      {"--exercises", true}, {"--no-answers", false}, {"--paper", true},   {"--marks", true},
 };
 constexpr int kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
@@ -94,10 +102,11 @@ std::optional<PictureView> view_named(std::string_view name) {
   return std::nullopt;
 }
 
-// What was given, by option index.
+// What was given, by option index; every --coefficients in order.
 struct Given {
   bool present[kOptionCount] = {};
   std::string value[kOptionCount];
+  std::vector<std::string> coefficient_lists;
   bool has(const char* name) const { return present[option_index(name)]; }
   const std::string& of(const char* name) const { return value[option_index(name)]; }
 };
@@ -107,17 +116,47 @@ bool fail(std::string* error, std::string message) {
   return false;
 }
 
-// Options that only mean something with --picture or with --points.
+// Options that only mean something with --picture, --points or --handout.
 bool check_belonging(const Given& given, std::string* error) {
-  const char* picture_only[] = {"--view", "--scale", "--print", "--zoom"};
+  const char* picture_only[] = {"--print", "--zoom"};
   for (const char* name : picture_only) {
-    if (given.has(name) && !given.has("--picture")) return fail(error, std::string(name) + " solo va con --picture");
+    if (given.has(name) && !given.has("--picture")) {
+      if (given.has("--handout"))
+        return fail(error, std::string(name) + " no va con --handout: la hoja ya es para imprimir");
+      return fail(error, std::string(name) + " solo va con --picture");
+    }
+  }
+  const char* drawing_only[] = {"--view", "--scale", "--marks"};
+  for (const char* name : drawing_only) {
+    if (given.has(name) && !given.has("--picture") && !given.has("--handout")) {
+      return fail(error, std::string(name) + " solo va con --picture o --handout");
+    }
+  }
+  const char* handout_only[] = {"--exercises", "--no-answers", "--paper"};
+  for (const char* name : handout_only) {
+    if (given.has(name) && !given.has("--handout")) return fail(error, std::string(name) + " solo va con --handout");
   }
   if (given.has("--csv") && !given.has("--points")) return fail(error, "--csv solo va con --points");
-  if (given.has("--coefficients") && !given.has("--picture") && !given.has("--points")) {
-    return fail(error, "--coefficients solo va con --picture o --points");
+  if (given.has("--coefficients") && !given.has("--picture") && !given.has("--points") && !given.has("--handout")) {
+    return fail(error, "--coefficients solo va con --picture, --points o --handout");
   }
-  if (given.has("--picture") && given.has("--points")) return fail(error, "--picture y --points no van juntas");
+  const int commands = given.has("--picture") + given.has("--points") + given.has("--handout");
+  if (commands > 1) return fail(error, "--picture, --points y --handout no van juntas: una por vez");
+  if (given.coefficient_lists.size() > 1 && !given.has("--handout"))
+    return fail(error, "--coefficients se dio dos veces");
+  return true;
+}
+
+bool read_marks(const Given& given, CommandLine* line, std::string* error) {
+  if (!given.has("--marks")) return true;
+  const std::string& marks = given.of("--marks");
+  if (marks == "exact" || marks == "exactas") {
+    line->marks = Marks::exact;
+  } else if (marks == "program" || marks == "programa") {
+    line->marks = Marks::program;
+  } else {
+    return fail(error, "--marks debe ser exactas o programa (exact o program), no \"" + marks + "\"");
+  }
   return true;
 }
 
@@ -132,6 +171,10 @@ bool read_picture(const Given& given, CommandLine* line, std::string* error) {
   }
   line->view = *view;
   line->print = given.has("--print");
+  if (!read_marks(given, line, error)) return false;
+  if (line->marks == Marks::exact && line->view == PictureView::information) {
+    return fail(error, "--marks no va con --view " + given.of("--view") + ": ese dibujo no tiene marcas");
+  }
   if (given.has("--zoom")) {
     const std::optional<long> zoom = whole_number(given.of("--zoom"), 1, 4);
     if (!zoom) return fail(error, "--zoom debe ser un número entero de 1 a 4, no \"" + given.of("--zoom") + "\"");
@@ -148,6 +191,99 @@ bool read_picture(const Given& given, CommandLine* line, std::string* error) {
   if (!scale) return fail(error, "--scale debe ser un número entero de 1 a 32767, no \"" + given.of("--scale") + "\"");
   line->scale = static_cast<std::int16_t>(*scale);
   return parse_coefficients(given.of("--coefficients"), &line->coefficients, error);
+}
+
+std::optional<long> scale_value(const std::string& text) { return whole_number(text, 1, 32767); }
+
+// The exercises file: one exercise a line, at most kMostExercises of them.
+bool read_exercises_file(const std::string& path, std::vector<Exercise>* exercises, std::string* error) {
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (!file) return fail(error, "no se pudo leer " + path + ": " + platform::error_reason(errno));
+  struct stat about {};
+  if (fstat(fileno(file), &about) == 0 && S_ISDIR(about.st_mode)) {
+    std::fclose(file);
+    return fail(error, "no se pudo leer " + path + ": " + platform::error_reason(EISDIR));
+  }
+  constexpr std::size_t kLongestLine = 1000;
+  std::string text;
+  int number = 0;
+  bool ok = true;
+  for (int c = 0; ok;) {
+    text.clear();
+    while ((c = std::fgetc(file)) != EOF && c != '\n') {
+      if (text.size() == kLongestLine) {
+        ok = fail(error, path + ", línea " + std::to_string(number + 1) + ": es demasiado larga");
+        break;
+      }
+      text += static_cast<char>(c);
+    }
+    if (!ok || (c == EOF && text.empty())) break;
+    ++number;
+    Exercise exercise;
+    bool is_exercise = false;
+    std::string reason;
+    if (!parse_exercise_line(text, &exercise, &is_exercise, &reason)) {
+      ok = fail(error, path + ", línea " + std::to_string(number) + ": " + reason);
+    } else if (is_exercise && static_cast<int>(exercises->size()) == kMostExercises) {
+      ok = fail(error, path + ": más de " + std::to_string(kMostExercises) + " ejercicios");
+    } else if (is_exercise) {
+      exercises->push_back(exercise);
+    }
+    if (c == EOF) break;
+  }
+  if (ok && std::ferror(file)) ok = fail(error, "no se pudo leer " + path + ": " + platform::error_reason(errno));
+  std::fclose(file);
+  if (ok && exercises->empty()) ok = fail(error, path + " no tiene ningún ejercicio");
+  return ok;
+}
+
+bool read_handout(const Given& given, CommandLine* line, std::string* error) {
+  line->command = Command::handout;
+  line->handout_path = given.of("--handout");
+  if (line->handout_path.empty()) return fail(error, "--handout necesita el nombre del archivo PDF");
+  line->answers = !given.has("--no-answers");
+  if (!read_marks(given, line, error)) return false;
+  if (given.has("--paper")) {
+    const std::string& paper = given.of("--paper");
+    if (paper == "a4" || paper == "A4") {
+      line->paper = Paper::a4;
+    } else if (paper == "letter" || paper == "carta") {
+      line->paper = Paper::letter;
+    } else {
+      return fail(error, "--paper debe ser a4 o carta (letter), no \"" + paper + "\"");
+    }
+  }
+  if (given.has("--exercises")) {
+    if (given.has("--coefficients")) return fail(error, "--exercises y --coefficients no van juntas");
+    if (given.has("--view") || given.has("--scale")) {
+      return fail(error, "con --exercises, la vista y la escala van en cada línea del archivo");
+    }
+    if (given.of("--exercises").empty()) return fail(error, "--exercises necesita el nombre del archivo");
+    return read_exercises_file(given.of("--exercises"), &line->exercises, error);
+  }
+  if (given.coefficient_lists.empty()) return fail(error, "--handout necesita --coefficients o --exercises");
+  if (static_cast<int>(given.coefficient_lists.size()) > kMostExercises) {
+    return fail(error, "--handout lleva a lo sumo " + std::to_string(kMostExercises) + " ejercicios");
+  }
+  Exercise common;
+  if (given.has("--view")) {
+    const std::optional<PictureView> view = view_named(given.of("--view"));
+    if (!view) return fail(error, "--view debe ser funcion, derivada o ambas, no \"" + given.of("--view") + "\"");
+    if (*view == PictureView::information) return fail(error, "una hoja no lleva --view " + given.of("--view"));
+    common.view = *view;
+  }
+  if (given.has("--scale")) {
+    const std::optional<long> scale = scale_value(given.of("--scale"));
+    if (!scale)
+      return fail(error, "--scale debe ser un número entero de 1 a 32767, no \"" + given.of("--scale") + "\"");
+    common.scale = static_cast<std::int16_t>(*scale);
+  }
+  for (const std::string& list : given.coefficient_lists) {
+    Exercise exercise = common;
+    if (!parse_coefficients(list, &exercise.coefficients, error)) return false;
+    line->exercises.push_back(exercise);
+  }
+  return true;
 }
 
 bool read_points(const Given& given, CommandLine* line, std::string* error) {
@@ -193,6 +329,40 @@ bool parse_coefficients(const std::string& text, std::array<float, 6>* coefficie
   return true;
 }
 
+bool parse_exercise_line(const std::string& text, Exercise* exercise, bool* is_exercise, std::string* error) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0;;) {
+    while (at < text.size() && is_blank(text[at])) ++at;
+    if (at == text.size()) break;
+    std::size_t end = at;
+    while (end < text.size() && !is_blank(text[end])) ++end;
+    words.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  *is_exercise = !words.empty() && words[0][0] != '#';
+  if (!*is_exercise) return true;
+  *exercise = Exercise{};
+  if (words.size() < 6)
+    return fail(error, "lleva seis coeficientes (a b c d e f), se dieron " + std::to_string(words.size()));
+  std::string six;
+  for (int at = 0; at < 6; ++at) six += words[at] + " ";
+  if (!parse_coefficients(six, &exercise->coefficients, error)) return false;
+  if (words.size() > 6) {
+    const std::optional<PictureView> view = view_named(words[6]);
+    if (!view || *view == PictureView::information) {
+      return fail(error, "la vista debe ser funcion, derivada o ambas, no \"" + words[6] + "\"");
+    }
+    exercise->view = *view;
+  }
+  if (words.size() > 7) {
+    const std::optional<long> scale = scale_value(words[7]);
+    if (!scale) return fail(error, "la escala debe ser un número entero de 1 a 32767, no \"" + words[7] + "\"");
+    exercise->scale = static_cast<std::int16_t>(*scale);
+  }
+  if (words.size() > 8) return fail(error, "sobra \"" + words[8] + "\" (van seis coeficientes, la vista y la escala)");
+  return true;
+}
+
 bool parse_command_line(int argc, const char* const* argv, CommandLine* line, std::string* error) {
   *line = CommandLine{};
   Given given;
@@ -206,7 +376,8 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* line, st
       return fail(error, "opción desconocida: " + std::string(name) + " (calculo --help las muestra)");
     }
     const Option& option = kOptions[index];
-    if (given.present[index]) return fail(error, std::string(option.name) + " se dio dos veces");
+    const bool repeatable = std::string_view(option.name) == "--coefficients";
+    if (given.present[index] && !repeatable) return fail(error, std::string(option.name) + " se dio dos veces");
     given.present[index] = true;
     if (!option.takes_value) {
       if (equals != std::string_view::npos) return fail(error, std::string(option.name) + " no lleva valor");
@@ -219,6 +390,7 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* line, st
     } else {
       return fail(error, std::string(option.name) + " necesita un valor");
     }
+    if (repeatable) given.coefficient_lists.push_back(given.value[index]);
   }
   if (given.has("--help")) {
     line->command = Command::help;
@@ -231,6 +403,7 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* line, st
   if (!check_belonging(given, error)) return false;
   if (given.has("--picture")) return read_picture(given, line, error);
   if (given.has("--points")) return read_points(given, line, error);
+  if (given.has("--handout")) return read_handout(given, line, error);
   return true;
 }
 

@@ -1,16 +1,28 @@
 // The command line: with no arguments the program runs as it always has;
-// the options ask for help, the version, a picture of one view, or the
-// table of the polynomial's points.
+// the options ask for help, the version, a picture of one view, the table
+// of the polynomial's points, or a worksheet.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace calculo {
 
-enum class Command { run_program, help, version, picture, points };
+enum class Command { run_program, help, version, picture, points, handout };
 enum class PictureView { function, derivative, both, information };
+// program: the views' own marks, found by their searches; exact: marks at
+// the exact points of --points.
+enum class Marks { program, exact };
+enum class Paper { a4, letter };
+
+// One exercise of a worksheet: a polynomial and the view that shows it.
+struct Exercise {
+  std::array<float, 6> coefficients{};
+  PictureView view = PictureView::function;
+  std::int16_t scale = 50;
+};
 
 struct CommandLine {
   Command command = Command::run_program;
@@ -22,9 +34,20 @@ struct CommandLine {
   int zoom = 1;
   // --picture and --points: a to f, as coefficient entry stores them.
   std::array<float, 6> coefficients{};
+  // --picture and --handout
+  Marks marks = Marks::program;
   // --points
   bool csv = false;
+  // --handout: the PDF, its exercises (from --coefficients given once or
+  // more, or from --exercises), with or without the answers.
+  std::string handout_path;
+  std::vector<Exercise> exercises;
+  bool answers = true;
+  Paper paper = Paper::a4;
 };
+
+// The most exercises one worksheet takes.
+inline constexpr int kMostExercises = 100;
 
 // Reads the arguments after the program's name. Returns false, with one
 // line that says what is wrong in *error, for an unknown option, a missing
@@ -36,5 +59,14 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* line, st
 // exponent; to the nearest float), each finite and with a finite
 // derivative coefficient.
 bool parse_coefficients(const std::string& text, std::array<float, 6>* coefficients, std::string* error);
+
+}  // namespace calculo
+
+namespace calculo {
+
+// One line of an exercises file: six coefficients, then optionally a view
+// and a scale ("0 0 1 0 -3 0 ambas 40"). Blank lines and lines that begin
+// with # are no exercise: *is_exercise is false for them.
+bool parse_exercise_line(const std::string& text, Exercise* exercise, bool* is_exercise, std::string* error);
 
 }  // namespace calculo

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands/command_line.h"
+#include "app/commands/handout_command.h"
 #include "app/commands/help_text.h"
 #include "app/commands/picture_command.h"
 #include "app/commands/points_command.h"
@@ -21,12 +22,17 @@ int run_command_line(int argc, const char* const* argv) {
     platform::complain("%s", error.c_str());
     return platform::kExitBadInput;
   }
+  if (line.marks == Marks::exact) {
+    platform::complain("--marks exactas todavía no se puede usar");
+    return platform::kExitBadInput;
+  }
   int status = platform::kExitSuccess;
   switch (line.command) {
     case Command::help: std::fputs(kHelpText, stdout); break;
     case Command::version: std::fputs(kVersionText, stdout); break;
     case Command::picture: return make_picture(line);
     case Command::points: status = show_points(line); break;
+    case Command::handout: return make_handout(line);
     case Command::run_program: break;
   }
   // A full disk or a closed pipe: the text did not arrive.

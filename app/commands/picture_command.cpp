@@ -37,17 +37,17 @@ long all_quiet(long most) { return most; }
 const platform::Display picture_display = {"picture", opened, nothing, all_quiet, no_key, nothing, nothing, false};
 
 // What options 1 and 2 and the scale prompt leave in the state.
-void enter_as_typed(const CommandLine& line) {
-  state.a = line.coefficients[0];
-  state.b = line.coefficients[1];
-  state.c = line.coefficients[2];
-  state.d = line.coefficients[3];
-  state.e = line.coefficients[4];
-  state.f = line.coefficients[5];
+void enter_as_typed(const std::array<float, 6>& coefficients, std::int16_t scale) {
+  state.a = coefficients[0];
+  state.b = coefficients[1];
+  state.c = coefficients[2];
+  state.d = coefficients[3];
+  state.e = coefficients[4];
+  state.f = coefficients[5];
   state.ingresado = 1;
   state.derivado = 0;
   differentiate(state);
-  state.esc = line.scale;
+  state.esc = scale;
   pc::itoa(state.esc, state.escala, 10);
 }
 
@@ -77,21 +77,29 @@ std::vector<std::uint8_t> zoomed(const std::uint8_t* indices, int width, int hei
 
 }  // namespace
 
-int make_picture(const CommandLine& line) {
+const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale,
+                                      bool print, int* height) {
   platform::reset_pc();
-  platform::attach_display(line.print ? readout_eraser : picture_display);
-  if (line.view != PictureView::information) enter_as_typed(line);
+  platform::attach_display(print ? readout_eraser : picture_display);
+  if (view != PictureView::information) enter_as_typed(coefficients, scale);
   state.GraphDriver = pc::DETECT;
   pc::initgraph(&state.GraphDriver, &state.GraphMode, "");
   state.ErrorCode = static_cast<std::int16_t>(pc::graphresult());
   if (state.ErrorCode != pc::grOk) {
     platform::complain("Error en modo grafico: %s", pc::grapherrormsg(state.ErrorCode));
-    return platform::kExitFailed;
+    return nullptr;
   }
-  draw(line.view);
+  draw(view);
   static std::uint8_t picture[platform::kPictureCapacity];
-  const int height = platform::render_picture(picture);
+  *height = platform::render_picture(picture);
   pc::closegraph();
+  return picture;
+}
+
+int make_picture(const CommandLine& line) {
+  int height = 0;
+  const std::uint8_t* picture = draw_view_picture(line.view, line.coefficients, line.scale, line.print, &height);
+  if (!picture) return platform::kExitFailed;
   std::vector<std::uint8_t> large;
   const std::uint8_t* indices = picture;
   if (line.zoom > 1) {

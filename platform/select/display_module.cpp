@@ -4,9 +4,9 @@
 
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 
 #include "platform/pc/exit_status.h"
+#include "platform/shared/module_file.h"
 
 namespace platform {
 
@@ -32,23 +32,10 @@ const char* package_for(const char* display, const char* failure) {
   return nullptr;
 }
 
-// Installed, the modules sit in CALCULO_MODULE_DIR relative to the
-// program's folder; in the build tree, beside the program.
-std::filesystem::path module_path(const char* name) {
-  const std::string file = std::string("calculo-") + name + ".so";
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return file;
-  const std::filesystem::path folder = program.parent_path();
-  const std::filesystem::path installed = folder / CALCULO_MODULE_DIR / file;
-  if (std::filesystem::exists(installed, error)) return installed;
-  return folder / file;
-}
-
 }  // namespace
 
 const Display* load_display_module(const char* name) {
-  const std::filesystem::path path = module_path(name);
+  const std::filesystem::path path = module_file(name);
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {
     const char* failure = dlerror();

@@ -25,7 +25,7 @@ export const palette = [
 // ---- the site on 127.0.0.1, on a free port --------------------------------
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".svg": "image/svg+xml", ".png": "image/png",
+  ".svg": "image/svg+xml", ".png": "image/png", ".webmanifest": "application/manifest+json",
 };
 
 // changes: { NAME: { status, type, body, delay } } serves that file with
@@ -51,7 +51,10 @@ export async function serveSite(folder = siteFolder, changes = {}) {
     else answer();
   });
   await new Promise(done => server.listen(0, "127.0.0.1", done));
-  return { url: `http://127.0.0.1:${server.address().port}/`, requests, close: () => server.close() };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`, requests,
+    close: () => { server.close(); server.closeAllConnections(); },
+  };
 }
 
 // ---- Debian's chromium -------------------------------------------------------
@@ -67,15 +70,25 @@ function chromiumOnPath() {
   throw new Error("chromium is not on PATH (Debian package chromium)");
 }
 
-export function launchChromium() {
+function launchOptions() {
   const asRoot = process.getuid?.() === 0;
-  return chromium.launch({
+  return {
     executablePath: chromiumOnPath(),
     headless: true,
     chromiumSandbox: !asRoot,  // chromium's sandbox refuses to run as root
     args: ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
            "--disable-component-update", "--disable-sync"],
-  });
+  };
+}
+
+export function launchChromium() {
+  return chromium.launch(launchOptions());
+}
+
+// A browser with a profile in userDataFolder, as a person's is: what only
+// such a profile may do (install a site) is open to it.
+export function launchChromiumWithProfile(userDataFolder) {
+  return chromium.launchPersistentContext(userDataFolder, launchOptions());
 }
 
 // ---- the headless program's snapshots ----------------------------------------

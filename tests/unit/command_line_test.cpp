@@ -198,3 +198,69 @@ TEST(CommandLine, EveryWrongCombinationIsOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, HandoutExercisesFromRepeatedCoefficients) {
+  CommandLine line;
+  std::string error;
+  ASSERT_TRUE(parse({"--handout", "h.pdf", "--coefficients", "0 0 1 0 -3 0", "--coefficients=0 1 0 -5 0 4", "--view",
+                     "derivada", "--scale", "40", "--no-answers", "--paper", "letter", "--marks", "exact"},
+                    &line, &error))
+      << error;
+  EXPECT_EQ(line.command, Command::handout);
+  EXPECT_EQ(line.handout_path, "h.pdf");
+  ASSERT_EQ(line.exercises.size(), 2u);
+  EXPECT_EQ(line.exercises[1].coefficients, (std::array<float, 6>{0, 1, 0, -5, 0, 4}));
+  for (const calculo::Exercise& exercise : line.exercises) {
+    EXPECT_EQ(exercise.view, PictureView::derivative);
+    EXPECT_EQ(exercise.scale, 40);
+  }
+  EXPECT_FALSE(line.answers);
+  EXPECT_EQ(line.paper, calculo::Paper::letter);
+  EXPECT_EQ(line.marks, calculo::Marks::exact);
+  // Alone, an exercise is the function at scale 50, with the answers, on A4.
+  ASSERT_TRUE(parse({"--handout", "h.pdf", "--coefficients", "0 0 1 0 -3 0"}, &line, &error)) << error;
+  ASSERT_EQ(line.exercises.size(), 1u);
+  EXPECT_EQ(line.exercises[0].view, PictureView::function);
+  EXPECT_EQ(line.exercises[0].scale, 50);
+  EXPECT_TRUE(line.answers);
+  EXPECT_EQ(line.paper, calculo::Paper::a4);
+  EXPECT_EQ(line.marks, calculo::Marks::program);
+}
+
+TEST(CommandLine, ExerciseLines) {
+  struct Case {
+    const char* text;
+    bool accepted, is_exercise;
+    PictureView view;
+    int scale;
+  };
+  const Case cases[] = {
+      {"0 0 1 0 -3 0", true, true, PictureView::function, 50},
+      {"  0 0 1 0 -3,5 0\tambas 40 ", true, true, PictureView::both, 40},
+      {"0 0 1 0 -3 0 derivative", true, true, PictureView::derivative, 50},
+      {"", true, false, PictureView::function, 50},
+      {"   ", true, false, PictureView::function, 50},
+      {"# 0 0 1 0 -3 0", true, false, PictureView::function, 50},
+      {"0 0 1 0 -3", false, true, PictureView::function, 50},
+      {"0 0 1 0 -3 x", false, true, PictureView::function, 50},
+      {"0 0 1 0 -3 0 informacion", false, true, PictureView::function, 50},
+      {"0 0 1 0 -3 0 ambas 0", false, true, PictureView::function, 50},
+      {"0 0 1 0 -3 0 ambas 40 extra", false, true, PictureView::function, 50},
+  };
+  for (const Case& c : cases) {
+    calculo::Exercise exercise;
+    bool is_exercise = false;
+    std::string error;
+    EXPECT_EQ(calculo::parse_exercise_line(c.text, &exercise, &is_exercise, &error), c.accepted) << c.text;
+    EXPECT_EQ(error.empty(), c.accepted) << c.text << ": " << error;
+    EXPECT_EQ(is_exercise, c.is_exercise) << c.text;
+    if (c.accepted && c.is_exercise) {
+      EXPECT_EQ(exercise.view, c.view) << c.text;
+      EXPECT_EQ(exercise.scale, c.scale) << c.text;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// The site's copy in the browser, for when the network is gone. The build
+// writes the name of the cache, made of a hash of the site's files, and the
+// list of those files: a new version is a new cache, filled whole before it
+// takes over, and the older ones are deleted. Online the server's files are
+// used, so that a published version runs at the next visit; offline, or
+// when the server does not answer, the cached ones.
+const cacheName = "calculo-@CONTENT_HASH@";
+const files = @FILES@;
+
+self.addEventListener("install", event => {
+  event.waitUntil(caches.open(cacheName).then(cache => cache.addAll(files)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener("activate", event => {
+  event.waitUntil(caches.keys()
+    .then(names => Promise.all(names.filter(name => name !== cacheName).map(name => caches.delete(name))))
+    .then(() => self.clients.claim()));
+});
+
+self.addEventListener("fetch", event => {
+  if (event.request.method !== "GET" || !event.request.url.startsWith(self.registration.scope)) return;
+  event.respondWith((async () => {
+    try {
+      const answer = await fetch(event.request);
+      if (answer.ok) return answer;
+      return (await caches.match(event.request, { cacheName, ignoreSearch: true })) ?? answer;
+    } catch (error) {
+      const cached = await caches.match(event.request, { cacheName, ignoreSearch: true });
+      if (cached) return cached;
+      throw error;
+    }
+  })());
+});

@@ -1,0 +1,127 @@
+// The served site as an installed app: chromium finds nothing against
+// installing it and reads its manifest and icons; after one visit it opens
+// and runs with no network and no server; and a version published later
+// runs at the next visit online, its cache taking the old one's place.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { after, before, test } from "node:test";
+import {
+  decodePng, headlessSnapshots, launchChromium, launchChromiumWithProfile, pictureDifference, readIdleCanvas, serveSite,
+  siteFolder,
+} from "./harness.mjs";
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const optionFive = "x1\n0\n0\n1\n0\n-3\n0\n2\n5\n50\n";  // x³ − 3x, both graphs at scale 50
+let browser;
+let expected;
+const folders = [];
+
+before(async () => {
+  expected = headlessSnapshots(`{snap title}${optionFive}{snap both}x7\n`, ["title", "both"]);
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  for (const folder of folders) rmSync(folder, { recursive: true, force: true });
+});
+
+function temporaryFolder(name) {
+  const folder = mkdtempSync(join(tmpdir(), name));
+  folders.push(folder);
+  return folder;
+}
+
+// A copy of the site that a test may change, served on its own port.
+async function servedCopy() {
+  const folder = temporaryFolder("calculo-site-");
+  cpSync(siteFolder, folder, { recursive: true });
+  return { folder, ...(await serveSite(folder)) };
+}
+
+// Opens the site and waits until its worker has cached it and controls the page.
+async function visit(context, url) {
+  const page = await context.newPage();
+  await page.goto(`${url}?speed=0`);
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    while (!navigator.serviceWorker.controller) await new Promise(done => setTimeout(done, 20));
+  });
+  return page;
+}
+
+const cacheNames = page => page.evaluate(() => caches.keys());
+const workerCacheName = folder => readFileSync(join(folder, "service_worker.js"), "utf8").match(/"(calculo-[0-9a-f]{16})"/)[1];
+
+test("chromium finds the site installable, and its manifest in Spanish with 192 and 512 px icons, maskable", async () => {
+  const site = await servedCopy();
+  const context = await launchChromiumWithProfile(temporaryFolder("calculo-profile-"));
+  const page = await visit(context, site.url);
+  const cdp = await context.newCDPSession(page);
+  assert.deepEqual((await cdp.send("Page.getInstallabilityErrors")).installabilityErrors, []);
+  const { url, errors, data } = await cdp.send("Page.getAppManifest");
+  assert.equal(url, `${site.url}manifest.webmanifest`);
+  assert.deepEqual(errors, []);
+  const manifest = JSON.parse(data);
+  assert.equal(manifest.lang, "es");
+  assert.match(manifest.name, /Cálculo/);
+  assert.match(manifest.description, /derivada/);
+  // Relative, so that the folder works under any path of any server.
+  assert.deepEqual([manifest.start_url, manifest.scope], ["./", "./"]);
+  const icons = [];
+  for (const icon of manifest.icons) {
+    const file = Buffer.from(await (await fetch(new URL(icon.src, url))).arrayBuffer());
+    const { width, height } = decodePng(file);
+    icons.push(`${icon.sizes} ${icon.type} ${icon.purpose}: ${width}x${height}`);
+  }
+  assert.deepEqual(icons.sort(), [
+    "192x192 image/png any: 192x192", "192x192 image/png maskable: 192x192",
+    "512x512 image/png any: 512x512", "512x512 image/png maskable: 512x512"]);
+  await context.close();
+  site.close();
+});
+
+test("after one visit the site opens with the network gone and the server stopped, and runs option 5", async () => {
+  const site = await servedCopy();
+  const context = await browser.newContext();
+  const page = await visit(context, site.url);
+  site.close();
+  await context.setOffline(true);
+  await page.reload();
+  assert.equal(pictureDifference(await readIdleCanvas(page, 0), expected.title), "", "title");
+  await page.keyboard.type(optionFive);
+  assert.equal(pictureDifference(await readIdleCanvas(page, [...optionFive].length), expected.both), "", "both graphs");
+  await context.close();
+});
+
+test("a version published later runs at the next visit, and its cache is the only one left", { timeout: 120000 }, async () => {
+  const site = await servedCopy();
+  const context = await browser.newContext();
+  const page = await visit(context, site.url);
+  const first = workerCacheName(site.folder);
+  assert.deepEqual(await cacheNames(page), [first]);
+
+  const index = join(site.folder, "index.html");
+  writeFileSync(index, readFileSync(index, "utf8").replace("</head>", "<script>window.published = 2;</script>\n</head>"));
+  execFileSync(process.execPath, [join(root, "tools/stamp_service_worker.mjs"), join(root, "platform/browser/service_worker.js"), site.folder]);
+  const second = workerCacheName(site.folder);
+  assert.notEqual(second, first);
+
+  await page.reload();
+  assert.equal(await page.evaluate(() => window.published), 2);
+  assert.equal(pictureDifference(await readIdleCanvas(page, 0), expected.title), "", "the new version runs");
+  // The new worker takes over once it has cached the new version whole.
+  await page.evaluate(async name => {
+    while (String(await caches.keys()) !== name) await new Promise(done => setTimeout(done, 20));
+  }, second);
+  // And the new copy is the one used offline.
+  site.close();
+  await context.setOffline(true);
+  await page.reload();
+  assert.equal(await page.evaluate(() => window.published), 2);
+  await context.close();
+});

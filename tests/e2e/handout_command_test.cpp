@@ -1,0 +1,174 @@
+// calculo --handout: the worksheet PDF read back with poppler's tools: its
+// pages and paper, each formula and each row of the answers, pictures that
+// are not smoothed, and what a bad command line or target leaves behind.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/calculo_runner.h"
+
+namespace {
+
+// What a command prints on standard output.
+std::string output_of(const std::string& command) {
+  std::string text;
+  if (std::FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
+    pclose(pipe);
+  }
+  return text;
+}
+
+// Runs of blanks as one space, so that a table row compares whatever
+// spacing the text extraction chose.
+std::string squeezed(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\t' || c == '\f';
+    if (blank && (out.empty() || out.back() == ' ' || out.back() == '\n')) continue;
+    if (c == '\n' && !out.empty() && out.back() == ' ') out.pop_back();
+    out += blank ? ' ' : c;
+  }
+  return out;
+}
+
+std::string info_field(const std::string& pdf, const std::string& field) {
+  const std::string info = output_of("pdfinfo '" + pdf + "' 2>/dev/null");
+  const std::size_t at = info.find(field + ":");
+  if (at == std::string::npos) return "";
+  std::size_t start = info.find_first_not_of(' ', at + field.size() + 1);
+  return info.substr(start, info.find('\n', start) - start);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+std::vector<std::string> leftovers(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename();
+    if (name != ".stdout" && name != ".stderr") names.push_back(name);
+  }
+  return names;
+}
+
+TEST(HandoutCommand, EveryExerciseAndEveryAnswerRowIsInThePdf) {
+  const std::vector<std::string> coefficients = {"0 0 1 0 -3 0", "0 1 0 -5 0 4", "1 -2 0 0 0,5 -1"};
+  std::vector<std::string> arguments = {"--handout", "hoja.pdf", "--view", "ambas"};
+  for (const std::string& list : coefficients) arguments.insert(arguments.end(), {"--coefficients", list});
+  const e2e::Run run = e2e::run_command(arguments);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  const std::string pdf = run.folder + "/hoja.pdf";
+  EXPECT_EQ(info_field(pdf, "Pages"), "4");  // an exercise a page, then the answers
+  EXPECT_NE(info_field(pdf, "Page size").find("(A4)"), std::string::npos);
+  const std::string text = squeezed(output_of("pdftotext -layout '" + pdf + "' -"));
+  for (const char* formula : {"Y = X³ − 3X", "Y = X⁴ − 5X² + 4", "Y = X⁵ − 2X⁴ + 0.5X − 1", "Respuestas"}) {
+    EXPECT_NE(text.find(formula), std::string::npos) << formula << "\n" << text;
+  }
+  // Every row of the table of points of each exercise, after "Respuestas".
+  const std::string answers = text.substr(std::min(text.find("Respuestas"), text.size()));
+  for (const std::string& list : coefficients) {
+    const e2e::Run points = e2e::run_command({"--points", "--coefficients", list});
+    ASSERT_EQ(points.status, 0) << points.errors;
+    for (const std::string& row : lines_of(squeezed(points.output))) {
+      if (row.empty() || row.rfind("Y =", 0) == 0) continue;
+      EXPECT_NE(answers.find(row), std::string::npos) << list << ": " << row;
+    }
+  }
+  // The pictures: the program's 640 × 480 pixels, not smoothed on paper.
+  const std::string images = output_of("pdfimages -list '" + pdf + "'");
+  const std::vector<std::string> rows = lines_of(images);
+  ASSERT_EQ(rows.size(), 2 + coefficients.size()) << images;
+  for (std::size_t at = 2; at < rows.size(); ++at) {
+    const std::string row = squeezed(rows[at]);
+    EXPECT_NE(row.find(" 640 480 "), std::string::npos) << row;
+    EXPECT_NE(row.find(" no "), std::string::npos) << "interpolated: " << row;
+  }
+}
+
+TEST(HandoutCommand, AnswersPaperAndAnExercisesFile) {
+  e2e::Run run = e2e::run_command({"--handout", "sin.pdf", "--coefficients", "0 0 1 0 -3 0", "--no-answers"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(info_field(run.folder + "/sin.pdf", "Pages"), "1");
+  EXPECT_EQ(output_of("pdftotext '" + run.folder + "/sin.pdf' -").find("Respuestas"), std::string::npos);
+
+  const std::string list = std::filesystem::temp_directory_path() / ("calculo-ejercicios-" + std::to_string(getpid()));
+  std::ofstream(list) << "# una hoja de tres ejercicios\n"
+                         "0 0 1 0 -3 0\n"
+                         "\n"
+                         "0 1 0 -5 0 4 derivada\n"
+                         "0 0 1 0 0 0 funcion 80\n";
+  run = e2e::run_command({"--handout", "carta.pdf", "--exercises", list, "--paper", "carta", "--marks", "programa"});
+  std::filesystem::remove(list);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string pdf = run.folder + "/carta.pdf";
+  EXPECT_EQ(info_field(pdf, "Pages"), "4");
+  EXPECT_NE(info_field(pdf, "Page size").find("612 x 792"), std::string::npos) << info_field(pdf, "Page size");
+  const std::string text = output_of("pdftotext '" + pdf + "' -");
+  for (const char* shown : {"Y = X³ − 3X", "Gráfica de la derivada, escala 50", "Gráfica de la función, escala 80"}) {
+    EXPECT_NE(text.find(shown), std::string::npos) << shown;
+  }
+}
+
+// Status 2, one line, and no PDF or temporary file left.
+TEST(HandoutCommand, ABadCommandLineOrTargetIsOneLineAndLeavesNothing) {
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("calculo-handout-" + std::to_string(getpid()));
+  std::filesystem::create_directories(scratch / "carpeta");
+  const std::string full = (scratch / "lleno").string();
+  std::filesystem::create_directories(full);
+  const bool mounted = std::system(("mount -t tmpfs -o size=16k tmpfs '" + full + "' 2>/dev/null").c_str()) == 0;
+  std::ofstream(scratch / "malo.txt") << "0 0 1 0 -3 0\n0 0 1 x 0 0\n";
+  const std::string cubic = "0 0 1 0 -3 0";
+  std::vector<std::vector<std::string>> cases = {
+      {"--handout"},
+      {"--handout", "h.pdf"},
+      {"--handout", "h.pdf", "--coefficients", "1 2 3"},
+      {"--handout", "h.pdf", "--coefficients", cubic, "--view", "informacion"},
+      {"--handout", "h.pdf", "--coefficients", cubic, "--view", "cuadrado"},
+      {"--handout", "h.pdf", "--coefficients", cubic, "--paper", "a5"},
+      {"--handout", "h.pdf", "--coefficients", cubic, "--marks", "todas"},
+      {"--handout", "h.pdf", "--coefficients", cubic, "--print"},
+      {"--handout", "h.pdf", "--exercises", (scratch / "no-existe.txt").string()},
+      {"--handout", "h.pdf", "--exercises", (scratch / "malo.txt").string()},
+      {"--handout", "h.pdf", "--exercises", (scratch / "carpeta").string()},
+      {"--handout", "h.pdf", "--exercises", (scratch / "malo.txt").string(), "--coefficients", cubic},
+      {"--no-answers", "--coefficients", cubic},
+      {"--picture", "p.png", "--handout", "h.pdf", "--view", "funcion", "--coefficients", cubic, "--scale", "50"},
+      {"--handout", (scratch / "carpeta").string(), "--coefficients", cubic},
+      {"--handout", (scratch / "falta" / "h.pdf").string(), "--coefficients", cubic},
+  };
+  if (mounted) cases.push_back({"--handout", full + "/h.pdf", "--coefficients", cubic, "--coefficients", cubic});
+  for (const auto& arguments : cases) {
+    const e2e::Run run = e2e::run_command(arguments);
+    std::string shown;
+    for (const std::string& argument : arguments) shown += argument + " ";
+    EXPECT_EQ(run.status, 2) << shown;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << shown << "-> " << run.errors;
+    EXPECT_EQ(run.errors.rfind("calculo: ", 0), 0u) << shown << "-> " << run.errors;
+    EXPECT_EQ(leftovers(run.folder), std::vector<std::string>{}) << shown;
+  }
+  EXPECT_EQ(leftovers((scratch / "carpeta").string()), std::vector<std::string>{});
+  if (mounted) {
+    EXPECT_EQ(leftovers(full), std::vector<std::string>{});
+    std::system(("umount '" + full + "'").c_str());
+  }
+  std::filesystem::remove_all(scratch);
+  if (!mounted) GTEST_SKIP() << "no tmpfs could be mounted: the full disk was not tried";
+}
+
+}  // namespace
