@@ -512,7 +512,8 @@ test("what went wrong is said in Spanish, with what to do: a bad speed, the .was
   ];
   for (const [changes, said] of servers) {
     const server = await serveSite(siteFolder, changes);
-    const served = await browser.newPage();
+    // No offline worker: its own copy of the site would be a second request.
+    const served = await browser.newPage({ serviceWorkers: "block" });
     const errors = [];
     served.on("pageerror", error => errors.push(String(error)));
     await served.goto(`${server.url}?speed=0`);
