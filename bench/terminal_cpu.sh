@@ -3,11 +3,14 @@
 # usual pace, and while it then waits: calculo in a detached tmux pane draws
 # option 5 on x^3 - 3x at scale 50 (20,000 readouts, about five seconds at
 # the default 4,000 a second), and its user + system time is read from
-# /proc over a window of the drawing and of the wait after it.
+# /proc over a window of the drawing and of the wait after it; and the
+# bytes it sent to the terminal (/proc/PID/io, wchar: a terminal run writes
+# no files) from the Enter that starts the view to its closing wait, and
+# over the wait.
 #
 #   bench/terminal_cpu.sh [CALCULO] [COLUMNS ROWS] [TERM]
 #
-# Prints "drawing N% of a core" and "idle N% of a core".
+# Prints "drawing N% of a core", "idle N% of a core" and the bytes.
 set -eu
 
 calculo=${1:-build/calculo}
@@ -34,6 +37,7 @@ wait_for() {  # wait_for TEXT: up to 30 s for the pane to show it
 }
 # Clock ticks of user and system time, all threads included.
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+written() { awk '/^wchar:/ { print $2 }' "/proc/$pid/io"; }
 now_ms() { date +%s%3N; }
 # percent START_TICKS END_TICKS MILLISECONDS
 percent() { awk -v a="$1" -v b="$2" -v ms="$3" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", (b - a) / hz * 100000 / ms }'; }
@@ -56,15 +60,21 @@ for coefficient in 0 0 1 0 -3 0; do tmux_ send-keys -t cpu -- "$coefficient" Ent
 tmux_ send-keys -t cpu 2 Enter
 tmux_ send-keys -t cpu 5 Enter
 wait_for 'Ingrese la escala'
-tmux_ send-keys -t cpu 50 Enter
+tmux_ send-keys -t cpu 5 0
+sleep 0.3
+before=$(written)
+tmux_ send-keys -t cpu Enter
 while tmux_ capture-pane -p -t cpu | grep -q -F 'OPCION:'; do sleep 0.05; done
 sleep 0.5   # into the sweeps
 drawing=$(share 3)
 [ -n "${CALCULO_CPU_TRACE:-}" ] && for s in 1 2 3 4 5 6 7 8; do echo "second $s: $(share 1)"; done
 sleep 3     # the sweeps end after about five seconds; the view then waits
+drawn=$(written)
 idle=$(share 2)
+waited=$(written)
 echo "drawing $drawing% of a core"
 echo "idle $idle% of a core"
+echo "the drawing sent $((drawn - before)) bytes, the wait $((waited - drawn))"
 tmux_ send-keys -t cpu x
 sleep 0.3
 tmux_ send-keys -t cpu 7 Enter

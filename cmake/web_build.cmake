@@ -24,7 +24,7 @@ include(cmake/program.cmake)
 
 # app/main.cpp calls platform::open_display(): here the browser's. The
 # page passes no arguments, and the command-line options stay out.
-add_library(calculo_no_command_line STATIC platform/browser/no_command_line.cpp)
+add_library(calculo_no_command_line STATIC app/no_command_line.cpp)
 calculo_sees(calculo_no_command_line app/commands platform/pc)
 add_executable(calculo app/main.cpp)
 calculo_sees(calculo calculus app platform/pc platform/select)

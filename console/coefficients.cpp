@@ -12,24 +12,6 @@ namespace {
 constexpr int kPromptColumn = 10;
 constexpr int kEchoColumn = 22;  // the prompts are 12 columns wide
 
-// Blanks what a rejected reading echoed: the prompt's row from the echo
-// column on, and every row the typing went on to (a long line wraps, Enter
-// moves down) up to the row above the cursor. Those rows lie below the menu
-// and hold only prompts not yet written and the previous formula lines, which
-// the next pass of the menu redraws anyway. When the reading failed on
-// characters typed at an earlier prompt, nothing was typed here and the
-// cursor still stands at the echo column.
-void wipe_typed_text(int row) {
-  const int cursor_row = pc::wherey();
-  if (cursor_row == row && pc::wherex() == kEchoColumn) return;
-  pc::gotoxy(kEchoColumn, row);
-  for (int column = kEchoColumn; column <= 80; ++column) pc::printf(" ");
-  for (int below = row + 1; below < cursor_row; ++below) {
-    pc::gotoxy(1, below);
-    for (int column = 1; column <= 80; ++column) pc::printf(" ");
-  }
-}
-
 // Reads one coefficient at its prompt until the reading gives a finite float
 // whose derivative coefficient, the same float product that differentiation
 // forms, is finite too. A rejected reading throws away the rest of its typed
@@ -42,7 +24,9 @@ float read_coefficient(int row, const char* prompt, float derivative_factor) {
     const int converted = pc::scanf("%f", &value);
     if (converted == 1 && std::isfinite(value) && std::isfinite(derivative_factor * value)) return value;
     pc::discard_pending_input();
-    wipe_typed_text(row);
+    // The rows below hold only prompts not yet written and the previous
+    // formula lines, which the next pass of the menu redraws anyway.
+    platform::wipe_typed_echo(row, kEchoColumn);
   }
 }
 

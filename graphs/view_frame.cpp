@@ -14,21 +14,6 @@ namespace {
 constexpr int kScaleRow = 18;
 constexpr int kScaleEchoColumn = 32;  // after the 22 columns of the prompt
 
-// Blanks what a refused reading echoed: the prompt's row from the echo
-// column on, and every row the typing went on to (a long line wraps, Enter
-// moves down) up to the row above the cursor. A reading that took only
-// characters still pending from an earlier line echoed nothing.
-void wipe_typed_scale() {
-  const int cursor_row = pc::wherey();
-  if (cursor_row == kScaleRow && pc::wherex() == kScaleEchoColumn) return;
-  pc::gotoxy(kScaleEchoColumn, kScaleRow);
-  pc::printf("%*s", 80 - kScaleEchoColumn + 1, "");
-  for (int row = kScaleRow + 1; row < cursor_row; ++row) {
-    pc::gotoxy(1, row);
-    pc::printf("%80s", "");
-  }
-}
-
 }  // namespace
 
 void ask_scale(ProgramState& state) {
@@ -40,16 +25,20 @@ void ask_scale(ProgramState& state) {
     // Like a bad menu option: a line without a usable number is thrown
     // away; what follows a refused number stays for the next reading.
     if (converted == 0 || pc::scanf_out_of_range()) pc::discard_pending_input();
-    wipe_typed_scale();
+    platform::wipe_typed_echo(kScaleRow, kScaleEchoColumn);
   }
   pc::itoa(state.esc, state.escala, 10);
 }
 
-void start_graphics(ProgramState& state) {
+bool enter_graphics(ProgramState& state) {
   state.GraphDriver = pc::DETECT;
   pc::initgraph(&state.GraphDriver, &state.GraphMode, "");
   state.ErrorCode = static_cast<std::int16_t>(pc::graphresult());
-  if (state.ErrorCode != 0) {
+  return state.ErrorCode == pc::grOk;
+}
+
+void start_graphics(ProgramState& state) {
+  if (!enter_graphics(state)) {
     pc::printf(" Error en modo grafico: %s\n", pc::grapherrormsg(state.ErrorCode));
     std::exit(platform::kExitFailed);
   }

@@ -27,6 +27,9 @@ inline long double scale(const ProgramState& state) { return state.esc; }
 // without a number, or with one beyond 16 bits, is thrown away; what follows
 // a number on its line stays for the next reading.
 void ask_scale(ProgramState& state);
+// Asks for graphics mode as every view does (GraphDriver DETECT, then
+// ErrorCode from graphresult); whether it is on.
+bool enter_graphics(ProgramState& state);
 // Enters graphics mode, or prints the surface's message and ends the program
 // with status 1.
 void start_graphics(ProgramState& state);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc/console.h"
 #include "platform/shared/error_reason.h"
 
 namespace calculo {
@@ -23,21 +24,8 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 // Whether the whole text is a number as "%f" reads one: the same grammar
 // as the console's reading, with nothing before or after it.
 bool is_scanf_real(std::string_view text) {
-  std::size_t at = 0;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  int digits = 0;
-  for (; at < text.size() && is_digit(text[at]); ++at) ++digits;
-  if (at < text.size() && text[at] == '.') {
-    for (++at; at < text.size() && is_digit(text[at]); ++at) ++digits;
-  }
-  if (digits == 0) return false;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    if (at == text.size() || !is_digit(text[at])) return false;
-    while (at < text.size() && is_digit(text[at])) ++at;
-  }
-  return at == text.size();
+  const std::size_t length = platform::scanf_real_length(text);
+  return length > 0 && length == text.size();
 }
 
 // A whole number from low to high, written as decimal digits with an

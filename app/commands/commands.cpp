@@ -12,6 +12,7 @@
 #include "app/commands/points_command.h"
 #include "platform/pc/exit_status.h"
 #include "platform/shared/error_reason.h"
+#include "platform/shared/every_setting.h"
 
 namespace calculo {
 
@@ -22,10 +23,8 @@ int run_command_line(int argc, const char* const* argv) {
     platform::complain("%s", error.c_str());
     return platform::kExitBadInput;
   }
-  if (line.marks == Marks::exact) {
-    platform::complain("--marks exactas todavía no se puede usar");
-    return platform::kExitBadInput;
-  }
+  // The options that draw or compute read the settings as the program does.
+  if (line.command != Command::help && line.command != Command::version) platform::check_every_setting();
   int status = platform::kExitSuccess;
   switch (line.command) {
     case Command::help: std::fputs(kHelpText, stdout); break;

@@ -87,7 +87,7 @@ int make_handout(const CommandLine& line) {
     text.answer = points.solved ? points_text(exercise.coefficients, points)
                                 : text.formula + "\n\nEl cálculo de las raíces no convergió.\n";
     const std::uint8_t* picture =
-        draw_view_picture(exercise.view, exercise.coefficients, exercise.scale, true, &text.height);
+        draw_view_picture(exercise.view, exercise.coefficients, exercise.scale, true, &text.height, line.marks);
     if (!picture) return platform::kExitFailed;
     text.picture.assign(picture, picture + static_cast<std::size_t>(platform::kScreenWidth) * text.height);
   }

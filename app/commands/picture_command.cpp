@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/exact_marks.h"
 #include "app/commands/print_palette.h"
 #include "app/commands/readout_eraser.h"
 #include "calculus/program_state.h"
 #include "console/coefficients.h"
+#include "graphs/view_frame.h"
 #include "graphs/views.h"
 #include "platform/pc/attach.h"
 #include "platform/pc/console.h"
@@ -77,20 +79,82 @@ std::vector<std::uint8_t> zoomed(const std::uint8_t* indices, int width, int hei
 
 }  // namespace
 
-const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale,
-                                      bool print, int* height) {
+namespace {
+
+// The view drawn once, from a fresh PC, into picture; false after one line
+// on standard error when graphics mode cannot be entered.
+bool draw_once(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale, bool print,
+               std::uint8_t* picture, int* height) {
   platform::reset_pc();
   platform::attach_display(print ? readout_eraser : picture_display);
   if (view != PictureView::information) enter_as_typed(coefficients, scale);
-  state.GraphDriver = pc::DETECT;
-  pc::initgraph(&state.GraphDriver, &state.GraphMode, "");
-  state.ErrorCode = static_cast<std::int16_t>(pc::graphresult());
-  if (state.ErrorCode != pc::grOk) {
+  if (!enter_graphics(state)) {
     platform::complain("Error en modo grafico: %s", pc::grapherrormsg(state.ErrorCode));
-    return nullptr;
+    return false;
   }
   draw(view);
+  *height = platform::render_picture(picture);
+  pc::closegraph();
+  return true;
+}
+
+// The colours a view draws its curves in: what is kept of its own drawing
+// when the marks are the exact ones.
+bool is_curve_colour(PictureView view, std::uint8_t colour) {
+  if (colour == kWhite) return true;
+  return view == PictureView::both && (colour == kYellow || colour == kLightCyan || colour == kLightRed);
+}
+
+// The function view's legend gets the inflections' circle.
+void add_inflection_legend(PictureView view) {
+  if (view != PictureView::function) return;
+  pc::setcolor(kMagenta);
+  pc::circle(630, 452, 3);
+  pc::setcolor(kDarkGrey);
+  pc::outtextxy(505, 448, "Inflexiones");
+}
+
+}  // namespace
+
+const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale,
+                                      bool print, int* height, Marks marks, ExactMarks* exact) {
   static std::uint8_t picture[platform::kPictureCapacity];
+  if (marks == Marks::program || view == PictureView::information) {
+    return draw_once(view, coefficients, scale, print, picture, height) ? picture : nullptr;
+  }
+  // The view's frame alone, then the whole view; of the whole view only
+  // its curves are kept, over the frame, and the exact marks drawn on them.
+  // The readout is always left out: it is no part of a handout.
+  static std::uint8_t frame[platform::kPictureCapacity];
+  if (!draw_once(view, kFrameOnly, scale, true, frame, height)) return nullptr;
+  if (!draw_once(view, coefficients, scale, true, picture, height)) return nullptr;
+  platform::reset_pc();
+  platform::attach_display(readout_eraser);
+  state.GraphDriver = pc::DETECT;
+  pc::initgraph(&state.GraphDriver, &state.GraphMode, "");
+  platform::DisplayModel& m = platform::model();
+  for (int y = 0; y < platform::kScreenHeight; ++y) {
+    for (int x = 0; x < platform::kScreenWidth; ++x) {
+      const std::uint8_t drawn = picture[y * platform::kScreenWidth + x];
+      const std::uint8_t framed = frame[y * platform::kScreenWidth + x];
+      m.pixels[y][x] = drawn != framed && is_curve_colour(view, drawn) ? drawn : framed;
+    }
+  }
+  platform::mark_pixels_changed(0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1);
+  add_inflection_legend(view);
+  // The legend just added is frame too: no label may cover it.
+  for (int y = 0; y < platform::kScreenHeight; ++y) {
+    for (int x = 0; x < platform::kScreenWidth; ++x) {
+      if (frame[y * platform::kScreenWidth + x] == 0 && m.pixels[y][x] != 0 &&
+          picture[y * platform::kScreenWidth + x] == 0) {
+        frame[y * platform::kScreenWidth + x] = m.pixels[y][x];
+      }
+    }
+  }
+  static std::uint8_t base[platform::kPictureCapacity];
+  std::memcpy(base, platform::model().pixels, sizeof base);
+  ExactMarks drawn_marks = draw_exact_marks(view, coefficients, scale, frame, base);
+  if (exact) *exact = std::move(drawn_marks);
   *height = platform::render_picture(picture);
   pc::closegraph();
   return picture;
@@ -98,7 +162,8 @@ const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 
 
 int make_picture(const CommandLine& line) {
   int height = 0;
-  const std::uint8_t* picture = draw_view_picture(line.view, line.coefficients, line.scale, line.print, &height);
+  const std::uint8_t* picture =
+      draw_view_picture(line.view, line.coefficients, line.scale, line.print, &height, line.marks);
   if (!picture) return platform::kExitFailed;
   std::vector<std::uint8_t> large;
   const std::uint8_t* indices = picture;

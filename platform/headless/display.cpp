@@ -109,18 +109,27 @@ bool usable_folder(const std::string& folder) {
 void on_ending_signal(int signal_number) { ending_signal = signal_number; }
 
 // The whole of standard input; false, after a message, when it cannot be
-// read (a folder, a closed descriptor).
+// read (a folder, a closed descriptor) or is longer than a script may be.
+// A signal stops the reading; the caller looks at ending_signal.
 bool read_standard_input(std::string* text) {
   struct stat status;
   if (fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-    text->reserve(static_cast<std::size_t>(status.st_size));  // read in place, not grown by copies
+    if (static_cast<std::size_t>(status.st_size) <= kMostScriptBytes) {
+      text->reserve(static_cast<std::size_t>(status.st_size));  // read in place, not grown by copies
+    }
   }
   char buffer[1 << 16];
   for (;;) {
     const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
     if (count > 0) {
+      if (text->size() + static_cast<std::size_t>(count) > kMostScriptBytes) {
+        complain("the key script is longer than %zu MiB, the most a script may be", kMostScriptBytes >> 20);
+        return false;
+      }
       text->append(buffer, static_cast<std::size_t>(count));
     } else if (count == 0) {
+      return true;
+    } else if (errno == EINTR && ending_signal != 0) {
       return true;
     } else if (errno != EINTR) {
       complain("cannot read the key script from standard input: %s", std::strerror(errno));
@@ -129,21 +138,45 @@ bool read_standard_input(std::string* text) {
   }
 }
 
-bool headless_open() {
-  std::string text;
-  if (!read_standard_input(&text) || !headless_start(text)) return false;
+// Every signal that ends the program from outside: it ends the run at the
+// next kbhit or key wait, once the final snapshot is written. restart:
+// whether a read it cuts short goes on (not while the script is read).
+void catch_ending_signals(bool restart) {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = on_ending_signal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int signal_number : {SIGINT, SIGTERM}) {
+  action.sa_flags = restart ? SA_RESTART : 0;
+  for (int signal_number :
+       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR}) {
     struct sigaction before;
     // A signal ignored by whoever started the program (a job in the
-    // background) stays ignored.
+    // background, nohup) stays ignored.
     if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
     sigaction(signal_number, &action, nullptr);
   }
+}
+
+void end_if_signalled();
+
+// A signal came while the script was still being read: the final snapshot
+// of the screen as it is (nothing typed yet), if there is a folder for it.
+void end_while_reading() {
+  attach_display(headless_display);
+  headless = HeadlessState{};
+  if (const char* folder = setting_value("CALCULO_SNAPSHOTS"); folder && usable_folder(folder)) {
+    headless.snapshot_folder = folder;
+  }
+  end_if_signalled();
+}
+
+bool headless_open() {
+  catch_ending_signals(false);
+  std::string text;
+  const bool read = read_standard_input(&text);
+  if (ending_signal != 0) end_while_reading();
+  if (!read || !headless_start(text)) return false;
+  catch_ending_signals(true);
   return true;
 }
 
@@ -193,7 +226,7 @@ void end_if_signalled() {
   headless_shutdown();
   signal(signal_number, SIG_DFL);
   raise(signal_number);
-  std::_Exit(128 + signal_number);  // not reached: the default action ends the program
+  std::_Exit(kExitSignalled + signal_number);  // not reached: the default action ends the program
 }
 
 void headless_poll_keys() {

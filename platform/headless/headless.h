@@ -2,6 +2,7 @@
 // nothing, and writes snapshots of the screen where the script asks.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/pc/display.h"
@@ -9,6 +10,11 @@
 namespace platform {
 
 extern const Display headless_display;
+
+// The longest key script standard input may hold: far more than any script
+// needs, and a bound on the memory and time a wrong input (a device that
+// never ends) can take.
+inline constexpr std::size_t kMostScriptBytes = std::size_t{64} << 20;
 
 // Attaches the headless display and starts playing a script given as text
 // (opening the display reads it from standard input); false, after a

@@ -1,5 +1,6 @@
 #include "platform/headless/key_script.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -83,7 +84,8 @@ bool parse_key_script(std::string_view text, KeyScript* script, ScriptError* err
     script->directives.push_back(ScriptDirective{script->keys.size(), value, kind});
   };
 
-  std::size_t at = 0;
+  // Editors on some systems begin UTF-8 text with a byte-order mark.
+  std::size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (at < text.size()) {
     const char lead = text[at];
     if (lead == '\n') {
@@ -149,8 +151,10 @@ bool parse_key_script(std::string_view text, KeyScript* script, ScriptError* err
         } else {
           // A long unknown name is cut short: the message is one line.
           constexpr std::size_t kShown = 40;
-          const std::string shown =
-              inside.size() > kShown ? std::string(inside.substr(0, kShown)) + "..." : std::string(inside);
+          std::size_t cut = std::min(inside.size(), kShown);
+          // Never in the middle of a character.
+          while (cut < inside.size() && cut > 0 && (static_cast<unsigned char>(inside[cut]) & 0xC0) == 0x80) --cut;
+          const std::string shown = std::string(inside.substr(0, cut)) + (cut < inside.size() ? "..." : "");
           return failure("unknown key name {" + shown + "}");
         }
       }

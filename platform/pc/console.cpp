@@ -281,32 +281,18 @@ bool read_integer(std::int16_t* target) {
 }
 
 bool read_float(float* target) {
-  int at = console.pending_next;
+  const char* start = reinterpret_cast<const char*>(console.pending) + console.pending_next;
+  const std::size_t length =
+      platform::scanf_real_length(std::string_view(start, console.pending_length - console.pending_next));
+  if (length == 0) return false;
   char text[kLineCapacity + 2];
-  int length = 0;
-  if (console.pending[at] == '+' || console.pending[at] == '-')
-    text[length++] = static_cast<char>(console.pending[at++]);
-  int digits = 0;
-  for (; is_digit(console.pending[at]); ++at, ++digits) text[length++] = static_cast<char>(console.pending[at]);
-  if (console.pending[at] == '.') {
-    text[length++] = static_cast<char>(console.pending[at++]);
-    for (; is_digit(console.pending[at]); ++at, ++digits) text[length++] = static_cast<char>(console.pending[at]);
-  }
-  if (digits == 0) return false;
-  if (console.pending[at] == 'e' || console.pending[at] == 'E') {
-    int exponent_at = at + 1;
-    if (console.pending[exponent_at] == '+' || console.pending[exponent_at] == '-') ++exponent_at;
-    if (is_digit(console.pending[exponent_at])) {
-      while (at < exponent_at) text[length++] = static_cast<char>(console.pending[at++]);
-      for (; is_digit(console.pending[at]); ++at) text[length++] = static_cast<char>(console.pending[at]);
-    }
-  }
+  std::memcpy(text, start, length);
   text[length] = '\0';
   errno = 0;
   const float value = std::strtof(text, nullptr);
   console.last_out_of_range = !std::isfinite(value);
   *target = value;
-  console.pending_next = at;
+  console.pending_next += static_cast<int>(length);
   return true;
 }
 
@@ -414,6 +400,38 @@ char* itoa(int value, char* buffer, int radix) {
 namespace platform {
 
 bool typing_line() { return console.line_being_typed; }
+
+void wipe_typed_echo(int row, int echo_column) {
+  const int cursor_row = pc::wherey();
+  if (cursor_row == row && pc::wherex() == echo_column) return;
+  pc::gotoxy(echo_column, row);
+  pc::printf("%*s", kTextColumns - echo_column + 1, "");
+  for (int below = row + 1; below < cursor_row; ++below) {
+    pc::gotoxy(1, below);
+    pc::printf("%*s", kTextColumns, "");
+  }
+}
+
+std::size_t scanf_real_length(std::string_view text) {
+  auto digit_at = [&](std::size_t at) { return at < text.size() && is_digit(static_cast<std::uint8_t>(text[at])); };
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  int digits = 0;
+  for (; digit_at(at); ++at) ++digits;
+  if (at < text.size() && text[at] == '.') {
+    for (++at; digit_at(at); ++at) ++digits;
+  }
+  if (digits == 0) return 0;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    std::size_t exponent_at = at + 1;
+    if (exponent_at < text.size() && (text[exponent_at] == '+' || text[exponent_at] == '-')) ++exponent_at;
+    if (digit_at(exponent_at)) {
+      for (at = exponent_at; digit_at(at); ++at) {
+      }
+    }
+  }
+  return at;
+}
 
 void reset_console_state() { console = ConsoleState{}; }
 

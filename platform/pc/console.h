@@ -5,7 +5,9 @@
 // Texts are given as UTF-8 and stored on the screen as CP437.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace pc {
 
@@ -57,6 +59,20 @@ char* itoa(int value, char* buffer, int radix);
 namespace platform {
 // Whether scanf is typing a line: the keys then go into it, with echo.
 bool typing_line();
+
+// Blanks what a refused line reading echoed at a prompt whose typing starts
+// at (echo_column, row): that row from the echo column on, and every row
+// the typing went on to (a long line wraps, Enter moves down) up to the row
+// above the cursor. A reading that took only characters still pending from
+// an earlier line echoed nothing: the cursor still stands at the echo
+// column, and nothing is blanked.
+void wipe_typed_echo(int row, int echo_column);
+
+// How many characters from the start of text "%f" takes as its number: an
+// optional sign, digits with an optional point and at least one digit, and
+// an exponent only where a digit follows its e and sign. 0: none.
+std::size_t scanf_real_length(std::string_view text);
+
 // The console's own state as at start: no typed line, no scrolls. Part of
 // reset_pc (platform/pc/reset.h).
 void reset_console_state();

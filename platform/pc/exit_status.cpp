@@ -7,7 +7,41 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/pc/cp437.h"
+
 namespace platform {
+
+std::string printable_line(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string line;
+  line.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const unsigned char byte = static_cast<unsigned char>(text[at]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      line += static_cast<char>(byte);
+      ++at;
+      continue;
+    }
+    char32_t character = 0;
+    const int size = byte >= 0x80 ? decode_utf8(text.data() + at, text.size() - at, &character) : 0;
+    if (size > 0 && character >= 0xA0) {
+      line.append(text.data() + at, static_cast<std::size_t>(size));
+      at += static_cast<std::size_t>(size);
+      continue;
+    }
+    switch (byte) {
+      case '\n': line += "\\n"; break;
+      case '\t': line += "\\t"; break;
+      case 0x1B: line += "\\e"; break;
+      default:
+        line += "\\x";
+        line += kHex[byte >> 4];
+        line += kHex[byte & 15];
+    }
+    ++at;
+  }
+  return line;
+}
 
 namespace {
 
@@ -23,7 +57,7 @@ void complain_with(const char* format, va_list arguments) {
     std::vsnprintf(line.data() + start, static_cast<std::size_t>(length) + 1, format, arguments);
     line.resize(start + static_cast<std::size_t>(length));
   }
-  line += '\n';
+  line = printable_line(line) + '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

@@ -2,6 +2,9 @@
 // end with a message.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace platform {
 
 // Every exit of the program names one of these.
@@ -20,7 +23,16 @@ enum ExitStatus : int {
   // The screen went away under the program: the desktop's connection lost,
   // the terminal hung up.
   kExitDisplayLost = 4,
+  // Plus a signal's number: ended by that signal, as a shell reports it
+  // (where its own default action did not end the program first).
+  kExitSignalled = 128,
 };
+
+// text as it may appear in a line of standard error: characters that
+// control a terminal (line breaks, escapes, C1 controls) and bytes that are
+// not UTF-8 are written as \n, \t, \e or \xNN, so that a value taken from
+// outside can neither split the line nor change the terminal.
+std::string printable_line(std::string_view text);
 
 // One line on standard error: "calculo: ", the message formatted as by
 // printf, and a newline, written at once.

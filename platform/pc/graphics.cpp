@@ -12,6 +12,7 @@
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/fonts.h"
+#include "platform/pc/glyph_masks.h"
 #include "platform/pc/model.h"
 #include "platform/pc/settings.h"
 #include "platform/pc/six_decimals.h"
@@ -28,31 +29,14 @@ bool graphics_refused_by_environment() { return platform::setting_word("CALCULO_
 
 bool on_screen(Coord x, Coord y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
 
-// Each font row's 8 pixels as a mask of 8 bytes, 0xFF where the glyph has
-// a dot, in the order the pixels lie in memory.
-struct RowMasks {
-  std::uint64_t masks[256];
-};
-constexpr RowMasks make_row_masks() {
-  RowMasks rows{};
-  for (int bits = 0; bits < 256; ++bits) {
-    for (int column = 0; column < 8; ++column) {
-      const int byte = std::endian::native == std::endian::little ? column : 7 - column;
-      if (bits & (0x80 >> column)) rows.masks[bits] |= std::uint64_t{0xFF} << (8 * byte);
-    }
-  }
-  return rows;
-}
-constexpr RowMasks kRowMasks = make_row_masks();
-
 void draw_glyph(Coord left, Coord top, std::uint8_t code, std::uint8_t color) {
   if (left >= 0 && left + 8 <= kScreenWidth && top >= 0 && top + 8 <= kScreenHeight) {
     // Wholly on the screen, as labels mostly are: a row of 8 pixels at a
     // time, the glyph's dots in the colour and the rest as they were.
-    const std::uint64_t colour_bytes = std::uint64_t{0x0101010101010101} * color;
+    const std::uint64_t colour_bytes = platform::kEveryByte * color;
     std::uint8_t* pixel = &model().pixels[top][left];
     for (int row = 0; row < 8; ++row, pixel += kScreenWidth) {
-      const std::uint64_t mask = kRowMasks.masks[platform::kFont8x8[code][row]];
+      const std::uint64_t mask = platform::kGlyphRowMasks.masks[platform::kFont8x8[code][row]];
       std::uint64_t pixels;
       std::memcpy(&pixels, pixel, sizeof pixels);
       pixels = (pixels & ~mask) | (colour_bytes & mask);
@@ -94,20 +78,6 @@ void record_glyph(Coord left, Coord top, std::uint8_t code, std::uint8_t color) 
   texts.glyphs[centre_y / platform::kGlyphSize][centre_x / platform::kGlyphSize] = platform::WrittenGlyph{
       static_cast<std::int16_t>(left), static_cast<std::int16_t>(top), code, color, ++texts.next_order};
 }
-
-// Each font row as its 8 pixels, white on black, so that a text cell is 16
-// copies of 8 bytes.
-struct ExpandedRows {
-  std::uint8_t pixels[256][8];
-};
-constexpr ExpandedRows expand_rows() {
-  ExpandedRows rows{};
-  for (int bits = 0; bits < 256; ++bits) {
-    for (int column = 0; column < 8; ++column) rows.pixels[bits][column] = (bits & (0x80 >> column)) ? 15 : 0;
-  }
-  return rows;
-}
-constexpr ExpandedRows kExpandedRows = expand_rows();
 
 constexpr int kGraphicsTextColumns = kScreenWidth / platform::kCellWidth;
 constexpr int kGraphicsTextRows = kScreenHeight / platform::kCellHeight;
@@ -168,7 +138,7 @@ void fill_cell_pixels(DisplayModel& m, int column, int row, std::uint8_t charact
   for (const std::uint64_t half : halves) {
     for (int byte = 0; byte < 8; ++byte, pixel += kScreenWidth) {
       const int shift = 8 * (kLittleEndian ? byte : 7 - byte);
-      std::memcpy(pixel, kExpandedRows.pixels[(half >> shift) & 0xFF], platform::kCellWidth);
+      std::memcpy(pixel, &platform::kWhiteOnBlackRows.rows[(half >> shift) & 0xFF], platform::kCellWidth);
     }
   }
 }

@@ -3,6 +3,7 @@
 // so that every pixel stays a crisp square on paper.
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -226,6 +227,10 @@ extern "C" __attribute__((visibility("default"))) bool calculo_write_handout(con
   cairo_surface_finish(surface);
   const cairo_status_t finished = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
+  // A worksheet is written once a run: the font caches go with it, so
+  // that a leak check sees nothing left behind.
+  cairo_debug_reset_static_data();
+  FcFini();
   if (output.failure != 0 || drawn == CAIRO_STATUS_WRITE_ERROR || finished == CAIRO_STATUS_WRITE_ERROR) {
     *write_errno = output.failure != 0 ? output.failure : EIO;
     return false;

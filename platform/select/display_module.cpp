@@ -26,6 +26,9 @@ constexpr ModuleNeeds kNeeds[] = {
 };
 
 const char* package_for(const char* display, const char* failure) {
+  // A library that is there but could not be mapped (a limit on memory)
+  // is no missing package.
+  if (std::strstr(failure, "failed to map") || std::strstr(failure, "Cannot allocate memory")) return nullptr;
   for (const ModuleNeeds& needs : kNeeds) {
     if (std::strcmp(needs.display, display) == 0 && std::strstr(failure, needs.library)) return needs.package;
   }
@@ -39,8 +42,13 @@ const Display* load_display_module(const char* name) {
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {
     const char* failure = dlerror();
+    std::error_code no_file;
     if (const char* package = package_for(name, failure ? failure : "")) {
       complain("the %s display needs the Debian package %s (%s)", name, package, failure);
+    } else if (std::filesystem::exists(path, no_file)) {
+      // There but not loadable: the loader's own words say why (a failed
+      // map under a memory limit, a damaged file).
+      complain("the %s display cannot be loaded: %s", name, failure ? failure : path.c_str());
     } else {
       complain("the %s display is missing (%s); it comes with the Debian package calculo", name,
                failure ? failure : path.c_str());

@@ -13,7 +13,7 @@
 #include "platform/pc/reset.h"
 #include "platform/pc/settings.h"
 #include "platform/select/display_module.h"
-#include "platform/shared/pace.h"
+#include "platform/shared/every_setting.h"
 
 namespace platform {
 
@@ -47,11 +47,8 @@ const Display& module_or_fail(const char* name) {
 
 void open_display() {
   reset_pc();
-  // Every setting is checked before anything starts, whichever display
-  // reads it later.
-  const int chosen = setting_word("CALCULO_DISPLAY", {"window", "terminal", "headless"});
-  setting_word("CALCULO_GRAPHICS", {"on", "off"});
-  readout_pace_per_second();
+  check_every_setting();
+  const int chosen = chosen_display();
   bool opened = false;
   if (chosen == 2) {
     opened = try_display(&headless_display);

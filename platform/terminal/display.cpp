@@ -6,14 +6,17 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/exit_status.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
@@ -36,53 +39,60 @@ constexpr Nanoseconds kSymbolFrameInterval = kSecond / 20;
 constexpr Nanoseconds kPixelFrameInterval = kSecond / 10;  // whole pictures are heavy to send
 constexpr Nanoseconds kInputInterval = 5 * kMillisecond;   // how often kbhit looks at the terminal
 
+constexpr int kRestoreWaits = 5;  // for a terminal that does not read, at most
+constexpr int kRestoreWaitMilliseconds = 50;
+
 constexpr int kInput = STDIN_FILENO;
 constexpr int kOutput = STDOUT_FILENO;
 
-// ---- terminal state, shared with the signal handlers ------------------------
+// Everything the display keeps between calls, in one place: open starts
+// from a fresh one.
+struct TerminalState {
+  // ---- shared with the signal handlers ----
+  struct termios saved_modes {};
+  struct termios raw_modes {};                 // what enter_terminal sets
+  volatile sig_atomic_t terminal_changed = 0;  // raw mode and alternate screen are on
+  volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t resumed = 0;
+  int wake_pipe[2] = {-1, -1};  // the handlers wake a blocked key wait through it
+  // Written by the handlers, so kept in a fixed buffer.
+  char restore_sequence[96] = {};
+  std::size_t restore_length = 0;
+  bool opened = false;
 
-struct termios saved_modes;
-struct termios raw_modes;                    // what enter_terminal sets
-volatile sig_atomic_t terminal_changed = 0;  // raw mode and alternate screen are on
-volatile sig_atomic_t resized = 0;
-volatile sig_atomic_t resumed = 0;
-int wake_pipe[2] = {-1, -1};  // the handlers wake a blocked key wait through it
+  // ---- what the terminal shows ----
+  TerminalProfile profile{};
+  int terminal_rows = kTextRows;
+  int terminal_columns = kTextColumns;
+  int cell_width = 0;  // pixels, 0 when the terminal does not say
+  int cell_height = 0;
+  bool too_small = false;
+  ShownScreen shown;
+  bool screen_known = false;  // false: clear and draw everything at the next present
+  bool shown_graphics = false;
+  std::uint64_t presented_generation = 0;
+  Nanoseconds next_frame = 0;
+  std::string frame;
+  GraphicsTextOverlay graphics_texts;
 
-// Written by the handlers, so kept in a fixed buffer.
-char restore_sequence[96];
-std::size_t restore_length = 0;
+  // ---- input ----
+  KeyDecoder decoder;
+  Nanoseconds last_input = 0;
+  Nanoseconds next_input_check = 0;
+
+  // ---- pace ----
+  ReadoutPace readouts;
+};
+
+TerminalState state;
+std::uint8_t picture[kPictureCapacity];  // scratch for each frame, not state
+
+void reset_state() {
+  state.~TerminalState();
+  new (&state) TerminalState();
+}
 
 constexpr const char* kEnterSequence = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
-
-bool opened = false;
-
-// ---- what the terminal shows ------------------------------------------------
-
-TerminalProfile profile;
-int terminal_rows = kTextRows;
-int terminal_columns = kTextColumns;
-int cell_width = 0;  // pixels, 0 when the terminal does not say
-int cell_height = 0;
-bool too_small = false;
-
-ShownScreen shown;
-bool screen_known = false;  // false: clear and draw everything at the next present
-bool shown_graphics = false;
-std::uint64_t presented_generation = 0;
-Nanoseconds next_frame = 0;
-std::string frame;
-std::uint8_t picture[kPictureCapacity];
-GraphicsTextOverlay graphics_texts;
-
-// ---- input ------------------------------------------------------------------
-
-KeyDecoder decoder;
-Nanoseconds last_input = 0;
-Nanoseconds next_input_check = 0;
-
-// ---- pace -------------------------------------------------------------------
-
-ReadoutPace readouts;
 
 void write_all(const char* data, std::size_t length) {
   while (length > 0) {
@@ -103,36 +113,46 @@ void write_all(const char* data, std::size_t length) {
 
 // ---- entering and leaving ---------------------------------------------------
 
-// Safe in a signal handler: only write and tcsetattr.
+// Safe in a signal handler: only fcntl, poll, write and tcsetattr. A
+// terminal that has stopped reading gets a few tenths of a second for the
+// sequence and no more, so that nothing waits on it; the modes come back
+// in any case.
 void restore_terminal() {
-  if (!terminal_changed) return;
-  terminal_changed = 0;
-  std::size_t left = restore_length;
-  const char* data = restore_sequence;
-  while (left > 0) {
+  if (!state.terminal_changed) return;
+  state.terminal_changed = 0;
+  const int flags = fcntl(kOutput, F_GETFL);
+  const bool made_nonblocking = flags >= 0 && !(flags & O_NONBLOCK) && fcntl(kOutput, F_SETFL, flags | O_NONBLOCK) == 0;
+  std::size_t left = state.restore_length;
+  const char* data = state.restore_sequence;
+  for (int waits = 0; left > 0 && waits < kRestoreWaits;) {
     const ssize_t written = write(kOutput, data, left);
     if (written > 0) {
       data += written;
       left -= static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EAGAIN) {
+      struct pollfd ready = {kOutput, POLLOUT, 0};
+      poll(&ready, 1, kRestoreWaitMilliseconds);
+      ++waits;
     } else if (!(written < 0 && errno == EINTR)) {
       break;
     }
   }
-  tcsetattr(kInput, TCSANOW, &saved_modes);
+  if (made_nonblocking) fcntl(kOutput, F_SETFL, flags);  // the descriptor is the shell's too
+  tcsetattr(kInput, TCSANOW, &state.saved_modes);
 }
 
 bool enter_terminal() {
-  struct termios raw = saved_modes;
+  struct termios raw = state.saved_modes;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 0;  // reads return at once with what is there
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(kInput, TCSANOW, &raw) != 0) return false;
-  raw_modes = raw;
-  terminal_changed = 1;
+  state.raw_modes = raw;
+  state.terminal_changed = 1;
   write_all(kEnterSequence, std::strlen(kEnterSequence));
-  screen_known = false;
+  state.screen_known = false;
   return true;
 }
 
@@ -141,15 +161,16 @@ void build_restore_sequence() {
   // string terminator first ends it.
   const std::string sequence =
       "\x1b\\" + std::string(graphics_erase_sequence()) + "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
-  restore_length = sequence.size() < sizeof restore_sequence ? sequence.size() : sizeof restore_sequence;
-  std::memcpy(restore_sequence, sequence.data(), restore_length);
+  state.restore_length =
+      sequence.size() < sizeof state.restore_sequence ? sequence.size() : sizeof state.restore_sequence;
+  std::memcpy(state.restore_sequence, sequence.data(), state.restore_length);
 }
 
 void wake_key_wait() {
   const int saved_errno = errno;
-  if (wake_pipe[1] >= 0) {
+  if (state.wake_pipe[1] >= 0) {
     const char byte = 1;
-    [[maybe_unused]] const ssize_t ignored = write(wake_pipe[1], &byte, 1);
+    [[maybe_unused]] const ssize_t ignored = write(state.wake_pipe[1], &byte, 1);
   }
   errno = saved_errno;
 }
@@ -166,8 +187,15 @@ void on_ending_signal(int signal_number) {
   sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
 }
 
+// The terminal hung up (its window closed): the status that says the
+// display was lost.
+void on_hang_up(int) {
+  restore_terminal();
+  _exit(kExitDisplayLost);
+}
+
 void on_resize(int) {
-  resized = 1;
+  state.resized = 1;
   wake_key_wait();
 }
 
@@ -193,7 +221,7 @@ void on_stop(int) {
   sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
   // Continued.
   install_handler(SIGTSTP, on_stop);
-  resumed = 1;
+  state.resumed = 1;
   wake_key_wait();
   errno = saved_errno;
 }
@@ -201,13 +229,33 @@ void on_stop(int) {
 // Continued, after any stop: a SIGSTOP cannot be caught, and the shell that
 // brings the program back may have set its own modes meanwhile.
 void on_continue(int) {
-  resumed = 1;
+  state.resumed = 1;
   wake_key_wait();
 }
 
+// A handler for every signal whose default ends the program, but those that
+// whoever started it had ignored (nohup, a job in the background), and a
+// file-size limit, which the program ignores and sees as a failed write.
 void install_signal_handlers() {
-  constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-  for (int signal_number : kEnding) install_handler(signal_number, on_ending_signal);
+  for (int signal_number = 1; signal_number <= SIGRTMAX; ++signal_number) {
+    if (signal_number > SIGSYS && signal_number < SIGRTMIN) continue;  // kept by the C library
+    switch (signal_number) {
+      case SIGKILL:
+      case SIGSTOP:
+      case SIGXFSZ:
+      case SIGCHLD:
+      case SIGURG:
+      case SIGWINCH:
+      case SIGCONT:
+      case SIGTSTP:
+      case SIGTTIN:
+      case SIGTTOU: continue;
+      default: break;
+    }
+    struct sigaction before;
+    if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    install_handler(signal_number, signal_number == SIGHUP ? on_hang_up : on_ending_signal);
+  }
   install_handler(SIGWINCH, on_resize);
   install_handler(SIGTSTP, on_stop);
   install_handler(SIGCONT, on_continue);
@@ -222,31 +270,51 @@ void install_signal_handlers() {
   std::_Exit(130);
 }
 
+// The terminal's own suspend and quit characters (Ctrl+Z and Ctrl+\ unless
+// stty says otherwise) do what the terminal would have done with them: the
+// signal, through the program's own handler. A stop reaches the whole
+// process group, as the terminal's does, so that the shell sees the job
+// stopped and takes the terminal back.
+bool signal_character(int code) {
+  if (!(state.saved_modes.c_lflag & ISIG) || code == 0) return false;
+  if (code == state.saved_modes.c_cc[VSUSP]) {
+    kill(0, SIGTSTP);
+    return true;
+  }
+  if (code == state.saved_modes.c_cc[VQUIT]) {
+    raise(SIGQUIT);
+    return true;
+  }
+  return false;
+}
+
 // ---- presenting -------------------------------------------------------------
 
 void read_terminal_size() {
   struct winsize size;
   if (ioctl(kOutput, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-    terminal_rows = size.ws_row;
-    terminal_columns = size.ws_col;
-    cell_width = size.ws_xpixel > 0 ? size.ws_xpixel / size.ws_col : 0;
-    cell_height = size.ws_ypixel > 0 ? size.ws_ypixel / size.ws_row : 0;
+    state.terminal_rows = size.ws_row;
+    state.terminal_columns = size.ws_col;
+    // No cell is taken as larger than the picture at twice its size,
+    // whatever the terminal says.
+    state.cell_width = size.ws_xpixel > 0 ? std::min(size.ws_xpixel / size.ws_col, 2 * kScreenWidth) : 0;
+    state.cell_height = size.ws_ypixel > 0 ? std::min(size.ws_ypixel / size.ws_row, 2 * kScreenHeight) : 0;
   } else {
-    terminal_rows = kTextRows;
-    terminal_columns = kTextColumns;
-    cell_width = 0;
-    cell_height = 0;
+    state.terminal_rows = kTextRows;
+    state.terminal_columns = kTextColumns;
+    state.cell_width = 0;
+    state.cell_height = 0;
   }
-  too_small = terminal_rows < kTextRows || terminal_columns < kTextColumns;
+  state.too_small = state.terminal_rows < kTextRows || state.terminal_columns < kTextColumns;
 }
 
 void append_resize_request(std::string& out) {
   char line[128];
   std::snprintf(line, sizeof line, "Agrande la ventana a %dx%d o más (ahora mide %dx%d)", kTextColumns, kTextRows,
-                terminal_columns, terminal_rows);
+                state.terminal_columns, state.terminal_rows);
   // One line, cut to the width without splitting a character.
   std::size_t length = 0;
-  for (int characters = 0; line[length] != '\0' && characters < terminal_columns; ++characters) {
+  for (int characters = 0; line[length] != '\0' && characters < state.terminal_columns; ++characters) {
     ++length;
     while ((static_cast<unsigned char>(line[length]) & 0xC0) == 0x80) ++length;
   }
@@ -257,58 +325,63 @@ void append_resize_request(std::string& out) {
 
 Nanoseconds frame_interval() {
   if (!model().graphics_mode) return kTextFrameInterval;
-  const bool pixels = profile.graphics == GraphicsOutput::sixels || profile.graphics == GraphicsOutput::kitty ||
-                      profile.graphics == GraphicsOutput::iterm2;
+  const bool pixels = state.profile.graphics == GraphicsOutput::sixels ||
+                      state.profile.graphics == GraphicsOutput::kitty ||
+                      state.profile.graphics == GraphicsOutput::iterm2;
   return pixels ? kPixelFrameInterval : kSymbolFrameInterval;
 }
 
 void present() {
   const DisplayModel& m = model();
-  frame.clear();
-  if (resized) {
-    resized = 0;
+  state.frame.clear();
+  if (state.resized) {
+    state.resized = 0;
     read_terminal_size();
-    screen_known = false;
+    state.screen_known = false;
   }
-  if (too_small) {
-    if (screen_known) return;  // the request is on screen already
-    append_resize_request(frame);
-    screen_known = true;
-    shown.valid = false;
+  if (state.too_small) {
+    if (state.screen_known) return;  // the request is on screen already
+    append_resize_request(state.frame);
+    state.screen_known = true;
+    state.shown.valid = false;
   } else {
-    const bool full = !screen_known || m.graphics_mode != shown_graphics;
+    const bool full = !state.screen_known || m.graphics_mode != state.shown_graphics;
     if (full) {
-      if (shown_graphics) frame += graphics_erase_sequence();
-      frame += "\x1b[0m\x1b[2J";
-      shown.valid = false;
+      if (state.shown_graphics) state.frame += graphics_erase_sequence();
+      state.frame += "\x1b[0m\x1b[2J";
+      state.shown.valid = false;
     }
-    frame += "\x1b[?25l";
+    state.frame += "\x1b[?25l";
     if (m.graphics_mode) {
       const bool symbols =
-          profile.graphics == GraphicsOutput::braille || profile.graphics == GraphicsOutput::half_blocks;
-      const CellArea area = symbols ? four_by_three_area(terminal_rows, terminal_columns, cell_width, cell_height)
-                                    // A picture that reaches the last row would scroll the screen.
-                                    : four_by_three_area(terminal_rows - 1, terminal_columns, cell_width, cell_height);
+          state.profile.graphics == GraphicsOutput::braille || state.profile.graphics == GraphicsOutput::half_blocks;
+      // A picture that reaches the last row would scroll the screen.
+      const CellArea area =
+          graphics_area(symbols ? state.terminal_rows : state.terminal_rows - 1, state.terminal_columns,
+                        state.cell_width, state.cell_height, state.profile.graphics);
       const int height = render_picture(picture);
       // Pixels show the texts as they are; symbols make blobs of them.
-      if (symbols) graphics_texts.prepare(m.graphics_texts, height, area, profile.text_depth);
-      append_graphics_frame(frame, picture, height, area, cell_width > 0 ? cell_width : 8,
-                            cell_height > 0 ? cell_height : 16, full, symbols ? &graphics_texts : nullptr);
-      frame += "\x1b[0m";
+      if (symbols) state.graphics_texts.prepare(m.graphics_texts, height, area, state.profile.text_depth);
+      append_graphics_frame(state.frame, picture, height, area, state.cell_width > 0 ? state.cell_width : 8,
+                            state.cell_height > 0 ? state.cell_height : 16, full,
+                            symbols ? &state.graphics_texts : nullptr);
+      state.frame += "\x1b[0m";
     } else {
-      const ScreenPlace place{(terminal_rows - kTextRows) / 2, (terminal_columns - kTextColumns) / 2};
-      append_screen_update(frame, shown, m.cells, place, profile.text_depth);
-      append_cursor_position(frame, place, m.cursor_column, m.cursor_row);
-      frame += "\x1b[?25h";
+      const ScreenPlace place{(state.terminal_rows - kTextRows) / 2, (state.terminal_columns - kTextColumns) / 2};
+      append_screen_update(state.frame, state.shown, m.cells, place, state.profile.text_depth);
+      append_cursor_position(state.frame, place, m.cursor_column, m.cursor_row);
+      state.frame += "\x1b[?25h";
     }
-    shown_graphics = m.graphics_mode;
-    screen_known = true;
+    state.shown_graphics = m.graphics_mode;
+    state.screen_known = true;
   }
-  write_all(frame.data(), frame.size());
-  presented_generation = m.generation;
+  write_all(state.frame.data(), state.frame.size());
+  state.presented_generation = m.generation;
 }
 
-bool needs_present() { return resized || presented_generation != model().generation || !screen_known; }
+bool needs_present() {
+  return state.resized || state.presented_generation != model().generation || !state.screen_known;
+}
 
 // ---- keys -------------------------------------------------------------------
 
@@ -316,7 +389,8 @@ void deliver(const TerminalKey* keys, int count) {
   for (int index = 0; index < count; ++index) {
     const TerminalKey& key = keys[index];
     if (key.kind == TerminalKey::Kind::interrupt) interrupt();
-    if (too_small) continue;  // typing blind into a hidden screen helps nobody
+    if (key.kind == TerminalKey::Kind::character && signal_character(key.code)) continue;
+    if (state.too_small) continue;  // typing blind into a hidden screen helps nobody
     if (key.kind == TerminalKey::Kind::extended) {
       push_extended_key(key.code);
     } else {
@@ -333,10 +407,10 @@ bool same_modes(const struct termios& one, const struct termios& other) {
 // The terminal's modes now are the ones to give back at the end, unless
 // they are still our own (continued without having been stopped).
 void take_back_terminal_if_resumed() {
-  if (!resumed) return;
-  resumed = 0;
+  if (!state.resumed) return;
+  state.resumed = 0;
   struct termios current;
-  if (tcgetattr(kInput, &current) == 0 && !same_modes(current, raw_modes)) saved_modes = current;
+  if (tcgetattr(kInput, &current) == 0 && !same_modes(current, state.raw_modes)) state.saved_modes = current;
   enter_terminal();
   read_terminal_size();
 }
@@ -350,25 +424,26 @@ void read_input() {
     const ssize_t count = read(kInput, bytes, sizeof bytes);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) break;
-    last_input = monotonic_now();
-    for (ssize_t index = 0; index < count; ++index) deliver(keys, decode_key_byte(decoder, bytes[index], keys));
+    state.last_input = monotonic_now();
+    for (ssize_t index = 0; index < count; ++index) deliver(keys, decode_key_byte(state.decoder, bytes[index], keys));
     if (count < static_cast<ssize_t>(sizeof bytes)) break;
   }
-  if (key_decoder_waiting(decoder) && monotonic_now() - last_input >= kLoneEscapeMilliseconds * kMillisecond) {
-    deliver(keys, flush_key_decoder(decoder, keys));
+  if (key_decoder_waiting(state.decoder) &&
+      monotonic_now() - state.last_input >= kLoneEscapeMilliseconds * kMillisecond) {
+    deliver(keys, flush_key_decoder(state.decoder, keys));
   }
 }
 
 void drain_wake_pipe() {
   char bytes[64];
-  while (read(wake_pipe[0], bytes, sizeof bytes) > 0) {
+  while (read(state.wake_pipe[0], bytes, sizeof bytes) > 0) {
   }
 }
 
 // Sleeps until input comes, a signal wakes us, or the timeout (nanoseconds,
 // negative: none) passes.
 void wait_for_input(Nanoseconds timeout) {
-  struct pollfd watched[2] = {{kInput, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+  struct pollfd watched[2] = {{kInput, POLLIN, 0}, {state.wake_pipe[0], POLLIN, 0}};
   struct timespec limit;
   if (timeout >= 0) {
     limit.tv_sec = static_cast<time_t>(timeout / kSecond);
@@ -379,7 +454,7 @@ void wait_for_input(Nanoseconds timeout) {
   if (watched[1].revents & POLLIN) drain_wake_pipe();
   if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     restore_terminal();
-    std::fprintf(stderr, "calculo: the terminal has gone away\n");
+    complain("the terminal has gone away");
     std::_Exit(kExitDisplayLost);
   }
 }
@@ -387,56 +462,57 @@ void wait_for_input(Nanoseconds timeout) {
 // Keys and frames while the program runs: cheap unless it is time.
 void keep_up(Nanoseconds time) {
   read_input();
-  if (needs_present() && time >= next_frame) {
+  if (needs_present() && time >= state.next_frame) {
     present();
-    next_frame = time + frame_interval();
+    state.next_frame = time + frame_interval();
   }
 }
 
 }  // namespace
 
 bool terminal_open() {
+  reset_state();
   if (!isatty(kInput) || !isatty(kOutput)) {
-    std::fprintf(stderr, "calculo: the terminal display needs a terminal on standard input and output\n");
+    complain("the terminal display needs a terminal on standard input and output");
     return false;
   }
   const char* terminal_type = std::getenv("TERM");
   if (!terminal_type || !*terminal_type || std::strcmp(terminal_type, "dumb") == 0) {
-    std::fprintf(stderr, "calculo: the terminal display needs a terminal that takes escape sequences, and TERM is %s\n",
-                 terminal_type && *terminal_type ? terminal_type : "not set");
+    complain("the terminal display needs a terminal that takes escape sequences, and TERM is %s",
+             terminal_type && *terminal_type ? terminal_type : "not set");
     return false;
   }
-  readouts.start();
-  if (tcgetattr(kInput, &saved_modes) != 0) {
-    std::fprintf(stderr, "calculo: cannot read the terminal's settings: %s\n", std::strerror(errno));
+  state.readouts.start();
+  if (tcgetattr(kInput, &state.saved_modes) != 0) {
+    complain("cannot read the terminal's settings: %s", std::strerror(errno));
     return false;
   }
-  if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    std::fprintf(stderr, "calculo: cannot make a pipe: %s\n", std::strerror(errno));
+  if (pipe2(state.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    complain("cannot make a pipe: %s", std::strerror(errno));
     return false;
   }
-  profile = detect_terminal_profile(environ);
-  if (!start_graphics_renderer(environ, profile)) {
-    std::fprintf(stderr, "calculo: chafa cannot describe this terminal\n");
+  state.profile = detect_terminal_profile(environ);
+  if (!start_graphics_renderer(environ, state.profile)) {
+    complain("chafa cannot describe this terminal");
     return false;
   }
   build_restore_sequence();
-  frame.reserve(1 << 16);
+  state.frame.reserve(1 << 16);
   install_signal_handlers();
   if (!enter_terminal()) {
-    std::fprintf(stderr, "calculo: cannot set the terminal to raw input: %s\n", std::strerror(errno));
+    complain("cannot set the terminal to raw input: %s", std::strerror(errno));
     return false;
   }
   read_terminal_size();
-  opened = true;
+  state.opened = true;
   present();
   return true;
 }
 
 void terminal_poll_keys() {
   const Nanoseconds time = monotonic_now();
-  if (time < next_input_check && !resized && !resumed) return;
-  next_input_check = time + kInputInterval;
+  if (time < state.next_input_check && !state.resized && !state.resumed) return;
+  state.next_input_check = time + kInputInterval;
   keep_up(time);
 }
 
@@ -446,11 +522,11 @@ void terminal_wait_for_key() {
     if (key_waiting()) return;
     if (needs_present()) {
       present();
-      next_frame = monotonic_now() + frame_interval();
+      state.next_frame = monotonic_now() + frame_interval();
     }
     Nanoseconds timeout = -1;
-    if (key_decoder_waiting(decoder)) {
-      timeout = last_input + kLoneEscapeMilliseconds * kMillisecond - monotonic_now();
+    if (key_decoder_waiting(state.decoder)) {
+      timeout = state.last_input + kLoneEscapeMilliseconds * kMillisecond - monotonic_now();
       if (timeout < 0) timeout = 0;
     }
     wait_for_input(timeout);
@@ -459,14 +535,15 @@ void terminal_wait_for_key() {
 
 void terminal_graphics_text_written() {
   terminal_poll_keys();
-  if (!readouts.paced()) return;
+  if (!state.readouts.paced()) return;
   Nanoseconds time = monotonic_now();
-  const Nanoseconds due = readouts.next_due(time);
+  const Nanoseconds due = state.readouts.next_due(time);
   // Sleep off the lead, still reading keys: a key press must cut the sweep
   // short at once.
   while (!key_waiting() && due - time >= kSmallestSleep) {
     Nanoseconds until = due - time;
-    if (needs_present() && next_frame - time < until) until = next_frame > time ? next_frame - time : 0;
+    if (needs_present() && state.next_frame - time < until)
+      until = state.next_frame > time ? state.next_frame - time : 0;
     wait_for_input(until);
     time = monotonic_now();
     keep_up(time);
@@ -474,8 +551,8 @@ void terminal_graphics_text_written() {
 }
 
 void terminal_shutdown() {
-  if (!opened) return;
-  opened = false;
+  if (!state.opened) return;
+  state.opened = false;
   const bool text_left = !model().graphics_mode;
   restore_terminal();
   stop_graphics_renderer();

@@ -2,10 +2,12 @@
 
 #include <chafa.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/pc/model.h"
+#include "platform/terminal/symbol_cells.h"
 #include "platform/terminal/text_overlay.h"
 
 namespace platform {
@@ -31,6 +33,11 @@ constexpr int kChafaCellSize = 8;
 std::vector<std::uint8_t> dots;           // the picture at the resolution of the symbols
 std::vector<std::uint8_t> reduced;        // RGB handed to chafa
 std::vector<std::string> rows_on_screen;  // symbol output, one entry per row
+// The cells of each row on screen; empty where only the printed row is
+// known (a row chafa printed with more than colours and characters).
+std::vector<std::vector<SymbolCell>> cells_on_screen;
+std::vector<SymbolCell> printed_cells;
+std::vector<CellWrite> cell_writes;
 // Symbol output is made a row at a time, on a canvas one row high: a symbol
 // depends only on the pixels of its own cell, so only the rows whose part
 // of the picture changed since the last frame are made again.
@@ -59,6 +66,7 @@ void drop_canvas() {
   if (canvas) chafa_canvas_unref(canvas);
   canvas = nullptr;
   rows_on_screen.clear();
+  cells_on_screen.clear();
   last_picture.clear();
 }
 
@@ -112,13 +120,15 @@ bool make_canvas(CellArea area, int cell_width, int cell_height) {
 // Symbol output: the rows whose source pixels changed since the last frame,
 // each reduced to the dots the symbols can show, each dot widened to its
 // share of chafa's 8x8 cell (so that chafa's own scaling has nothing to blur
-// into the neighbouring cells), matched on the one-row canvas, and written
-// where its text changed.
+// into the neighbouring cells), matched on the one-row canvas; then only the
+// cells that changed are written, and those a text left, but none that a
+// text stands on.
 void append_symbol_rows(std::string& out, const std::uint8_t* indices, int height, CellArea area, bool full,
                         GraphicsTextOverlay* texts) {
   const std::size_t picture_size = static_cast<std::size_t>(kScreenWidth) * height;
   if (full || rows_on_screen.size() != static_cast<std::size_t>(area.rows) || last_picture.size() != picture_size) {
     rows_on_screen.assign(static_cast<std::size_t>(area.rows), std::string());
+    cells_on_screen.assign(static_cast<std::size_t>(area.rows), {});
     last_picture.assign(indices, indices + picture_size);
     full = true;
   }
@@ -132,6 +142,8 @@ void append_symbol_rows(std::string& out, const std::uint8_t* indices, int heigh
   const int dot_height = kChafaCellSize / down;
   dots.resize(static_cast<std::size_t>(dots_wide) * down * 3);
   reduced.resize(static_cast<std::size_t>(width) * kChafaCellSize * 3);
+  cell_writes.resize(static_cast<std::size_t>(area.columns));
+  ColoursInForce in_force;
   for (int row = 0; row < area.rows; ++row) {
     // The source rows that this row's dots cover, as the reduction maps them.
     const int source_top = static_cast<int>(static_cast<long>(row * down) * height / dots_high);
@@ -140,36 +152,55 @@ void append_symbol_rows(std::string& out, const std::uint8_t* indices, int heigh
     const std::size_t from = static_cast<std::size_t>(source_top) * kScreenWidth;
     const std::size_t length = static_cast<std::size_t>(source_bottom - source_top) * kScreenWidth;
     std::string& shown = rows_on_screen[static_cast<std::size_t>(row)];
-    // A row is written again when its texts changed, even if its pixels did not.
-    const bool texts_changed = texts && texts->row_changed(row);
-    if (!full && std::memcmp(indices + from, last_picture.data() + from, length) == 0) {
-      if (texts_changed) {
-        append_move(out, area.top + row, area.left);
-        out += shown;
-        texts->append_row(out, row);
+    std::vector<SymbolCell>& on_screen = cells_on_screen[static_cast<std::size_t>(row)];
+    // A row's texts are written again when they changed, even if its pixels did not.
+    const bool write_texts = texts && (full || texts->row_changed(row));
+    const bool same_pixels = !full && std::memcmp(indices + from, last_picture.data() + from, length) == 0;
+    if (same_pixels && !write_texts) continue;
+    if (same_pixels) {
+      printed_cells = on_screen;
+    } else {
+      std::memcpy(last_picture.data() + from, indices + from, length);
+      reduce_rows_keeping_lines(indices, kScreenWidth, height, dots.data(), dots_wide, dots_high, row * down, down);
+      for (int y = 0; y < kChafaCellSize; ++y) {
+        const std::uint8_t* dot_row = dots.data() + static_cast<std::size_t>(y / dot_height) * dots_wide * 3;
+        std::uint8_t* pixel = reduced.data() + static_cast<std::size_t>(y) * width * 3;
+        for (int x = 0; x < width; ++x) std::memcpy(pixel + x * 3, dot_row + (x / dot_width) * 3, 3);
       }
-      continue;
-    }
-    std::memcpy(last_picture.data() + from, indices + from, length);
-
-    reduce_rows_keeping_lines(indices, kScreenWidth, height, dots.data(), dots_wide, dots_high, row * down, down);
-    for (int y = 0; y < kChafaCellSize; ++y) {
-      const std::uint8_t* dot_row = dots.data() + static_cast<std::size_t>(y / dot_height) * dots_wide * 3;
-      std::uint8_t* pixel = reduced.data() + static_cast<std::size_t>(y) * width * 3;
-      for (int x = 0; x < width; ++x) std::memcpy(pixel + x * 3, dot_row + (x / dot_width) * 3, 3);
-    }
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, reduced.data(), width, kChafaCellSize, width * 3);
-    GString* printed = chafa_canvas_print(canvas, term_info);
-    std::size_t printed_length = printed->len;
-    if (printed_length > 0 && printed->str[printed_length - 1] == '\n') --printed_length;
-    if (full || texts_changed || shown.size() != printed_length ||
-        shown.compare(0, printed_length, printed->str, printed_length) != 0) {
+      chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, reduced.data(), width, kChafaCellSize, width * 3);
+      GString* printed = chafa_canvas_print(canvas, term_info);
+      std::size_t printed_length = printed->len;
+      if (printed_length > 0 && printed->str[printed_length - 1] == '\n') --printed_length;
       shown.assign(printed->str, printed_length);
+      g_string_free(printed, TRUE);
+      if (!parse_symbol_row(shown, area.columns, printed_cells)) printed_cells.clear();
+    }
+    if (printed_cells.empty()) {
+      // Only the printed row is known: all of it, then the texts.
       append_move(out, area.top + row, area.left);
       out += shown;
+      in_force.known = false;
+      on_screen.clear();
       if (texts) texts->append_row(out, row);
+      continue;
     }
-    g_string_free(printed, TRUE);
+    for (int column = 0; column < area.columns; ++column) {
+      CellWrite& write = cell_writes[static_cast<std::size_t>(column)];
+      if (texts && texts->wants_text(row, column) && (write_texts || texts->shows_text(row, column))) {
+        write = CellWrite::covered;
+      } else if (on_screen.empty() || !(on_screen[column] == printed_cells[column]) ||
+                 (texts && texts->shows_text(row, column))) {
+        write = CellWrite::changed;
+      } else {
+        write = CellWrite::unchanged;
+      }
+    }
+    append_symbol_cells(out, area.top + row, area.left, printed_cells, cell_writes, in_force);
+    on_screen = printed_cells;
+    if (write_texts) {
+      texts->append_row(out, row);
+      in_force.known = false;
+    }
   }
 }
 
@@ -209,6 +240,25 @@ CellArea four_by_three_area(int terminal_rows, int terminal_columns, int cell_wi
   if (rows < 1) rows = 1;
   if (columns < 1) columns = 1;
   return CellArea{(terminal_rows - rows) / 2, (terminal_columns - columns) / 2, rows, columns};
+}
+
+CellArea graphics_area(int terminal_rows, int terminal_columns, int cell_width, int cell_height,
+                       GraphicsOutput output) {
+  constexpr int kMostScale = 2;
+  int across = 1;  // what one cell shows of the picture, at most
+  int down = 1;
+  if (output == GraphicsOutput::sixels) {
+    across = cell_width > 0 ? cell_width : 8;  // the cell the frame takes when the terminal does not say
+    down = cell_height > 0 ? cell_height : 16;
+  } else if (!pixel_output(output)) {
+    dots_per_cell(output, &across, &down);
+  }
+  const int rows = std::min(terminal_rows, std::max(1, kMostScale * kScreenHeight / down));
+  const int columns = std::min(terminal_columns, std::max(1, kMostScale * kScreenWidth / across));
+  CellArea area = four_by_three_area(rows, columns, cell_width, cell_height);
+  area.top = (terminal_rows - area.rows) / 2;
+  area.left = (terminal_columns - area.columns) / 2;
+  return area;
 }
 
 void reduce_keeping_lines(const std::uint8_t* indices, int source_width, int source_height, std::uint8_t* rgb,

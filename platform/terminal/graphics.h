@@ -30,6 +30,12 @@ struct CellArea {
 // pixel size of one cell (only its proportion matters).
 CellArea four_by_three_area(int terminal_rows, int terminal_columns, int cell_width, int cell_height);
 
+// The area the graphics take in a terminal of that many rows and columns:
+// four_by_three_area, but never more cells than show the picture at twice
+// its size each way (in pixels, or in the symbols' dots), centred,
+// whatever size the terminal reports.
+CellArea graphics_area(int terminal_rows, int terminal_columns, int cell_width, int cell_height, GraphicsOutput output);
+
 // Scales colour indices (source_width x source_height) to an RGB picture of
 // target_width x target_height. Each target pixel takes the colour that is
 // most common among the non-black source pixels it covers, so a line one

@@ -192,6 +192,14 @@ bool GraphicsTextOverlay::row_changed(int row) const {
   return false;
 }
 
+bool GraphicsTextOverlay::wants_text(int row, int column) const {
+  return wanted_[static_cast<std::size_t>(row) * area_.columns + column].character != 0;
+}
+
+bool GraphicsTextOverlay::shows_text(int row, int column) const {
+  return shown_[static_cast<std::size_t>(row) * area_.columns + column].character != 0;
+}
+
 void GraphicsTextOverlay::append_row(std::string& out, int row) {
   if (row < 0 || row >= area_.rows) return;
   const std::size_t start = static_cast<std::size_t>(row) * area_.columns;

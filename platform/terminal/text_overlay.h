@@ -38,6 +38,10 @@ class GraphicsTextOverlay {
   void prepare(const GraphicsTexts& texts, int picture_height, CellArea area, ColourDepth depth);
   // Whether row (0-based in the area) must be written again.
   bool row_changed(int row) const;
+  // Whether a character of the coming frame stands at row and column, and
+  // whether one stands there on the terminal now (or may: nothing known).
+  bool wants_text(int row, int column) const;
+  bool shows_text(int row, int column) const;
   // After the picture's row was written: its characters over it, with the
   // colours reset at the end.
   void append_row(std::string& out, int row);

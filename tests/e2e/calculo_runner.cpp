@@ -179,9 +179,11 @@ Run launch_calculo(const Launch& launch) {
         setenv(name.c_str(), value.c_str(), 1);
       }
     }
+    if (launch.before_start) launch.before_start();
     execl(CALCULO_BINARY, "calculo", static_cast<char*>(nullptr));
     _exit(127);
   }
+  if (launch.started) launch.started(child);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(launch.timeout_seconds);
   const std::string signal_file = run.folder + "/" + launch.signal_after + ".png";
   bool signalled = launch.signal_after.empty();

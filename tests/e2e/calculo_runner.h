@@ -2,6 +2,9 @@
 // script, and reads the snapshots it writes.
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +34,12 @@ struct Launch {
   std::string signal_after;
   int signal_number = 0;
   int timeout_seconds = 60;
+  // Called with the program's process number once it is started, for a
+  // test that drives it from another thread.
+  std::function<void(pid_t)> started;
+  // Called in the new process just before it becomes the program (to set
+  // a limit on it alone, say).
+  std::function<void()> before_start;
 };
 
 Run launch_calculo(const Launch& launch);

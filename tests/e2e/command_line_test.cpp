@@ -6,11 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/cp437.h"
 #include "tests/e2e/calculo_runner.h"
 
 namespace {
 
 int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+// Whole UTF-8 characters and no byte that controls a terminal.
+bool printable_utf8(const std::string& text) {
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t character = 0;
+    const int size = platform::decode_utf8(text.data() + at, text.size() - at, &character);
+    if (size <= 0 || character < 0x20 || (character >= 0x7F && character < 0xA0)) return false;
+    at += static_cast<std::size_t>(size);
+  }
+  return true;
+}
 
 TEST(CommandLine, HelpNamesEveryOptionAndSettingInSpanish) {
   const e2e::Run run = e2e::run_command({"--help"});
@@ -24,6 +36,11 @@ TEST(CommandLine, HelpNamesEveryOptionAndSettingInSpanish) {
                            "--zoom",
                            "--points",
                            "--csv",
+                           "--handout",
+                           "--exercises",
+                           "--no-answers",
+                           "--paper",
+                           "--marks",
                            "--help",
                            "--version",
                            "function",
@@ -83,6 +100,14 @@ TEST(CommandLine, ABadCommandLineIsOneLineAndStatusTwo) {
       {"--points", "--coefficients", "1e39 0 0 0 0 0"},
       {"--points"},
       {"--csv"},
+      {"--picture", "p.png", "--view", "information", "--marks", "exact"},
+      {"--picture", "p.png", "--view", "function", "--coefficients", "0 0 1 0 -3 0", "--scale", "50", "--marks", "x"},
+      {"--points", "--coefficients", "0 0 1 0 -3 0", "--marks", "exact"},
+      // What comes from outside shows escaped: it neither splits the line
+      // nor reaches the terminal.
+      {"--x\x1b]0;TITLE\x07"},
+      {"--picture", "p.png", "--view", "fun\nction"},
+      {"--picture", "p.png", "--view", "information", "--zoom", "\xff\xfe\xc3"},
   };
   for (const auto& arguments : cases) {
     const e2e::Run run = e2e::run_command(arguments);
@@ -91,8 +116,27 @@ TEST(CommandLine, ABadCommandLineIsOneLineAndStatusTwo) {
     EXPECT_EQ(run.status, 2) << shown;
     EXPECT_EQ(lines(run.errors), 1) << shown << "-> " << run.errors;
     EXPECT_EQ(run.errors.rfind("calculo: ", 0), 0u) << shown << "-> " << run.errors;
+    EXPECT_TRUE(printable_utf8(run.errors.substr(0, run.errors.size() - 1))) << shown << "-> " << run.errors;
     EXPECT_EQ(run.output, "") << shown;
     EXPECT_FALSE(e2e::snapshot_exists(run, "p.png")) << shown;
+  }
+}
+
+TEST(CommandLine, SettingsAreCheckedAsTheProgramChecksThem) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"--picture", "p.png", "--view", "information"},
+      {"--points", "--coefficients", "0 0 1 0 -3 0"},
+  };
+  const e2e::Environment settings[] = {
+      {{"CALCULO_SPEED", "abc"}}, {{"CALCULO_DISPLAY", "nowhere"}}, {{"CALCULO_GRAPHICS", "OFF"}}};
+  for (const auto& arguments : commands) {
+    for (const e2e::Environment& setting : settings) {
+      const e2e::Run run = e2e::run_command(arguments, setting);
+      EXPECT_EQ(run.status, 2) << arguments[0] << " " << setting[0].first;
+      EXPECT_EQ(lines(run.errors), 1) << run.errors;
+      EXPECT_NE(run.errors.find(setting[0].first), std::string::npos) << run.errors;
+      EXPECT_FALSE(e2e::snapshot_exists(run, "p.png"));
+    }
   }
 }
 

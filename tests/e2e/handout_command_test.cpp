@@ -67,7 +67,7 @@ std::vector<std::string> leftovers(const std::string& folder) {
 
 TEST(HandoutCommand, EveryExerciseAndEveryAnswerRowIsInThePdf) {
   const std::vector<std::string> coefficients = {"0 0 1 0 -3 0", "0 1 0 -5 0 4", "1 -2 0 0 0,5 -1"};
-  std::vector<std::string> arguments = {"--handout", "hoja.pdf", "--view", "ambas"};
+  std::vector<std::string> arguments = {"--handout", "hoja.pdf", "--view", "ambas", "--marks", "exactas"};
   for (const std::string& list : coefficients) arguments.insert(arguments.end(), {"--coefficients", list});
   const e2e::Run run = e2e::run_command(arguments);
   ASSERT_EQ(run.status, 0) << run.errors;

@@ -1,11 +1,20 @@
 // The headless display's input at its limits: poll groups with no keys or
 // more keys than the keyboard buffer holds, very long scripts, standard
 // input that cannot be read, and signals that end a run.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "platform/headless/headless.h"
 #include "tests/e2e/calculo_runner.h"
 #include "tests/e2e/menu_screen.h"
 
@@ -76,8 +85,8 @@ std::string endless_drawing() {
   return script + "7\n";
 }
 
-TEST(HeadlessSignals, TerminateAndInterruptWriteTheFinalSnapshot) {
-  for (int signal_number : {SIGTERM, SIGINT}) {
+TEST(HeadlessSignals, EverySignalThatEndsTheRunWritesTheFinalSnapshot) {
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
     e2e::Launch launch;
     launch.script = endless_drawing();
     launch.signal_after = "drawing";
@@ -87,6 +96,67 @@ TEST(HeadlessSignals, TerminateAndInterruptWriteTheFinalSnapshot) {
     EXPECT_TRUE(e2e::snapshot_exists(run, "final.png")) << signal_number;
     EXPECT_TRUE(e2e::snapshot_exists(run, "final.pix") || e2e::snapshot_exists(run, "final.txt")) << signal_number;
   }
+}
+
+TEST(HeadlessSignals, ASignalWhileTheScriptIsReadWritesTheFinalSnapshot) {
+  // The script comes through a pipe whose writer stays, so that the program
+  // is still reading it when the signal comes.
+  const std::string fifo = "/tmp/calculo-fifo-" + std::to_string(getpid());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer;
+  e2e::Launch launch;
+  launch.input = fifo;
+  launch.started = [&](pid_t child) {
+    writer = std::thread([&fifo, child] {
+      const int end = open(fifo.c_str(), O_WRONLY);  // once the program has opened it
+      [[maybe_unused]] const ssize_t ignored = write(end, "x1\n", 3);
+      // Read: the handlers are in place and the program waits for more.
+      for (int waiting = 1; waiting > 0;) {
+        ioctl(end, FIONREAD, &waiting);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      kill(child, SIGTERM);
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      close(end);
+    });
+  };
+  const e2e::Run run = e2e::launch_calculo(launch);
+  writer.join();
+  unlink(fifo.c_str());
+  EXPECT_EQ(run.signal, SIGTERM) << run.status << ": " << run.errors;
+  EXPECT_TRUE(e2e::snapshot_exists(run, "final.txt")) << run.errors;
+}
+
+TEST(HeadlessScriptSize, AScriptLongerThanTheLimitIsOneLineAndStatusTwo) {
+  for (const char* input : {"/dev/zero", "big"}) {
+    e2e::Launch launch;
+    if (std::string(input) == "big") {
+      launch.script = "x7\n" + std::string(platform::kMostScriptBytes, '\n');  // a regular file, its size known
+    } else {
+      launch.input = input;  // never ends
+    }
+    const e2e::Run run = e2e::launch_calculo(launch);
+    EXPECT_EQ(run.status, 2) << input << ": " << run.errors;
+    EXPECT_NE(run.errors.find("the key script is longer than 64 MiB"), std::string::npos) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+  }
+}
+
+TEST(HeadlessScriptSize, MemoryThatRunsOutIsOneLineAndStatusTwo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer cannot run under a limit on address space";
+#endif
+  // A long script under a limit that leaves room for the program but not
+  // for the script and its keys.
+  e2e::Launch launch;
+  launch.script = "x7\n" + std::string(std::size_t{40} << 20, '\n');
+  launch.before_start = [] {
+    const rlimit limit = {60 << 20, 60 << 20};
+    setrlimit(RLIMIT_AS, &limit);
+  };
+  const e2e::Run run = e2e::launch_calculo(launch);
+  EXPECT_EQ(run.status, 2) << run.signal << ": " << run.errors;
+  EXPECT_EQ(run.errors, "calculo: no alcanza la memoria\n");
 }
 
 }  // namespace

@@ -9,22 +9,17 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "tests/e2e/calculo_runner.h"
 #include "tests/e2e/menu_screen.h"
+#include "tests/file_contents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_files::contents;
 
 std::set<std::string> names_in(const fs::path& folder) {
   std::set<std::string> names;

@@ -58,6 +58,11 @@ check calculo_commands platform/shared/png_writer.h builds
 check calculo_commands platform/headless/headless.h refused
 check calculo_commands platform/window/window.h refused
 check calculo_commands platform/select/open_display.h refused
+check calculo_commands platform/pdf/handout_document.h builds
+check calculo_pdf platform/pdf/handout_document.h builds
+check calculo_pdf platform/pc/model.h builds
+check calculo_pdf app/commands/commands.h refused
+check calculo_pdf platform/shared/staged_file.h refused
 check calculo_pc_objects platform/pc/model.h builds
 check calculo_pc_objects calculus/program_state.h refused
 check calculo_pc_objects platform/shared/pace.h refused

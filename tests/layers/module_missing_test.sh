@@ -45,4 +45,26 @@ cp "$window_module" "$terminal_module" "$work/beside/"
 expect "no SDL2" window "$work/beside/calculo" "libsdl2-2.0-0" LD_LIBRARY_PATH="$work/broken"
 expect "no chafa" terminal "$work/beside/calculo" "libchafa0" LD_LIBRARY_PATH="$work/broken"
 
+# The module there but not loadable: the loader's own reason, not a
+# missing file. A damaged module, and one whose libraries cannot be mapped
+# under a limit on memory (where the program itself can start under it).
+mkdir "$work/damaged"
+cp "$calculo" "$work/damaged/calculo"
+printf 'not a module' >"$work/damaged/calculo-window.so"
+expect "damaged module" window "$work/damaged/calculo" "cannot be loaded: .*calculo-window.so"
+if (ulimit -v 12000 && "$work/beside/calculo" --version) >/dev/null 2>&1; then
+  status=0
+  (ulimit -v 12000 && exec env CALCULO_DISPLAY=window DISPLAY=:0 "$work/beside/calculo") </dev/null \
+    >"$work/out" 2>"$work/err" || status=$?
+  if [ "$status" -ne 2 ] || ! grep -q "cannot be loaded: .*failed to map" "$work/err"; then
+    echo "FAIL (memory limit): status $status, expected 2 and the loader's reason; it said:"
+    cat "$work/err"
+    failures=$((failures + 1))
+  else
+    echo "ok (memory limit): $(cat "$work/err")"
+  fi
+else
+  echo "skipped (memory limit): the program cannot start under it here"
+fi
+
 [ "$failures" -eq 0 ] || exit 1

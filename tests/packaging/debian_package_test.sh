@@ -25,7 +25,8 @@ for library in libsdl2 libchafa libpng; do
 done
 dpkg-deb -x "$package" "$work/root"
 for file in usr/bin/calculo usr/lib/calculo/calculo-window.so usr/lib/calculo/calculo-terminal.so \
-            usr/share/man/man1/calculo.1.gz usr/share/applications/calculo.desktop \
+            usr/share/man/man1/calculo.1.gz usr/share/man/es/man1/calculo.1.gz \
+            usr/lib/calculo/calculo-pdf.so usr/share/applications/calculo.desktop \
             usr/share/icons/hicolor/64x64/apps/calculo.png usr/share/icons/hicolor/256x256/apps/calculo.png \
             usr/share/doc/calculo/copyright usr/share/doc/calculo/changelog.gz; do
   [ -f "$work/root/$file" ] || { echo "the package lacks /$file"; exit 1; }
@@ -34,7 +35,7 @@ done
 
 # The manual page and the changelog are gzip -9n: no name or time inside,
 # and the page reads back as the source.
-for file in usr/share/man/man1/calculo.1.gz usr/share/doc/calculo/changelog.gz; do
+for file in usr/share/man/man1/calculo.1.gz usr/share/man/es/man1/calculo.1.gz usr/share/doc/calculo/changelog.gz; do
   gzip -t "$work/root/$file" || { echo "/$file is not gzip"; exit 1; }
   # Bytes 4 to 8 of a gzip header: the flags (no FNAME) and the time (0).
   header=$(od -An -tx1 -j3 -N5 "$work/root/$file" | tr -d ' \n')
@@ -42,6 +43,8 @@ for file in usr/share/man/man1/calculo.1.gz usr/share/doc/calculo/changelog.gz; 
 done
 gzip -dc "$work/root/usr/share/man/man1/calculo.1.gz" | cmp -s - "$source_dir/man/calculo.1" ||
   { echo "the compressed manual page is not the manual page"; exit 1; }
+gzip -dc "$work/root/usr/share/man/es/man1/calculo.1.gz" | cmp -s - "$source_dir/man/es/calculo.1" ||
+  { echo "the compressed Spanish manual page is not the Spanish manual page"; exit 1; }
 
 # The copyright file is in the machine-readable format, with the MIT
 # licence word for word.
@@ -54,7 +57,8 @@ grep -v '^$' "$source_dir/LICENSE" | sed -n '3,$p' | while IFS= read -r line; do
 done || exit 1
 
 # Stripped: no symbol table beyond what the modules link against.
-for file in usr/bin/calculo usr/lib/calculo/calculo-window.so usr/lib/calculo/calculo-terminal.so; do
+for file in usr/bin/calculo usr/lib/calculo/calculo-window.so usr/lib/calculo/calculo-terminal.so \
+            usr/lib/calculo/calculo-pdf.so; do
   if file "$work/root/$file" | grep -q 'not stripped'; then
     echo "/$file is not stripped"
     exit 1
@@ -88,3 +92,11 @@ if [ "$status" -ne 0 ]; then
   echo "the installed program ended with status $status"
   exit 1
 fi
+# The installed program finds its PDF module, and man -L es finds the
+# Spanish page.
+"$work/root/usr/bin/calculo" --handout "$work/hoja.pdf" --coefficients "0 0 1 0 -3 0" ||
+  { echo "the installed program wrote no worksheet"; exit 1; }
+[ "$(pdfinfo "$work/hoja.pdf" | sed -n 's/^Pages: *//p')" = 2 ] || { echo "the installed worksheet is not 2 pages"; exit 1; }
+# (man -M searches no language folders; MANPATH does, as the system's path.)
+MANPATH="$work/root/usr/share/man" MANWIDTH=80 man -L es calculo 2>/dev/null | grep -q '^NOMBRE' ||
+  { echo "man -L es does not show the Spanish page"; exit 1; }

@@ -1,21 +1,31 @@
 #!/bin/sh
-# The manual page renders without a single warning.
+# The manual pages, English and Spanish (for man -L es), render without a
+# single warning and have their sections.
 #   manual_test.sh SOURCE_DIR
 set -e
-page="$1/man/calculo.1"
-warnings="$(groff -ww -man -Tutf8 "$page" 2>&1 >/dev/null)"
-if [ -n "$warnings" ]; then
-  echo "$warnings"
-  exit 1
-fi
-rendered="$(MANWIDTH=80 man -l "$page" 2>&1 >/dev/null)"
-if [ -n "$rendered" ]; then
-  echo "$rendered"
-  exit 1
-fi
-for section in NAME SYNOPSIS DESCRIPTION ENVIRONMENT "EXIT STATUS" FILES EXAMPLES; do
-  if ! MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "^$section"; then
-    echo "the manual page has no $section section"
+
+# check_page PAGE SECTION...
+check_page() {
+  page="$1"
+  shift
+  warnings="$(groff -ww -man -Tutf8 "$page" 2>&1 >/dev/null)"
+  if [ -n "$warnings" ]; then
+    echo "$page: $warnings"
     exit 1
   fi
-done
+  rendered="$(MANWIDTH=80 man -l "$page" 2>&1 >/dev/null)"
+  if [ -n "$rendered" ]; then
+    echo "$page: $rendered"
+    exit 1
+  fi
+  for section in "$@"; do
+    if ! MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "^$section"; then
+      echo "the manual page $page has no $section section"
+      exit 1
+    fi
+  done
+}
+
+check_page "$1/man/calculo.1" NAME SYNOPSIS DESCRIPTION ENVIRONMENT "EXIT STATUS" FILES EXAMPLES
+check_page "$1/man/es/calculo.1" NOMBRE SINOPSIS DESCRIPCIÓN OPCIONES "PARA DOCENTES" ENTORNO "ESTADO DE SALIDA" \
+  ARCHIVOS EJEMPLOS

@@ -5,7 +5,7 @@
 # usage: terminal_test.sh CALCULO_BINARY CASE
 # CASE: title_menu | formula | view | graphics_texts_120x40 | graphics_texts_100x40 |
 #       failed_graphics | option_seven | interrupt | terminate_in_view | resize |
-#       stop_and_continue | dumb_terminal
+#       stop_and_continue | suspend_and_quit_keys | ending_signals | dumb_terminal
 # Exit status 0 passed, 1 failed.
 set -u
 
@@ -69,6 +69,7 @@ start_shell() {
 # whether the terminal echoes are printed when it ends.
 start_program() {
   cat >"$work/run.sh" <<'EOF_RUN'
+ulimit -c 0  # signals that dump core leave none behind
 pid_file=$1
 shift
 sh -c 'echo $$ >"$0"; exec env CALCULO_DISPLAY=terminal "$@"' "$pid_file" "$@"
@@ -259,6 +260,46 @@ case "$case_name" in
     wait_for "$patience" -F 'OPCION:' || fail "after SIGSTOP and SIGCONT a key does not reach the program"
     type_line 7
     expect_shell_back 0
+    ;;
+  suspend_and_quit_keys)
+    start_shell 100 40
+    start_program
+    title_to_menu
+    # Ctrl+Z stops the job as the terminal's own key does: the shell takes
+    # the terminal back, and fg gives it to the program again.
+    tmux_ send-keys -t test C-z
+    tenths=$((patience * 10))
+    until [ "$(tmux_ display-message -p -t test '#{alternate_on}')" = 0 ] &&
+      [ "$(cut -d ' ' -f 3 "/proc/$(program_pid)/stat")" = T ]; do
+      tenths=$((tenths - 1))
+      [ "$tenths" -gt 0 ] || { capture; fail "Ctrl+Z does not stop the program and give the terminal back"; }
+      sleep 0.1
+    done
+    tmux_ send-keys -t test fg Enter
+    wait_for "$patience" -F 'OPCION:' || fail "after fg the program's screen does not come back"
+    [ "$(tmux_ display-message -p -t test '#{alternate_on}')" = 1 ] || fail "after fg the alternate screen is off"
+    # Ctrl+\ quits as SIGQUIT does, the terminal given back first.
+    tmux_ send-keys -t test 'C-\'
+    expect_shell_back 131
+    ;;
+  ending_signals)
+    # Every signal whose default ends a program gives the terminal back
+    # first and ends with its own status; a hang-up with the status of a
+    # lost display.
+    start_shell 100 40
+    for entry in USR1:10 USR2:12 ALRM:14 XCPU:24 VTALRM:26 PROF:27 SYS:31 TRAP:5 PWR:30 HUP:1; do
+      name=${entry%:*}
+      # A clean screen for each, in the same shell.
+      tmux_ send-keys -t test clear Enter
+      tmux_ clear-history -t test
+      tmux_ send-keys -t test "echo SHELL-\"\"BEFORE" Enter
+      wait_for "$patience" -F "SHELL-BEFORE" || fail "the shell does not answer"
+      start_program
+      wait_for "$patience" -F 'Cargando...' || fail "SIG$name: no title screen"
+      kill -s "$name" "$(program_pid)"
+      if [ "$name" = HUP ]; then status=4; else status=$((128 + ${entry#*:})); fi
+      expect_shell_back "$status"
+    done
     ;;
   dumb_terminal)
     start_shell 100 40

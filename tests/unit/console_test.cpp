@@ -108,6 +108,19 @@ TEST_F(ConsoleTest, ScanfEchoesTheLineAndLeavesTheRestPending) {
   EXPECT_EQ(value, 0.1f);
 }
 
+// Where "%f" stops: what it takes of a typed line, and what the command
+// line's coefficients must be whole.
+TEST(ScanfReal, TakesSignDigitsPointAndAnExponentOnlyWithItsDigits) {
+  const struct {
+    const char* text;
+    std::size_t taken;
+  } cases[] = {
+      {"12.5x", 4}, {"-.5", 3}, {"+5.", 3}, {"1e5", 3}, {"2E-3,", 4}, {"1e", 1}, {"1e+", 1},  {"1.2.3", 3},
+      {"7 8", 1},   {".", 0},   {"+", 0},   {"-e5", 0}, {"", 0},      {"x1", 0}, {"1e-x", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::scanf_real_length(c.text), c.taken) << '"' << c.text << '"';
+}
+
 TEST_F(ConsoleTest, BackspaceRemovesTheLastTypedCharacterFromLineAndScreen) {
   pc::gotoxy(33, 15);
   type("12");

@@ -36,6 +36,7 @@ TEST(KeyScript, EachNotationTypesItsCodes) {
       {"{code 0}{code 255}", {0, 255}},
       {"ñéáX²Xⁿ", {0xA4, 0x82, 0xA0, 'X', 0xFD, 'X', 0xFC}},
       {"{snap a_B-9}x", {'x'}},
+      {"\xEF\xBB\xBFx1", {'x', '1'}},  // a byte-order mark at the start is no key
   };
   for (const Case& c : cases) EXPECT_EQ(keys_of(c.text), c.codes) << c.text;
 }
@@ -58,6 +59,8 @@ TEST(KeyScript, ErrorsGiveLineAndColumnInCharacters) {
       {"{snap a\n}", 1, 1},
       {"€", 1, 1},
       {"a\xFF", 1, 2},
+      {"\xEF\xBB\xBF{F1}", 1, 1},
+      {"x\xEF\xBB\xBF", 1, 2},  // only at the start
       {"{snap 01234567890123456789012345678901234567890123456789012345678901234}", 1, 1},
   };
   for (const Case& c : cases) {
@@ -68,6 +71,15 @@ TEST(KeyScript, ErrorsGiveLineAndColumnInCharacters) {
     EXPECT_EQ(error.column, c.column) << c.text;
     EXPECT_FALSE(error.message.empty());
   }
+}
+
+TEST(KeyScript, ALongUnknownNameIsCutBetweenCharacters) {
+  std::string names;
+  for (int count = 0; count < 30; ++count) names += "ñ";  // two bytes each: byte 40 is inside one
+  platform::KeyScript script;
+  platform::ScriptError error;
+  ASSERT_FALSE(platform::parse_key_script("{x" + names + "}", &script, &error));
+  EXPECT_EQ(error.message, "unknown key name {x" + names.substr(0, 38) + "...}");  // 19 of them
 }
 
 class HeadlessPlayer : public ::testing::Test {

@@ -2,10 +2,12 @@
 // thin lines, and chafa's symbols showing them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/pc/cp437.h"
@@ -42,6 +44,37 @@ TEST(TerminalGraphics, AreaIsTheLargestCentredFourByThree) {
         const double down = static_cast<double>(area.rows) * height;
         EXPECT_NEAR(across * 3 / 4, down, height);
         EXPECT_NEAR(down * 4 / 3, across, width * 4.0 / 3 + 1);
+      }
+    }
+  }
+}
+
+TEST(TerminalGraphics, AreaShowsAtMostTwiceThePictureWhateverTheTerminalSays) {
+  using platform::GraphicsOutput;
+  struct Case {
+    GraphicsOutput output;
+    int across, down;  // of the picture one cell shows
+  };
+  for (const Case output : {Case{GraphicsOutput::braille, 2, 4}, Case{GraphicsOutput::half_blocks, 2, 2},
+                            Case{GraphicsOutput::sixels, 10, 20}, Case{GraphicsOutput::kitty, 1, 1}}) {
+    for (int rows : {25, 40, 300, 65535}) {
+      for (int columns : {80, 100, 1000, 65535}) {
+        SCOPED_TRACE(testing::Message() << rows << "x" << columns << " output " << static_cast<int>(output.output));
+        const CellArea area = platform::graphics_area(rows, columns, 10, 20, output.output);
+        ASSERT_GE(area.top, 0);
+        ASSERT_GE(area.left, 0);
+        ASSERT_LE(area.top + area.rows, rows);
+        ASSERT_LE(area.left + area.columns, columns);
+        EXPECT_LE(area.columns * output.across, 2 * kScreenWidth);
+        EXPECT_LE(area.rows * output.down, 2 * kScreenHeight);
+        EXPECT_LE(std::abs((rows - area.rows) - 2 * area.top), 1);
+        EXPECT_LE(std::abs((columns - area.columns) - 2 * area.left), 1);
+        // Terminals of the usual sizes keep the area they always had.
+        const CellArea whole = platform::four_by_three_area(rows, columns, 10, 20);
+        if (whole.columns * output.across <= 2 * kScreenWidth && whole.rows * output.down <= 2 * kScreenHeight) {
+          EXPECT_TRUE(area.top == whole.top && area.left == whole.left && area.rows == whole.rows &&
+                      area.columns == whole.columns);
+        }
       }
     }
   }
@@ -153,29 +186,78 @@ TEST(TerminalGraphics, BrailleShowsOnePixelLinesInEveryCellTheyCross) {
   platform::stop_graphics_renderer();
 }
 
-// What the terminal shows after the frames: the text written after each
-// move, by row, later writes replacing earlier ones.
-void apply_frame(const std::string& out, std::map<int, std::string>& screen) {
-  int row = -1;
+// What the terminal shows after the frames, cell by cell: each character
+// with the colours in force when it was written, at the cursor, which moves
+// and the colours change as the escape sequences say.
+struct ShownCell {
+  std::string glyph, foreground, background;
+  bool operator==(const ShownCell&) const = default;
+};
+using Screen = std::map<std::pair<int, int>, ShownCell>;
+
+void apply_rendition(const std::string& parameters, std::string& foreground, std::string& background) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t end; (end = parameters.find(';', start)) != std::string::npos; start = end + 1) {
+    fields.push_back(parameters.substr(start, end - start));
+  }
+  fields.push_back(parameters.substr(start));
+  for (std::size_t at = 0; at < fields.size(); ++at) {
+    const int code = std::atoi(fields[at].c_str());
+    if (code == 38 || code == 48) {
+      const std::size_t count = fields[at + 1] == "5" ? 2 : 4;
+      std::string colour = fields[at];
+      for (std::size_t part = 1; part <= count; ++part) colour += ";" + fields[at + part];
+      (code == 38 ? foreground : background) = colour;
+      at += count;
+    } else if (code == 0) {
+      foreground.clear();
+      background.clear();
+    } else if (code == 39) {
+      foreground.clear();
+    } else if (code == 49) {
+      background.clear();
+    } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
+      foreground = fields[at];
+    } else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107)) {
+      background = fields[at];
+    } else {
+      ADD_FAILURE() << "an unexpected rendition " << code;
+    }
+  }
+}
+
+void apply_frame(const std::string& out, Screen& screen) {
+  int row = -1, column = -1;
+  std::string foreground, background;
   std::size_t at = 0;
   while (at < out.size()) {
     if (out.compare(at, 2, "\x1b[") == 0) {
       std::size_t end = at + 2;
       while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';')) ++end;
+      const std::string parameters = out.substr(at + 2, end - at - 2);
       if (end < out.size() && out[end] == 'H') {
-        row = std::atoi(out.c_str() + at + 2);
-        screen[row].clear();
-        at = end + 1;
-        continue;
+        std::sscanf(parameters.c_str(), "%d;%d", &row, &column);
+      } else if (end < out.size() && out[end] == 'm') {
+        apply_rendition(parameters, foreground, background);
+      } else {
+        ADD_FAILURE() << "an unexpected sequence at " << at;
       }
+      at = end + 1;
+      continue;
     }
-    if (row >= 0) screen[row] += out[at];
-    ++at;
+    char32_t character = 0;
+    const int size = platform::decode_utf8(out.data() + at, out.size() - at, &character);
+    ASSERT_GT(size, 0) << "bad UTF-8";
+    screen[{row, column}] = {out.substr(at, static_cast<std::size_t>(size)), foreground, background};
+    ++column;
+    at += static_cast<std::size_t>(size);
   }
 }
 
-// Frames that make only the rows whose pixels changed leave the terminal
-// showing what one full frame of the last picture shows, whatever changed.
+// Frames that write only the cells whose pixels changed leave the terminal
+// showing what one full frame of the last picture shows, character and
+// colours, whatever changed.
 TEST(TerminalGraphics, FramesOfChangedRowsAddUpToAFullFrame) {
   char term[] = "TERM=xterm-256color";
   char* environment[] = {term, nullptr};
@@ -199,7 +281,7 @@ TEST(TerminalGraphics, FramesOfChangedRowsAddUpToAFullFrame) {
       {"all black", 0, 0, 639, 479, 0},
   };
   Picture picture;
-  std::map<int, std::string> incremental;
+  Screen incremental;
   std::string out;
   platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, true);
   apply_frame(out, incremental);
@@ -212,7 +294,7 @@ TEST(TerminalGraphics, FramesOfChangedRowsAddUpToAFullFrame) {
     apply_frame(out, incremental);
     out.clear();
     platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, true);
-    std::map<int, std::string> whole;
+    Screen whole;
     apply_frame(out, whole);
     EXPECT_TRUE(incremental == whole) << "after " << change.what;
     incremental = whole;

@@ -11,24 +11,19 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/shared/error_reason.h"
 #include "platform/window/notice.h"
 #include "platform/window/print_screen.h"
+#include "tests/file_contents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_files::contents;
 
 std::size_t entries(const fs::path& folder) {
   std::size_t count = 0;

@@ -1,0 +1,302 @@
+#include "app/commands/exact_marks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/commands/polynomial_points.h"
+#include "platform/pc/graphics.h"
+#include "platform/pc/model.h"
+
+namespace calculo {
+
+const std::array<float, 6> kFrameOnly = {0, 0, 0, 500, 1e6f, 1e9f};
+
+namespace {
+
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+
+// The colours of the views: those of their own marks, and of their labels.
+constexpr int kBackground = 0, kTangent = 1, kLabel = 2, kCritical = 4, kInflection = 5, kExtremum = 1;
+constexpr int kGlyph = 8;
+
+struct Mark {
+  long double x;
+  int x_pixel;
+  int anchor_y;  // the row the label is placed near
+  bool prefer_above;
+  bool inside;  // its marker is in the picture
+  std::string text;
+};
+
+std::string number(long double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
+  std::string shown = text;
+  if (shown.find_first_not_of("-0.") == std::string::npos && shown[0] == '-') shown.erase(0, 1);
+  return shown;
+}
+
+// Two decimals, or as many (up to six) as tell every two different values
+// apart.
+int decimals_for(const std::vector<long double>& values) {
+  for (int decimals = 2; decimals < 6; ++decimals) {
+    bool apart = true;
+    for (std::size_t one = 0; one < values.size() && apart; ++one) {
+      for (std::size_t other = one + 1; other < values.size() && apart; ++other) {
+        apart = values[one] == values[other] || number(values[one], decimals) != number(values[other], decimals);
+      }
+    }
+    if (apart) return decimals;
+  }
+  return 6;
+}
+
+long double derivative_at(const std::array<float, 6>& c, long double x) {
+  return (((5.0L * c[0] * x + 4.0L * c[1]) * x + 3.0L * c[2]) * x + 2.0L * c[3]) * x + c[4];
+}
+
+long long pixel_of(long double value) {
+  if (!std::isfinite(value)) return value < 0 ? -(1LL << 40) : (1LL << 40);
+  return static_cast<long long>(std::floor(std::clamp(value, -1e12L, 1e12L)));
+}
+
+struct Box {
+  int left, top, right, bottom;
+  bool meets(const Box& other) const {
+    return left <= other.right + 1 && other.left <= right + 1 && top <= other.bottom + 1 && other.top <= bottom + 1;
+  }
+};
+
+// Places labels: the first row near the anchor where the box stays in the
+// picture, clear of every placed box and of the frame's texts and legend;
+// close by, also clear of the curves and mark lines; further off, over them.
+class Placer {
+ public:
+  // What of the frame a label may not cover: its texts and legend, not the
+  // long runs of its axes.
+  explicit Placer(const std::uint8_t* frame) : blocked_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
+    constexpr int kAxisRun = 64;
+    auto at = [frame](int x, int y) { return frame[y * kScreenWidth + x]; };
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) blocked_[y * kScreenWidth + x] = at(x, y) != kBackground;
+    }
+    auto unblock_runs = [&](bool across) {
+      const int lines = across ? kScreenHeight : kScreenWidth, length = across ? kScreenWidth : kScreenHeight;
+      for (int line = 0; line < lines; ++line) {
+        for (int start = 0; start < length;) {
+          const auto pixel = [&](int step) { return across ? at(step, line) : at(line, step); };
+          int end = start;
+          while (end < length && pixel(end) != kBackground && pixel(end) == pixel(start)) ++end;
+          if (end - start >= kAxisRun) {
+            for (int step = start; step < end; ++step) {
+              blocked_[across ? line * kScreenWidth + step : step * kScreenWidth + line] = false;
+            }
+          }
+          start = std::max(end, start + 1);
+        }
+      }
+    };
+    unblock_runs(true);
+    unblock_runs(false);
+  }
+  void reserve(const Box& box) { placed_.push_back(box); }
+
+  bool place(const Mark& mark, Box* found) {
+    const int width = static_cast<int>(mark.text.size()) * kGlyph;
+    const int left = mark.x_pixel - width / 2;
+    if (left < 0 || left + width > kScreenWidth) return false;
+    // Close to the point clear of everything, else anywhere clear of the
+    // frame and the other labels, the closest first.
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int step = 0; step < (pass == 0 ? 4 : 24); ++step) {
+        const int away = 3 + 10 * (step / 2);
+        const bool above = (step % 2 == 0) == mark.prefer_above;
+        const int top = above ? mark.anchor_y - away - kGlyph + 1 : mark.anchor_y + away;
+        const Box box{left, top, left + width - 1, top + kGlyph - 1};
+        if (box.top < 0 || box.bottom >= kScreenHeight) continue;
+        if (clear(box, pass == 0)) {
+          placed_.push_back(box);
+          *found = box;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  bool clear(const Box& box, bool of_everything) const {
+    for (const Box& other : placed_) {
+      if (box.meets(other)) return false;
+    }
+    const platform::DisplayModel& m = platform::model();
+    for (int y = std::max(box.top - 1, 0); y <= std::min(box.bottom + 1, kScreenHeight - 1); ++y) {
+      for (int x = std::max(box.left - 1, 0); x <= std::min(box.right + 1, kScreenWidth - 1); ++x) {
+        if (blocked_[y * kScreenWidth + x]) return false;
+        if (of_everything && m.pixels[y][x] != kBackground) return false;
+      }
+    }
+    return true;
+  }
+
+  std::vector<bool> blocked_;
+  std::vector<Box> placed_;
+};
+
+void line_through(long long x1, long long y1, long long x2, long long y2, int colour) {
+  pc::setcolor(colour);
+  pc::line(x1, y1, x2, y2);
+}
+
+// The key's lines at the bottom left, above the scale.
+Box key_box(int line, const std::string& text) {
+  const int top = 458 - 10 * line;
+  return {0, top, static_cast<int>(text.size()) * kGlyph - 1, top + kGlyph - 1};
+}
+
+}  // namespace
+
+ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coefficients, int scale,
+                            const std::uint8_t* frame, const std::uint8_t* base) {
+  const PolynomialPoints points = polynomial_points(coefficients);
+  const long double s = scale;
+  auto column = [&](long double x) { return pixel_of(320 + s * x); };
+  std::vector<long double> xs, values;
+  for (const auto* group : {&points.zeros, &points.critical, &points.second_zeros}) {
+    for (const Point& point : *group) xs.push_back(point.x), values.push_back(point.value);
+  }
+  const int x_decimals = decimals_for(xs);
+  const int value_decimals = decimals_for(values);
+  auto pair = [&](long double x, long double y) {
+    return "(" + number(x, x_decimals) + ", " + number(y, value_decimals) + ")";
+  };
+
+  std::vector<Mark> marks;
+  auto add = [&](long double x, long long anchor_y, bool above, bool inside, std::string text) {
+    const long long x_pixel = column(x);
+    const bool in = inside && x_pixel >= 0 && x_pixel < kScreenWidth;
+    marks.push_back(Mark{x, static_cast<int>(std::clamp<long long>(x_pixel, -1, kScreenWidth)),
+                         static_cast<int>(std::clamp<long long>(anchor_y, 0, kScreenHeight - 1)), above, in,
+                         std::move(text)});
+    return in;  // only a point inside the picture gets its mark drawn
+  };
+  switch (view) {
+    case PictureView::function: {
+      for (const Point& zero : points.zeros) {
+        const long double slope = derivative_at(coefficients, zero.x);
+        const long double at = 320 + s * zero.x;
+        if (add(zero.x, 250, false, true, number(zero.x, x_decimals))) {
+          line_through(0, pixel_of(250 + slope * at), kScreenWidth - 1, pixel_of(250 - slope * (kScreenWidth - 1 - at)),
+                       kTangent);
+        }
+      }
+      for (const Point& point : points.critical) {
+        const long long row = pixel_of(250 - s * point.value);
+        if (add(point.x, row, point.kind != PointKind::minimum, row >= 0 && row < kScreenHeight,
+                pair(point.x, point.value))) {
+          line_through(0, row, kScreenWidth - 1, row, kCritical);
+        }
+      }
+      for (const Point& point : points.second_zeros) {
+        if (point.kind != PointKind::inflection) continue;
+        const long long row = pixel_of(250 - s * point.value);
+        if (add(point.x, row, true, row >= 0 && row < kScreenHeight, pair(point.x, point.value))) {
+          pc::setcolor(kInflection);
+          pc::circle(column(point.x), row, 3);
+        }
+      }
+      break;
+    }
+    case PictureView::derivative: {
+      for (const Point& point : points.critical) {
+        if (add(point.x, 250, false, true, number(point.x, x_decimals))) {
+          pc::setcolor(kLabel);
+          pc::circle(column(point.x), 250, 2);
+        }
+      }
+      for (const Point& point : points.second_zeros) {
+        const long double slope = derivative_at(coefficients, point.x);
+        const long long row = pixel_of(250 - s * slope);
+        if (add(point.x, row, slope >= 0, row >= 0 && row < kScreenHeight, pair(point.x, slope))) {
+          line_through(0, row, kScreenWidth - 1, row, kCritical);
+        }
+      }
+      break;
+    }
+    case PictureView::both: {
+      for (const Point& zero : points.zeros) add(zero.x, 120, false, true, number(zero.x, x_decimals));
+      for (const Point& point : points.critical) {
+        if (point.kind == PointKind::no_extremum) continue;
+        const long long x_pixel = column(point.x);
+        if (add(point.x, 120, true, true, number(point.x, x_decimals))) {
+          line_through(x_pixel, 0, x_pixel, kScreenHeight - 1, kExtremum);
+        }
+      }
+      for (const Point& point : points.second_zeros) {
+        if (point.kind != PointKind::inflection) continue;
+        const long long x_pixel = column(point.x);
+        if (add(point.x, 360, false, true, number(point.x, x_decimals))) {
+          line_through(x_pixel, 0, x_pixel, kScreenHeight - 1, kCritical);
+        }
+      }
+      break;
+    }
+    case PictureView::information: break;
+  }
+
+  // As in the program's views, the frame, the legend and the curves lie
+  // over the mark lines.
+  platform::DisplayModel& m = platform::model();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (base[y * kScreenWidth + x] != kBackground) m.pixels[y][x] = base[y * kScreenWidth + x];
+    }
+  }
+
+  // The key grows until it holds every point that is not labelled.
+  ExactMarks result;
+  std::vector<std::string> key;
+  for (int tries = 0; tries < 8; ++tries) {
+    Placer placer(frame);
+    for (std::size_t line = 0; line < key.size(); ++line) placer.reserve(key_box(static_cast<int>(line), key[line]));
+    result.labels.clear();
+    std::vector<std::string> needed;
+    for (const Mark& mark : marks) {
+      Box box{};
+      if (!mark.inside) {
+        needed.push_back("fuera del dibujo: " + mark.text);
+      } else if (placer.place(mark, &box)) {
+        result.labels.push_back(MarkLabel{mark.x_pixel, box.left, box.top, box.right, box.bottom, mark.text});
+      } else {
+        needed.push_back("sin rótulo: " + mark.text);
+      }
+    }
+    if (needed == key) break;
+    key = needed;
+  }
+  result.key = key;
+  for (const Mark& mark : marks) result.points_inside += mark.inside;
+  auto blank = [&](const Box& box) {
+    for (int y = std::max(box.top - 1, 0); y <= std::min(box.bottom + 1, kScreenHeight - 1); ++y) {
+      for (int x = std::max(box.left - 1, 0); x <= std::min(box.right + 1, kScreenWidth - 1); ++x) {
+        m.pixels[y][x] = kBackground;
+      }
+    }
+    platform::mark_pixels_changed(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+  };
+  pc::setcolor(kLabel);
+  for (const MarkLabel& label : result.labels) {
+    blank({label.left, label.top, label.right, label.bottom});
+    pc::outtextxy(label.left, label.top, label.text.c_str());
+  }
+  for (std::size_t line = 0; line < key.size(); ++line) {
+    const Box box = key_box(static_cast<int>(line), key[line]);
+    blank(box);
+    pc::outtextxy(box.left, box.top, key[line].c_str());
+  }
+  return result;
+}
+
+}  // namespace calculo

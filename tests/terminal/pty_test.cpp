@@ -1,0 +1,213 @@
+// The terminal display on a pseudo-terminal the test owns: a terminal that
+// stops reading, and terminals that report any size at all, cells or
+// pixels. tmux can do neither.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long to wait for what should come: generous, for a loaded machine
+// and the sanitizers; waits end as soon as it comes.
+const auto kPatience =
+    std::chrono::seconds(std::getenv("CALCULO_TEST_PATIENCE") ? std::atoi(std::getenv("CALCULO_TEST_PATIENCE")) : 120);
+
+class PtyProgram {
+ public:
+  PtyProgram(unsigned short rows, unsigned short columns, unsigned short x_pixels, unsigned short y_pixels,
+             const char* term, const char* speed) {
+    struct winsize size = {rows, columns, x_pixels, y_pixels};
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
+    child_ = fork();
+    if (child_ == 0) {
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
+      dup2(slave_, 0);
+      dup2(slave_, 1);
+      dup2(slave_, 2);
+      close(master_);
+      close(slave_);
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      unsetenv("TMUX");
+      for (const char* name : {"TERM_PROGRAM", "VTE_VERSION", "KITTY_WINDOW_ID", "COLORTERM"}) unsetenv(name);
+      setenv("TERM", term, 1);
+      setenv("CALCULO_DISPLAY", "terminal", 1);
+      setenv("CALCULO_SPEED", speed, 1);
+      execl(CALCULO_BINARY, "calculo", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  }
+  ~PtyProgram() {
+    if (child_ > 0 && !ended_) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+  bool started() const { return child_ > 0; }
+
+  // Reads what the program writes until text has come; what came is kept
+  // from a little before the last match on.
+  bool read_until(const std::string& text) {
+    const auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+      const std::size_t found = seen_.find(text, searched_from_);
+      if (found != std::string::npos) {
+        before_.assign(seen_, 0, found);
+        seen_.erase(0, found + text.size());
+        searched_from_ = 0;
+        return true;
+      }
+      // Only the tail can still hold the start of a match.
+      if (seen_.size() > (1u << 20)) seen_.erase(0, seen_.size() - text.size());
+      searched_from_ = seen_.size() >= text.size() ? seen_.size() - text.size() : 0;
+      struct pollfd ready = {master_, POLLIN, 0};
+      poll(&ready, 1, 100);
+      char buffer[1 << 16];
+      const ssize_t count = read(master_, buffer, sizeof buffer);
+      if (count > 0) seen_.append(buffer, static_cast<std::size_t>(count));
+      if (count == 0 || (count < 0 && errno == EIO)) return false;  // the program is gone
+    }
+    return false;
+  }
+  // What came before the last read_until match, since the one before.
+  const std::string& before() const { return before_; }
+  void type(const std::string& keys) {
+    [[maybe_unused]] const ssize_t ignored = write(master_, keys.data(), keys.size());
+  }
+
+  // Waits for the program to end, reading what it writes or, for a terminal
+  // that has stopped, not; its wait status, or -1 if it did not end in time.
+  int wait_for_end(bool reading) {
+    const auto deadline = Clock::now() + kPatience;
+    int status = 0;
+    while (Clock::now() < deadline) {
+      if (waitpid(child_, &status, WNOHANG) == child_) {
+        ended_ = true;
+        return status;
+      }
+      char buffer[1 << 16];
+      while (reading && read(master_, buffer, sizeof buffer) > 0) {
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+  // Bytes the program wrote that the terminal has not read.
+  int unread() const {
+    int count = 0;
+    ioctl(master_, FIONREAD, &count);
+    return count;
+  }
+  int slave() const { return slave_; }
+  void send(int signal_number) { kill(child_, signal_number); }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t child_ = -1;
+  bool ended_ = false;
+  std::string seen_;
+  std::string before_;
+  std::size_t searched_from_ = 0;
+};
+
+// From the title to the graphs of x^2 + 2x at scale 40.
+void start_both_graphs(PtyProgram& program) {
+  ASSERT_TRUE(program.read_until("Cargando")) << "no title screen";
+  program.type("x");
+  ASSERT_TRUE(program.read_until("OPCION:")) << "no menu";
+  program.type("1\r0\r0\r1\r2\r0\r0\r");
+  ASSERT_TRUE(program.read_until("Su funcion es")) << "no function after option 1";
+  program.type("2\r5\r40\r");
+}
+
+TEST(PtyTerminal, AStalledTerminalDoesNotHoldOffTheEnd) {
+  PtyProgram program(40, 100, 0, 0, "xterm-256color", "100");
+  ASSERT_TRUE(program.started());
+  start_both_graphs(program);
+  // The terminal stops reading while the graphs are drawn, slowly, a frame
+  // at a time: once what waits for it stops growing, the program is stuck
+  // in a write.
+  const auto deadline = Clock::now() + kPatience;
+  int before = -1;
+  while (Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const int now = program.unread();
+    if (now > 0 && now == before) break;
+    before = now;
+  }
+  ASSERT_GT(program.unread(), 0);
+  ASSERT_EQ(program.unread(), before) << "the terminal's buffer never filled";
+
+  program.send(SIGTERM);
+  const int status = program.wait_for_end(false);
+  ASSERT_NE(status, -1) << "SIGTERM did not end the program while the terminal did not read";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  struct termios modes;
+  ASSERT_EQ(tcgetattr(program.slave(), &modes), 0);
+  EXPECT_TRUE((modes.c_lflag & ECHO) && (modes.c_lflag & ICANON)) << "the terminal's modes were not given back";
+  int flags = fcntl(program.slave(), F_GETFL);
+  EXPECT_FALSE(flags & O_NONBLOCK) << "the terminal was left non-blocking";
+}
+
+// The sixel picture's size, from its raster attributes ("Pan;Pad;Ph;Pv).
+bool sixel_size(const std::string& text, long* width, long* height) {
+  const std::size_t quote = text.find('"');
+  if (quote == std::string::npos) return false;
+  long aspect_numerator = 0, aspect_denominator = 0;
+  return std::sscanf(text.c_str() + quote, "\"%ld;%ld;%ld;%ld", &aspect_numerator, &aspect_denominator, width,
+                     height) == 4;
+}
+
+TEST(PtyTerminal, AnySizeTheTerminalReportsDrawsABoundedPicture) {
+  const struct {
+    const char* name;
+    unsigned short rows, columns, x_pixels, y_pixels;
+    const char* term;
+  } kCases[] = {
+      {"sixels on 40 by 100 cells of 7680 by 4320 pixels", 40, 100, 7680, 4320, "foot"},
+      {"sixels on 65535 by 65535 cells", 65535, 65535, 65535, 65535, "foot"},
+      {"braille on 65535 by 65535 cells", 65535, 65535, 0, 0, "xterm-256color"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    PtyProgram program(c.rows, c.columns, c.x_pixels, c.y_pixels, c.term, "0");
+    ASSERT_TRUE(program.started());
+    start_both_graphs(program);
+    if (std::string(c.term) == "foot") {
+      // A whole picture a frame: its size is what the program worked on.
+      ASSERT_TRUE(program.read_until("\x1bP")) << "no sixels";
+      ASSERT_TRUE(program.read_until("#")) << "no sixel colours";
+      long width = 0, height = 0;
+      ASSERT_TRUE(sixel_size(program.before(), &width, &height)) << program.before();
+      EXPECT_LE(width, 2 * 640);
+      EXPECT_LE(height, 2 * 480);
+    } else {
+      ASSERT_TRUE(program.read_until("\xe2\xa0")) << "no braille";
+    }
+    program.type("x7\r");
+    const int status = program.wait_for_end(true);
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// A line of standard error shows what came from outside without letting it
+// split the line or speak to the terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/pc/exit_status.h"
+
+namespace {
+
+TEST(ErrorLine, ControlsAndBytesThatAreNotUtf8ShowEscaped) {
+  const struct {
+    std::string text, shown;
+  } kCases[] = {
+      {"plain text, 1.5", "plain text, 1.5"},
+      {"año ñ é ² ⁿ €", "año ñ é ² ⁿ €"},
+      {"two\nlines\r", "two\\nlines\\x0D"},
+      {"a\ttab", "a\\ttab"},
+      {"\x1b]0;TITLE\a", "\\e]0;TITLE\\x07"},
+      {"\xc2\x9b"
+       "31m",
+       "\\xC2\\x9B31m"},  // a C1 control, written as UTF-8
+      {"cut \xc3", "cut \\xC3"},
+      {"\xff\xfe", "\\xFF\\xFE"},
+      {"\xed\xa0\x80", "\\xED\\xA0\\x80"},  // a surrogate
+      {std::string("nul\0byte", 8), "nul\\x00byte"},
+      {"del\x7f", "del\\x7F"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(platform::printable_line(c.text), c.shown) << c.shown;
+}
+
+}  // namespace
