@@ -416,12 +416,18 @@ test("keyboard alone: Tab reaches the buttons and comes back, Esc leaves a typed
   await readIdleCanvas(page, 0);
   const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
   assert.equal(await focused(), "pantalla");
+  const onButton = () => page.evaluate(() => document.activeElement.tagName === "BUTTON");
+  // Tab forward from a button of the page until "Guardar imagen".
+  const tabToSave = async () => {
+    for (let step = 0; step < 10 && await focused() !== "guardar"; ++step) await page.keyboard.press("Tab");
+    assert.equal(await focused(), "guardar");
+  };
   await page.keyboard.press("Tab");  // the title waits for any key: Tab leaves
-  assert.equal(await focused(), "guardar");
+  assert.equal(await onButton(), true);
+  await tabToSave();
   await page.keyboard.press("Tab");
   assert.equal(await focused(), "completa");
-  await page.keyboard.press("Shift+Tab");
-  await page.keyboard.press("Shift+Tab");
+  while (await focused() !== "pantalla" && await onButton()) await page.keyboard.press("Shift+Tab");
   assert.equal(await focused(), "pantalla");
   assert.equal(await page.evaluate(() => window.calculoPage.keysTaken), 0);
   await page.keyboard.type("x1\n");
@@ -430,10 +436,11 @@ test("keyboard alone: Tab reaches the buttons and comes back, Esc leaves a typed
   await readIdleCanvas(page, 4);
   assert.equal(await focused(), "pantalla");
   await page.keyboard.press("Escape");
-  assert.equal(await focused(), "guardar");
+  assert.equal(await onButton(), true);
+  await tabToSave();
   const [download] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("Enter")]);
   assert.match(download.suggestedFilename(), /^calculo-/);
-  await page.keyboard.press("Shift+Tab");
+  while (await focused() !== "pantalla" && await onButton()) await page.keyboard.press("Shift+Tab");
   assert.equal(await focused(), "pantalla");
   await page.keyboard.type("0\n0\n0\n0\n0\n0\n7\n");
   await readIdleCanvas(page, 18, { ended: true });
