@@ -1,38 +1,29 @@
 #include "platform/browser/drawn_texts.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "platform/pc/cp437.h"
 #include "platform/pc/model.h"
 
 namespace platform {
 
 std::string drawn_text_lines() {
-  std::vector<WrittenGlyph> glyphs;
-  for (const auto& row : model().graphics_texts.glyphs) {
-    for (const WrittenGlyph& glyph : row) {
-      if (glyph.order != 0) glyphs.push_back(glyph);
-    }
-  }
-  std::sort(glyphs.begin(), glyphs.end(), [](const WrittenGlyph& a, const WrittenGlyph& b) {
-    return a.top != b.top ? a.top < b.top : a.left < b.left;
-  });
   std::string lines;
-  const WrittenGlyph* previous = nullptr;
-  for (const WrittenGlyph& glyph : glyphs) {
-    if (previous != nullptr) {
-      const bool same_run = glyph.top == previous->top && glyph.left <= previous->left + 2 * kGlyphSize;
-      if (!same_run) {
+  // Slot by slot, as a person reads: a row of slots holds the glyphs whose
+  // corners lie within the same 8 pixels of height.
+  for (const auto& row : model().graphics_texts.glyphs) {
+    int last_column = -1;
+    for (int column = 0; column < kGlyphColumns; ++column) {
+      const WrittenGlyph& glyph = row[column];
+      if (glyph.order == 0) continue;
+      if (last_column >= 0 && column > last_column + 2) {
         lines += '\n';
-      } else if (glyph.left > previous->left + kGlyphSize) {
+      } else if (last_column >= 0 && column == last_column + 2) {
         lines += ' ';
       }
+      append_utf8(lines, cp437_to_unicode(glyph.character));
+      last_column = column;
     }
-    append_utf8(lines, cp437_to_unicode(glyph.character));
-    previous = &glyph;
+    if (last_column >= 0) lines += '\n';
   }
-  if (!lines.empty()) lines += '\n';
   return lines;
 }
 
