@@ -12,8 +12,7 @@ target_include_directories(calculo_points SYSTEM PRIVATE "${EIGEN3_INCLUDE_DIR}"
 target_compile_definitions(calculo_points PRIVATE EIGEN_DONT_VECTORIZE EIGEN_MPL2_ONLY)
 target_link_libraries(calculo_points PUBLIC calculo_pc)
 if(EMSCRIPTEN)
-  # The page carries its program inline: this rarely used code is built
-  # for size, and kept out of the program's link-time optimization, which
-  # would inline it for speed again.
-  target_compile_options(calculo_points PRIVATE -O3)
+  # No exceptions are caught in the page's program: without them the
+  # library's failure paths end the run directly, in less code.
+  target_compile_options(calculo_points PRIVATE -fno-exceptions)
 endif()

@@ -224,8 +224,14 @@ RealRoots real_roots(const std::vector<long double>& coefficients) {
       result.roots.push_back(RealRoot{x, count, power_sign * sign_of(value_at(q, x))});
     }
   }
-  std::sort(result.roots.begin(), result.roots.end(),
-            [](const RealRoot& left, const RealRoot& right) { return left.x < right.x; });
+  // At most five roots, all apart: put in order by insertion, which costs
+  // the page's program a small part of what std::sort does.
+  std::vector<RealRoot>& roots = result.roots;
+  for (std::size_t at = 1; at < roots.size(); ++at) {
+    for (std::size_t place = at; place > 0 && roots[place].x < roots[place - 1].x; --place) {
+      std::swap(roots[place], roots[place - 1]);
+    }
+  }
   return result;
 }
 
