@@ -112,10 +112,15 @@ void refuse(const char* message) {
   wait_for_key();
 }
 
+CoefficientsListener coefficients_listener = nullptr;
+
 // The options are tested one after another against the same indi, so that
 // exactly one of them runs.
 void carry_out_option(ProgramState& state) {
-  if (state.indi == 1) enter_coefficients(state);
+  if (state.indi == 1) {
+    enter_coefficients(state);
+    if (coefficients_listener) coefficients_listener(state);
+  }
   if (state.indi == 2) {
     if (state.ingresado != 0) {
       differentiate(state);
@@ -153,6 +158,8 @@ void carry_out_option(ProgramState& state) {
 }  // namespace
 
 // ---- the run ---------------------------------------------------------------
+
+void listen_for_coefficients(CoefficientsListener listener) { coefficients_listener = listener; }
 
 void run_program(ProgramState& state) {
   state.indi = 0;

@@ -11,6 +11,8 @@
 #   option 5 on x^3 - 3x at scale 50      vs  the same two curves
 #   options 3, 4, 5 with every coefficient
 #   0 or 1e-45 at scale 1 (the worst)     vs  a polyline of 64,000 segments
+#   option 3 on polynomials close to 0 at
+#   scale 1 whose tangents tilt a little  vs  the same polyline
 # and option 5 on x^3 - 3x at scale 50 against its floor, calculo_floor (a
 # static C program that writes the same five files and nothing else; built
 # beside CALCULO as bench/calculo_floor).
@@ -91,3 +93,12 @@ for option in 3 4 5; do
       "$(gnuplot_job segments.gp)"
   done
 done
+# close_keys NAME A B C D E F: option 3 at scale 1 on that polynomial.
+close_keys() {
+  printf 'x1\n%s %s %s %s %s %s\n2\n3\n1\n{snap picture}x7\n' "$2" "$3" "$4" "$5" "$6" "$7" >"$work/close-$1.keys"
+  echo "$work/close-$1.keys"
+}
+job "option 3, 0.00001x, 1" "$(headless "$(close_keys shallow 0 0 0 0 1e-5 0)")" "$(gnuplot_job segments.gp)"
+job "option 3, searched, 1" \
+  "$(headless "$(close_keys searched -2.07274995e-19 9.06271237e-30 1.09481914e-27 -2.35894236e-27 \
+    -3.64142919e-21 -1.20464304e-39)")" "$(gnuplot_job segments.gp)"

@@ -1,6 +1,8 @@
 // The terminal display's frames in braille symbols for a 100x40 terminal
-// (256 colours): a frame of the combined view as it draws, one readout on
-// from the frame before, and a frame of a picture that did not change.
+// (256 colours), with the texts written as characters over the symbols as
+// the display does: a frame of the combined view as it draws, one readout
+// on from the frame before, and a frame of a picture that did not change;
+// with the bytes each sends.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/pc/picture.h"
 #include "platform/pc/reset.h"
 #include "platform/terminal/graphics.h"
+#include "platform/terminal/text_overlay.h"
 
 namespace {
 
@@ -31,8 +34,10 @@ void BM_TerminalFrame(benchmark::State& bench) {
   platform::start_graphics_renderer(environment, profile);
   const platform::CellArea area = platform::four_by_three_area(40, 100, 8, 16);
   static std::uint8_t picture[platform::kPictureCapacity];
+  platform::GraphicsTextOverlay texts;
   std::string out;
   double x = 1.5;
+  std::size_t bytes = 0;
   for (auto _ : bench) {
     if (changing) {  // the next readout, as a sweep steps on between frames
       pc::gotoxy(1, 2);
@@ -40,9 +45,12 @@ void BM_TerminalFrame(benchmark::State& bench) {
     }
     out.clear();
     const int height = platform::render_picture(picture);
-    platform::append_graphics_frame(out, picture, height, area, 8, 16, false);
+    texts.prepare(platform::model().graphics_texts, height, area, profile.text_depth);
+    platform::append_graphics_frame(out, picture, height, area, 8, 16, false, &texts);
+    bytes += out.size();
     benchmark::DoNotOptimize(out.data());
   }
+  bench.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
   platform::stop_graphics_renderer();
   pc::closegraph();
 }

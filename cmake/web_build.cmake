@@ -26,9 +26,15 @@ include(cmake/program.cmake)
 # page passes no arguments, and the command-line options stay out.
 add_library(calculo_no_command_line STATIC app/no_command_line.cpp)
 calculo_sees(calculo_no_command_line app/commands platform/pc)
-add_executable(calculo app/main.cpp)
+# The page's panel of exact points: the solver and rows of --points, told
+# by the program each time option 1 ends (linked whole: nothing calls it).
+include(cmake/points.cmake)
+add_library(calculo_points_panel OBJECT platform/browser/points_panel.cpp)
+target_compile_options(calculo_points_panel PRIVATE -fno-exceptions)
+calculo_sees(calculo_points_panel calculus app platform/pc)
+add_executable(calculo app/main.cpp $<TARGET_OBJECTS:calculo_points_panel>)
 calculo_sees(calculo calculus app platform/pc platform/select)
-target_link_libraries(calculo PRIVATE calculo_no_command_line calculo_program calculo_browser)
+target_link_libraries(calculo PRIVATE calculo_no_command_line calculo_program calculo_browser calculo_points)
 calculo_browser_site(calculo)
 
 enable_testing()

@@ -9,12 +9,12 @@ find_program(CALCULO_NODE node REQUIRED)
 # in SITE once TARGET (the program) and PAGE_FILES (copied) are there.
 function(calculo_site_for_class target site page_files)
   set(browser "${CMAKE_SOURCE_DIR}/platform/browser")
-  set(offline_files "${browser}/manifest.webmanifest" "${browser}/offline.js")
-  add_custom_target(${target}_offline_files ALL
+  set(site_extras "${browser}/manifest.webmanifest" "${browser}/offline.js" "${browser}/points_panel.js")
+  add_custom_target(${target}_site_extras ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
-    COMMAND ${CMAKE_COMMAND} -E copy ${offline_files} "${site}"
-    DEPENDS ${offline_files}
-    COMMENT "Putting the manifest beside the page")
+    COMMAND ${CMAKE_COMMAND} -E copy ${site_extras} "${site}"
+    DEPENDS ${site_extras}
+    COMMENT "Putting the manifest and the panel of points beside the page")
 
   # The icons are drawn by the program, so by a build of it for this
   # machine: only its icon tool is built there.
@@ -40,7 +40,7 @@ function(calculo_site_for_class target site page_files)
   add_custom_command(
     OUTPUT "${site}/service_worker.js"
     COMMAND ${CALCULO_NODE} ${stamp_tool} "${browser}/service_worker.js" "${site}"
-    DEPENDS ${target} ${target}_page ${target}_offline_files ${target}_icons ${page_files} ${offline_files}
+    DEPENDS ${target} ${target}_page ${target}_site_extras ${target}_icons ${page_files} ${site_extras}
             "${browser}/service_worker.js" ${stamp_tool} "${site}/icon-192.png" "${site}/icon-512.png"
     COMMENT "Writing the offline worker")
   add_custom_target(${target}_service_worker ALL DEPENDS "${site}/service_worker.js")
@@ -49,7 +49,7 @@ function(calculo_site_for_class target site page_files)
   add_custom_command(
     OUTPUT "${site}/calculo.html"
     COMMAND ${CALCULO_NODE} ${single_file_tool} "${site}" "${site}/calculo.html"
-    DEPENDS ${target} ${target}_page ${page_files} ${single_file_tool}
+    DEPENDS ${target} ${target}_page ${target}_site_extras ${page_files} ${site_extras} ${single_file_tool}
     COMMENT "Putting the whole site in calculo.html")
   add_custom_target(${target}_single_file ALL DEPENDS "${site}/calculo.html")
 endfunction()

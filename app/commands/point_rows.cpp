@@ -1,5 +1,6 @@
 #include "app/commands/point_rows.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,30 @@ std::string trimmed(std::string digits) {
   return digits;
 }
 
+// value as printf's "%.{decimals}Le" writes it. Some C libraries print a
+// long double through double (WebAssembly's does), so beyond double's
+// range the power of ten is taken out first and printed on its own.
+std::string scientific(long double value, int decimals) {
+  char text[80];
+  const long double magnitude = std::fabs(value);
+  if (magnitude == 0 || (magnitude <= DBL_MAX && magnitude >= DBL_MIN)) {
+    std::snprintf(text, sizeof text, "%.*Le", decimals, value);
+    return text;
+  }
+  // By steps of 10^100, in long double arithmetic alone: such a library's
+  // long double functions may work in double too.
+  long double mantissa = value;
+  long power = 0;
+  for (; std::fabs(mantissa) > 1e100L; power += 100) mantissa /= 1e100L;
+  for (; std::fabs(mantissa) < 1e-100L; power -= 100) mantissa *= 1e100L;
+  std::snprintf(text, sizeof text, "%.*Le", decimals, mantissa);
+  char* exponent_at = std::strchr(text, 'e');
+  const long exponent = std::strtol(exponent_at + 1, nullptr, 10) + power;
+  std::snprintf(exponent_at, sizeof text - (exponent_at - text), "e%c%02ld", exponent < 0 ? '-' : '+',
+                std::labs(exponent));
+  return text;
+}
+
 }  // namespace
 
 std::vector<PointRow> point_rows(const std::array<float, 6>& coefficients, const PolynomialPoints& points) {
@@ -70,9 +95,8 @@ std::vector<PointRow> point_rows(const std::array<float, 6>& coefficients, const
 std::string readable_number(long double value) {
   if (value == 0 || !std::isfinite(value)) return value == 0 ? "0" : (std::isnan(value) ? "nan" : "inf");
   // The exponent after rounding to six digits: 999999.5 is 1e+06.
-  char scientific[64];
-  std::snprintf(scientific, sizeof scientific, "%.5Le", value);
-  const char* exponent_at = std::strchr(scientific, 'e');
+  const std::string six = scientific(value, 5);
+  const char* exponent_at = std::strchr(six.c_str(), 'e');
   const long exponent = std::strtol(exponent_at + 1, nullptr, 10);
   std::string text;
   if (exponent >= -5 && exponent < 6) {
@@ -80,16 +104,23 @@ std::string readable_number(long double value) {
     std::snprintf(fixed, sizeof fixed, "%.*Lf", static_cast<int>(5 - exponent), value);
     text = trimmed(fixed);
   } else {
-    text = trimmed(std::string(scientific, exponent_at - scientific)) + exponent_at;
+    text = trimmed(std::string(six.c_str(), exponent_at)) + exponent_at;
   }
   return text == "-0" ? "0" : text;
 }
 
 std::string full_number(long double value) {
   if (value == 0) return "0";
-  char text[64];
-  std::snprintf(text, sizeof text, "%.17Lg", value);
-  return text;
+  const long double magnitude = std::fabs(value);
+  if (!std::isfinite(value) || (magnitude <= DBL_MAX && magnitude >= DBL_MIN)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17Lg", value);
+    return text;
+  }
+  // As %.17Lg writes a number this far out: scientific, no trailing zeros.
+  const std::string text = scientific(value, 16);
+  const std::size_t exponent_at = text.find('e');
+  return trimmed(text.substr(0, exponent_at)) + text.substr(exponent_at);
 }
 
 std::string formula_text(const std::array<float, 6>& coefficients, const char* minus) {

@@ -1,12 +1,10 @@
 #include "app/commands/polynomial_points.h"
 
-#include <gsl/gsl_errno.h>
-#include <gsl/gsl_poly.h>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <unsupported/Eigen/Polynomials>
 
 namespace calculo {
 
@@ -38,6 +36,36 @@ long double magnitude_at(const Polynomial& p, long double x) {
   long double sum = 0;
   for (std::size_t power = p.size(); power-- > 0;) sum = sum * std::fabs(x) + std::fabs(p[power]);
   return sum;
+}
+
+// The complex roots of p (lowest power first, the highest not 0): the
+// eigenvalues of its balanced companion matrix, by Eigen, in matrices of
+// at most 5 x 5 so that their products are worked out directly. A root
+// that the iteration left a little off the real axis is put on it where
+// that fits p no worse. False when the iteration did not converge.
+bool complex_roots(const std::vector<long double>& p, std::vector<std::complex<long double>>* roots) {
+  using Terms = Eigen::Matrix<double, Eigen::Dynamic, 1, 0, 6, 1>;
+  using Square = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, 5, 5>;
+  Terms terms(p.size());
+  for (std::size_t power = 0; power < p.size(); ++power) terms[power] = static_cast<double>(p[power]);
+  if (p.size() == 2) {
+    roots->emplace_back(-terms[0] / terms[1], 0);
+    return true;
+  }
+  Eigen::internal::companion<double, Eigen::Dynamic> companion(terms);
+  companion.balance();
+  const Square matrix = companion.denseMatrix();
+  Eigen::EigenSolver<Square> solver(matrix, false);
+  if (solver.info() != Eigen::Success) return false;
+  const double closeness = std::pow(4.0, static_cast<double>(p.size() + 1)) * std::numeric_limits<double>::epsilon();
+  for (const std::complex<double>& root : solver.eigenvalues()) {
+    const std::complex<double> on_axis(root.real(), 0);
+    const bool nearly_real = std::fabs(root.imag()) <= std::fabs(root.real()) * closeness;
+    const bool fits = std::abs(Eigen::poly_eval(terms, on_axis)) <= std::abs(Eigen::poly_eval(terms, root));
+    const std::complex<double> kept = nearly_real && fits ? on_axis : root;
+    roots->emplace_back(kept.real(), kept.imag());
+  }
+  return true;
 }
 
 int sign_of(long double value) { return value < 0 ? -1 : 1; }
@@ -171,19 +199,11 @@ RealRoots real_roots(const std::vector<long double>& coefficients) {
   if (zero_multiplicity > 0) result.roots.push_back(RealRoot{0, zero_multiplicity, sign_of(p.front())});
   const std::size_t degree = p.size() - 1;
   if (degree > 0) {
-    std::vector<double> terms(p.begin(), p.end());
-    std::vector<double> packed(2 * degree);
-    gsl_set_error_handler_off();
-    gsl_poly_complex_workspace* workspace = gsl_poly_complex_workspace_alloc(terms.size());
-    const int status =
-        workspace ? gsl_poly_complex_solve(terms.data(), terms.size(), workspace, packed.data()) : GSL_ENOMEM;
-    if (workspace) gsl_poly_complex_workspace_free(workspace);
-    if (status != GSL_SUCCESS) {
+    std::vector<Complex> roots;
+    if (!complex_roots(p, &roots)) {
       result.solved = false;
       return result;
     }
-    std::vector<Complex> roots;
-    for (std::size_t at = 0; at < degree; ++at) roots.emplace_back(packed[2 * at], packed[2 * at + 1]);
     std::vector<int> block_of(degree, 0);
     Grouping best;
     try_groupings(p, roots, block_of, 0, 0, &best);
@@ -204,8 +224,14 @@ RealRoots real_roots(const std::vector<long double>& coefficients) {
       result.roots.push_back(RealRoot{x, count, power_sign * sign_of(value_at(q, x))});
     }
   }
-  std::sort(result.roots.begin(), result.roots.end(),
-            [](const RealRoot& left, const RealRoot& right) { return left.x < right.x; });
+  // At most five roots, all apart: put in order by insertion, which costs
+  // the page's program a small part of what std::sort does.
+  std::vector<RealRoot>& roots = result.roots;
+  for (std::size_t at = 1; at < roots.size(); ++at) {
+    for (std::size_t place = at; place > 0 && roots[place].x < roots[place - 1].x; --place) {
+      std::swap(roots[place], roots[place - 1]);
+    }
+  }
   return result;
 }
 

@@ -1,5 +1,5 @@
 // The true points of the polynomial, for checking what the views mark: its
-// real zeros, its critical points and its inflection points, from GSL's
+// real zeros, its critical points and its inflection points, from Eigen's
 // polynomial solver, each root polished and multiple roots reported once.
 #pragma once
 

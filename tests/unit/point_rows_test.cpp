@@ -28,8 +28,15 @@ TEST(PointRows, ReadableNumbersKeepSixSignificantDigitsAtEveryMagnitude) {
       {999999.5L, "1e+06"},
       {-5.04992240709497e14L, "-5.04992e+14"},
       {1e300L * 1e300L, "1e+600"},
+      {-1.5e-200L * 1e-200L, "-1.5e-400"},
   };
   for (const Case& c : cases) EXPECT_EQ(calculo::readable_number(c.value), c.shown) << static_cast<double>(c.value);
+}
+
+// Beyond double's range, where some C libraries print through double.
+TEST(PointRows, FullNumbersBeyondTheDoubleRange) {
+  EXPECT_EQ(calculo::full_number(1e300L * 1e300L), "1e+600");
+  EXPECT_EQ(calculo::full_number(-2.5e-200L * 1e-200L), "-2.5e-400");
 }
 
 TEST(PointRows, FullNumbersGiveBackTheDouble) {
