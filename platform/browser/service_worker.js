@@ -4,7 +4,10 @@
 // takes over, and the older ones are deleted. Online the server's files are
 // used, so that a published version runs at the next visit; offline, or
 // when the server does not answer, the cached ones.
-const cacheName = "calculo-@CONTENT_HASH@";
+// One site's caches are told from another's on the same server by its
+// folder (the worker's scope).
+const cachePrefix = `calculo ${self.registration.scope} `;
+const cacheName = `${cachePrefix}@CONTENT_HASH@`;
 const files = @FILES@;
 
 self.addEventListener("install", event => {
@@ -13,7 +16,8 @@ self.addEventListener("install", event => {
 
 self.addEventListener("activate", event => {
   event.waitUntil(caches.keys()
-    .then(names => Promise.all(names.filter(name => name !== cacheName).map(name => caches.delete(name))))
+    .then(names => names.filter(name => name.startsWith(cachePrefix) && name !== cacheName))
+    .then(old => Promise.all(old.map(name => caches.delete(name))))
     .then(() => self.clients.claim()));
 });
 

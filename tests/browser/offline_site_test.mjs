@@ -55,7 +55,9 @@ async function visit(context, url) {
 }
 
 const cacheNames = page => page.evaluate(() => caches.keys());
-const workerCacheName = folder => readFileSync(join(folder, "service_worker.js"), "utf8").match(/"(calculo-[0-9a-f]{16})"/)[1];
+// The cache the site's worker fills: its folder and the hash of its files.
+const workerCacheName = (folder, url) =>
+  `calculo ${url} ${readFileSync(join(folder, "service_worker.js"), "utf8").match(/\}([0-9a-f]{16})`/)[1]}`;
 
 test("chromium finds the site installable, and its manifest in Spanish with 192 and 512 px icons, maskable", async () => {
   const site = await servedCopy();
@@ -98,26 +100,28 @@ test("after one visit the site opens with the network gone and the server stoppe
   await context.close();
 });
 
-test("a version published later runs at the next visit, and its cache is the only one left", { timeout: 120000 }, async () => {
+test("a version published later runs at the next visit, its cache takes the old one's place, another site's stays", { timeout: 120000 }, async () => {
   const site = await servedCopy();
   const context = await browser.newContext();
   const page = await visit(context, site.url);
-  const first = workerCacheName(site.folder);
+  const first = workerCacheName(site.folder, site.url);
   assert.deepEqual(await cacheNames(page), [first]);
+  // Another site's cache on the same server stays.
+  await page.evaluate(() => caches.open("another site"));
 
   const index = join(site.folder, "index.html");
   writeFileSync(index, readFileSync(index, "utf8").replace("</head>", "<script>window.published = 2;</script>\n</head>"));
   execFileSync(process.execPath, [join(root, "tools/stamp_service_worker.mjs"), join(root, "platform/browser/service_worker.js"), site.folder]);
-  const second = workerCacheName(site.folder);
+  const second = workerCacheName(site.folder, site.url);
   assert.notEqual(second, first);
 
   await page.reload();
   assert.equal(await page.evaluate(() => window.published), 2);
   assert.equal(pictureDifference(await readIdleCanvas(page, 0), expected.title), "", "the new version runs");
   // The new worker takes over once it has cached the new version whole.
-  await page.evaluate(async name => {
-    while (String(await caches.keys()) !== name) await new Promise(done => setTimeout(done, 20));
-  }, second);
+  await page.evaluate(async names => {
+    while (String((await caches.keys()).sort()) !== names) await new Promise(done => setTimeout(done, 20));
+  }, String(["another site", second].sort()));
   // And the new copy is the one used offline.
   site.close();
   await context.setOffline(true);

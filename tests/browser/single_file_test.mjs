@@ -1,7 +1,8 @@
 // calculo.html, the whole site in one file, opened from the disk with no
 // server and no network: the journey shows the headless pictures pixel for
-// pixel, the PNG button saves the picture, the program ends and starts
-// again; and the file stays small enough to send by e-mail.
+// pixel, the PNG button saves the picture, the panel lists the exact
+// points, the program ends and starts again; and the file stays small
+// enough to send by e-mail.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -47,6 +48,7 @@ test("calculo.html opened as a file, offline, plays the journey as the headless 
     }
   }
   assert.deepEqual(differences, []);
+  assert.match(await page.textContent("#puntos-tabla"), /^Y = X³ - 3X\n/, "the panel of exact points");
   await page.keyboard.type(ending);
   const last = await readIdleCanvas(page, typed + ending.length, { ended: true });
   assert.equal(pictureDifference(last, expected.final), "", "the last screen");
