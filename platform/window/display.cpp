@@ -51,6 +51,7 @@ struct WindowState {
   bool must_present = true;  // the window itself needs a new frame
   PresentPace presents;
   Nanoseconds next_event_check = 0;
+  ClockReadings clock_readings;
   Nanoseconds title_restore_at = 0;  // 0: the title is the plain one
   Notice notice;                     // the title's message over the picture, seen in full screen too
   ReadoutPace readouts;
@@ -354,9 +355,15 @@ bool window_open() {
 }
 
 void window_poll_keys() {
+  if (!window_state.clock_readings.due()) return;
   const Nanoseconds time = now();
+  window_state.clock_readings.read_at(time);
   if (time >= window_state.next_event_check) service(time);
 }
+
+// The calls before the one that reads the clock only count down: no event
+// is taken in them, nothing is presented.
+long window_take_quiet_polls(long most) { return window_state.clock_readings.take_quiet(most); }
 
 void window_wait_for_key() {
   while (!key_waiting()) {
@@ -397,8 +404,13 @@ void window_resize(int width, int height) {
 // the program with an X error instead of its status.
 void window_shutdown() {}
 
-const Display window_display = {
-    "window",        window_open, window_poll_keys, nullptr, window_wait_for_key, window_graphics_text_written,
-    window_shutdown, false};
+const Display window_display = {"window",
+                                window_open,
+                                window_poll_keys,
+                                window_take_quiet_polls,
+                                window_wait_for_key,
+                                window_graphics_text_written,
+                                window_shutdown,
+                                false};
 
 }  // namespace platform
