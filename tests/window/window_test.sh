@@ -399,8 +399,9 @@ test_ways_out() {
   done
 
   # Too few open files for the connection to the desktop: the cause named.
+  # (Descriptors the test runner left open would take the few there are.)
   status=0
-  (ulimit -n 4 && exec env CALCULO_DISPLAY=window timeout 30 "$calculo") >/dev/null 2>"$work/refused" </dev/null ||
+  (exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && ulimit -n 4 && exec env CALCULO_DISPLAY=window timeout 30 "$calculo") >/dev/null 2>"$work/refused" </dev/null ||
     status=$?
   [ "$status" -eq 2 ] || fail "ulimit -n 4: status $status, expected 2"
   [ "$(wc -l <"$work/refused")" -eq 1 ] && grep -q "demasiados archivos abiertos" "$work/refused" ||
