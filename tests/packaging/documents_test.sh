@@ -1,8 +1,8 @@
 #!/bin/sh
 # The documents keep up with the tree: every folder of the program and the
 # platform, and every target that gets an include tree of its own, is in the
-# developer guide's layout; every file that the README and the guides link
-# to exists.
+# developer guide's layout; every file and heading that the README and the
+# guides link to exists.
 #   documents_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -28,15 +28,27 @@ for target in $targets; do
   fi
 done
 
+# anchors DOCUMENT: the anchor of each heading, as the repository's web
+# pages make them: lowercase, punctuation but - and _ dropped, blanks as -.
+anchors() {
+  sed -n 's/^#\{1,6\} //p' "$1" | tr 'A-Z' 'a-z' | sed -e 's/[]!"$%&'"'"'()*+,./:;<=>?@[\^`{|}~]//g' -e 's/ /-/g'
+}
+
 for document in README.md docs/*.md; do
   folder=$(dirname "$document")
-  links=$(grep -oE '\]\([^)#:]+(#[^)]*)?\)' "$document" | sed -e 's/^](//' -e 's/)$//' -e 's/#.*//' | sort -u)
+  links=$(grep -oE '\]\([^):]+\)' "$document" | sed -e 's/^](//' -e 's/)$//' | sort -u)
   for link in $links; do
-    if [ ! -e "$folder/$link" ]; then
-      echo "FAIL: $document links to $link, which does not exist"
+    file=${link%%#*}
+    target=${file:+$folder/$file}
+    target=${target:-$document}
+    if [ ! -e "$target" ]; then
+      echo "FAIL: $document links to $file, which does not exist"
+      failed=1
+    elif [ "$file" != "$link" ] && ! anchors "$target" | grep -qxF "${link#*#}"; then
+      echo "FAIL: $document links to $link, a heading that $target does not have"
       failed=1
     fi
   done
 done
-[ "$failed" -eq 0 ] && echo "the developer guide places every folder and target; every link of the documents exists"
+[ "$failed" -eq 0 ] && echo "the developer guide places every folder and target; every link of the documents leads somewhere"
 exit $failed
