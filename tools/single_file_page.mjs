@@ -21,6 +21,9 @@ const read = name => readFileSync(join(folder, name));
 const inlineScript = text => `<script>${String(text).replace(/<\/(script)/gi, "<\\/$1")}</script>`;
 
 let page = read("index.html").toString("utf8");
+// The page's own comments, whole lines of its script, are for its
+// developers: left out of the one file, which is sent around.
+page = page.replace(/^[ \t]*\/\/.*\n/gm, "");
 const replace = (pattern, by, what) => {
   if (!pattern.test(page)) throw new Error(`index.html has no ${what}`);
   page = page.replace(pattern, by);

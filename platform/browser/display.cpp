@@ -8,12 +8,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
+#include "platform/browser/drawn_texts.h"
 #include "platform/pc/attach.h"
+#include "platform/pc/console.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
+#include "platform/pc/screen_text.h"
 #include "platform/select/open_display.h"
 #include "platform/shared/clock.h"
 #include "platform/shared/pace.h"
@@ -38,6 +43,11 @@ EM_JS(void, page_show,
                 : {x : cursor_x, y : cursor_y, width : cursor_width, height : cursor_height, colour : cursor_colour});
       });
 
+// What the screen says, for the page's text copy: the text screen's rows,
+// or the lines written on the graphics.
+EM_JS(void, page_set_text, (const char* text, bool graphics),
+      { Module.calculoPage.setText(UTF8ToString(text), graphics); });
+
 // The oldest key the page took, or 0 when there is none: a Unicode
 // character (32 and up), a PC key code (below 32), or minus the scan code
 // of a key without a character.
@@ -48,13 +58,19 @@ EM_JS(int, page_take_key, (), { return Module.calculoPage.takeKey(); });
 EM_ASYNC_JS(void, page_yield, (), { await Module.calculoPage.yieldToBrowser(); });
 
 // Sleeps up to milliseconds, or until the page takes a key. idle: the
-// program waits for a key and the page shows all it has drawn.
-EM_ASYNC_JS(void, page_wait, (int milliseconds, bool idle),
-            { await Module.calculoPage.waitForKey(milliseconds, idle); });
+// program waits for a key and the page shows all it has drawn. reading:
+// what the keys go to, kReadingNothing, kReadingKey (getch) or
+// kReadingLine (a typed line, echoed on cursor_row).
+EM_ASYNC_JS(void, page_wait, (int milliseconds, bool idle, int reading, int cursor_row),
+            { await Module.calculoPage.waitForKey(milliseconds, idle, reading, cursor_row); });
 
 namespace platform {
 
 namespace {
+
+constexpr int kReadingNothing = 0;
+constexpr int kReadingKey = 1;
+constexpr int kReadingLine = 2;
 
 // The views call kbhit at every step of a sweep: the browser gets its turn
 // after this much work, so that a key shows within one frame.
@@ -79,10 +95,23 @@ struct BrowserState {
   Nanoseconds next_yield = 0;
   ReadoutPace readouts;
   bool program_ended = false;  // the page keeps the last screen, without a cursor
+  // The text copy the page has: the text screen's, or a drawing's texts.
+  std::string shown_text;
+  bool shown_text_graphics = false;
 };
 BrowserState browser;
 
 Nanoseconds now() { return monotonic_now(); }
+
+// Gives the page the screen's text when it changed.
+void update_text() {
+  const bool graphics = model().graphics_mode;
+  std::string text = graphics ? drawn_text_lines() : screen_text();
+  if (text == browser.shown_text && graphics == browser.shown_text_graphics) return;
+  browser.shown_text = std::move(text);
+  browser.shown_text_graphics = graphics;
+  page_set_text(browser.shown_text.c_str(), graphics);
+}
 
 bool cursor_on_at(Nanoseconds time) {
   return !browser.program_ended && !model().graphics_mode && cursor_blink_on(time);
@@ -104,6 +133,7 @@ void present(Nanoseconds time) {
   page_show(indices, height, picture_changed, (m.cursor_column - 1) * kCellWidth,
             (m.cursor_row - 1) * kCellHeight + kCursorFirstLine, kCellWidth, kCursorLastLine - kCursorFirstLine + 1,
             cursor_colour);
+  if (picture_changed) update_text();
   browser.shown_generation = m.generation;
   browser.picture_shown = true;
   browser.shown_cursor = cursor_on_at(time);
@@ -180,7 +210,8 @@ void browser_wait_for_key() {
   take_page_keys();
   while (!key_waiting()) {
     present_if_due(now());
-    page_wait(wait_timeout_ms(now()), browser.picture_shown && model().generation == browser.shown_generation);
+    page_wait(wait_timeout_ms(now()), browser.picture_shown && model().generation == browser.shown_generation,
+              typing_line() ? kReadingLine : kReadingKey, model().cursor_row);
     take_page_keys();
   }
   browser.readouts.restart();
@@ -195,7 +226,7 @@ void browser_graphics_text_written() {
     const Nanoseconds ahead = due - time;
     if (ahead < kSmallestSleep) return;
     present_if_due(time);
-    page_wait(static_cast<int>(ahead / kMillisecond), false);
+    page_wait(static_cast<int>(ahead / kMillisecond), false, kReadingNothing, 0);
     take_page_keys();
     time = now();
     browser.next_yield = time + kYieldInterval;

@@ -6,24 +6,15 @@
 #include <string_view>
 
 #include "platform/headless/key_script.h"
-#include "platform/pc/cp437.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
+#include "platform/pc/screen_text.h"
 #include "platform/shared/png_writer.h"
 #include "platform/shared/staged_file.h"
 
 namespace platform {
 
 namespace {
-
-std::string screen_text() {
-  std::string text;
-  for (const auto& row : model().cells) {
-    for (const TextCell& cell : row) append_utf8(text, cell.character == 0 ? U' ' : cp437_to_unicode(cell.character));
-    text += '\n';
-  }
-  return text;
-}
 
 std::string screen_attributes() {
   static const char kHex[] = "0123456789ABCDEF";

@@ -42,6 +42,8 @@ struct ConsoleState {
   bool scan_code_next = false;
   // Text-mode scrolls so far, so that Backspace finds its echo after a scroll.
   long scroll_count = 0;
+  // Whether the keys now go into a typed line rather than to getch.
+  bool line_being_typed = false;
 };
 ConsoleState console;
 
@@ -193,6 +195,7 @@ void type_line() {
   EchoPlace places[kLineCapacity];
   console.pending_length = 0;
   console.pending_next = 0;
+  console.line_being_typed = true;
   for (;;) {
     // A key without a character types nothing, also when getch already took
     // its first code and left only the scan code.
@@ -204,6 +207,7 @@ void type_line() {
       continue;
     }
     if (key == platform::kKeyEnter) {
+      console.line_being_typed = false;
       console.pending[console.pending_length++] = '\n';
       put_character('\n', Colours::keep_cells, LineFeed::to_column_one);
       platform::mark_changed_without_pixels();
@@ -394,6 +398,8 @@ char* itoa(int value, char* buffer, int radix) {
 }  // namespace pc
 
 namespace platform {
+
+bool typing_line() { return console.line_being_typed; }
 
 void wipe_typed_echo(int row, int echo_column) {
   const int cursor_row = pc::wherey();

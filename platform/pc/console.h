@@ -57,6 +57,9 @@ char* itoa(int value, char* buffer, int radix);
 }  // namespace pc
 
 namespace platform {
+// Whether scanf is typing a line: the keys then go into it, with echo.
+bool typing_line();
+
 // Blanks what a refused line reading echoed at a prompt whose typing starts
 // at (echo_column, row): that row from the echo column on, and every row
 // the typing went on to (a long line wraps, Enter moves down) up to the row

@@ -28,19 +28,33 @@ const types = {
   ".svg": "image/svg+xml", ".png": "image/png", ".webmanifest": "application/manifest+json",
 };
 
-export async function serveSite(folder = siteFolder) {
+// changes: { NAME: { status, type, body, delay } } serves that file with
+// another status, Content-Type or content, or that many milliseconds late.
+// requests counts the requests for each file.
+export async function serveSite(folder = siteFolder, changes = {}) {
+  const requests = {};
   const server = createServer((request, response) => {
     const name = new URL(request.url, "http://127.0.0.1").pathname.slice(1) || "index.html";
-    if (!/^[\w.-]+$/.test(name)) { response.writeHead(404).end(); return; }
-    try {
-      const body = readFileSync(join(folder, name));
-      response.writeHead(200, { "Content-Type": types[extname(name)] ?? "application/octet-stream" }).end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
+    requests[name] = (requests[name] ?? 0) + 1;
+    const change = changes[name] ?? {};
+    const answer = () => {
+      if (!/^[\w.-]+$/.test(name) || change.status) { response.writeHead(change.status ?? 404).end(); return; }
+      try {
+        const body = change.body ?? readFileSync(join(folder, name));
+        const type = change.type ?? types[extname(name)] ?? "application/octet-stream";
+        response.writeHead(200, { "Content-Type": type }).end(body);
+      } catch {
+        response.writeHead(404).end();
+      }
+    };
+    if (change.delay) setTimeout(answer, change.delay);
+    else answer();
   });
   await new Promise(done => server.listen(0, "127.0.0.1", done));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => { server.close(); server.closeAllConnections(); } };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`, requests,
+    close: () => { server.close(); server.closeAllConnections(); },
+  };
 }
 
 // ---- Debian's chromium -------------------------------------------------------
@@ -81,6 +95,13 @@ export function launchChromiumWithProfile(userDataFolder) {
 // Plays script (the headless key script) in the native program and returns
 // the pictures of its {snap NAME}s as { NAME: { height, indices } }.
 export function headlessSnapshots(script, names) {
+  const screens = headlessScreens(script, names);
+  return Object.fromEntries(names.map(name => [name, screens[name].picture]));
+}
+
+// As headlessSnapshots, with each screen's text: { NAME: { picture, text } },
+// text null for a graphics screen.
+export function headlessScreens(script, names) {
   const folder = mkdtempSync(join(tmpdir(), "calculo-snapshots-"));
   try {
     const run = spawnSync(nativeProgram, [], {
@@ -88,7 +109,12 @@ export function headlessSnapshots(script, names) {
       env: { ...process.env, CALCULO_DISPLAY: "headless", CALCULO_SNAPSHOTS: folder },
     });
     if (run.status !== 0) throw new Error(`headless calculo ended with ${run.status}: ${run.stderr}`);
-    return Object.fromEntries(names.map(name => [name, decodePng(readFileSync(join(folder, `${name}.png`)))]));
+    const textOf = name => {
+      try { return readFileSync(join(folder, `${name}.txt`), "utf8"); } catch { return null; }
+    };
+    return Object.fromEntries(names.map(name => [name, {
+      picture: decodePng(readFileSync(join(folder, `${name}.png`))), text: textOf(name),
+    }]));
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }

@@ -1,28 +1,35 @@
 // The whole program in the page, in Debian's chromium: the screens of a
 // journey through every menu option, typed on the keyboard and on the
-// page's own keys, are the headless display's pictures pixel for pixel;
-// the page keeps the keys the program takes, saves PNGs, blinks the cursor
-// and says when the program ends.
+// page's own keys, are the headless display's pictures pixel for pixel and
+// its text copy is the headless display's text; the page keeps the keys
+// the program takes, saves pictures, blinks the cursor, fills any screen
+// crisply, is used by keyboard alone and says in Spanish what went wrong.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { join } from "node:path";
-import { pathToFileURL } from "node:url";
+import { dirname, join } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { after, before, test } from "node:test";
 import {
-  decodePng, headlessSnapshots, launchChromium, pictureDifference, readIdleCanvas, serveSite, siteFolder,
+  decodePng, headlessScreens, headlessSnapshots, launchChromium, palette, pictureDifference, readIdleCanvas, serveSite,
+  siteFolder,
 } from "./harness.mjs";
 import { ending, journey, journeyScript } from "./journey.mjs";
 
-// Screens whose picture the PNG button saves, in text and graphics mode.
+// Screens whose picture "Guardar imagen" saves, in text and graphics mode.
 const savedScreens = new Set(["menu", "function_graph"]);
+// The screens drawn at the typed scale, whose text copy names it.
+const scaledDrawings = new Set(["function_graph", "derivative_graph", "both_graphs"]);
 
 let site;
 let browser;
 let expected;
+let expectedTexts;
 
 before(async () => {
   // "final": the headless display's picture as the program ends.
-  expected = headlessSnapshots(journeyScript, [...journey.map(([name]) => name), "final"]);
+  const screens = headlessScreens(journeyScript, [...journey.map(([name]) => name), "final"]);
+  expected = Object.fromEntries(Object.entries(screens).map(([name, { picture }]) => [name, picture]));
+  expectedTexts = Object.fromEntries(Object.entries(screens).map(([name, { text }]) => [name, text]));
   site = await serveSite();
   browser = await launchChromium();
 });
@@ -32,40 +39,68 @@ after(async () => {
   site?.close();
 });
 
-async function openPage(query = "?speed=0") {
-  const page = await browser.newPage({ acceptDownloads: true });
+// touch: a touch screen, where the page shows its keys.
+async function openPage(query = "?speed=0", { touch = false, ...options } = {}) {
+  const page = await browser.newPage({ acceptDownloads: true, hasTouch: touch, ...options });
   const errors = [];
   page.on("pageerror", error => errors.push(String(error)));
   await page.goto(site.url + query);
   return { page, errors };
 }
 
-// Typing methods: each types the keys of a string, "\n" being Enter.
+// Typing methods: each types the keys of a string, "\n" being Enter and
+// "x" any key (where the program waits for one).
 const onScreenKey = character =>
-  character === "\n" ? '#teclas button[data-code="13"]' : `#teclas button[data-key="${character}"]`;
+  character === "\n" ? '#teclas button[data-code="13"]'
+    : character === "x" ? "#cualquiera" : `#teclas button[data-key="${character}"]`;
 const typingMethods = {
-  keyboard: (page, keys) => page.keyboard.type(keys),
-  "on-screen keys": async (page, keys) => {
-    for (const character of keys) await page.click(onScreenKey(character));
+  keyboard: { touch: false, type: (page, keys) => page.keyboard.type(keys) },
+  "on-screen keys": {
+    touch: true,
+    type: async (page, keys) => {
+      for (const character of keys) await page.click(onScreenKey(character));
+    },
   },
 };
 
+const textCopy = page => page.textContent("#texto-pantalla");
+const notice = page => page.evaluate(() => [...document.querySelectorAll("#aviso p")].map(line => line.textContent));
+
 async function savedPicture(page) {
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#guardar")]);
-  assert.match(download.suggestedFilename(), /^calculo-\d{8}-\d{6}\.png$/);
+  assert.match(download.suggestedFilename(), /^calculo-\d{8}-\d{6}(-\d+)?\.png$/);
   return decodePng(readFileSync(await download.path()));
 }
 
-for (const [method, type] of Object.entries(typingMethods)) {
-  test(`the journey typed with the ${method} shows the headless pictures, then the page says the program ended`, async () => {
-    const { page, errors } = await openPage();
+// What the text copy says of a drawing: its texts, the formula lines the
+// text screen showed, and at last that a key returns to the menu.
+function checkDrawingText(name, text, formulas, problems) {
+  const lines = text.split("\n");
+  if (lines.at(-1) !== "Dibujo terminado: pulse una tecla para volver al menú.") problems.push(`${name}: ends ${lines.at(-1)}`);
+  for (const formula of formulas) if (!lines.includes(formula)) problems.push(`${name}: no "${formula}"`);
+  if (scaledDrawings.has(name) && !lines.includes("Escala:50")) problems.push(`${name}: no scale in ${text}`);
+  if (name === "function_graph" && lines[0] !== "Gráfica de la función") problems.push(`${name}: title ${lines[0]}`);
+}
+
+for (const [method, { touch, type }] of Object.entries(typingMethods)) {
+  test(`the journey typed with the ${method} shows the headless pictures and texts, then the page says the program ended`, async () => {
+    const { page, errors } = await openPage("?speed=0", { touch });
     const differences = [];
     let typed = 0;
+    let formulas = [];
     for (const [name, keys] of journey) {
       await type(page, keys);
       typed += [...keys].length;
       const difference = pictureDifference(await readIdleCanvas(page, typed), expected[name]);
       if (difference) differences.push(`${name}: ${difference}`);
+      const text = await textCopy(page);
+      if (expectedTexts[name] !== null) {
+        if (text !== expectedTexts[name]) differences.push(`${name}: the text copy is\n${text}`);
+        const shown = expectedTexts[name].split("\n").filter(row => /^(Su funcion es|La derivada es):/.test(row));
+        if (shown.length) formulas = shown.map(row => row.trim());
+      } else {
+        checkDrawingText(name, text, formulas, differences);
+      }
       if (method === "keyboard" && savedScreens.has(name)) {
         const saved = pictureDifference(await savedPicture(page), expected[name]);
         if (saved) differences.push(`${name}, saved as PNG: ${saved}`);
@@ -76,14 +111,45 @@ for (const [method, type] of Object.entries(typingMethods)) {
     await type(page, ending);
     const last = await readIdleCanvas(page, typed + ending.length, { ended: true });
     assert.equal(pictureDifference(last, expected.final), "", "the last screen");
-    assert.equal(await page.isVisible("#aviso"), true);
-    assert.equal(await page.textContent("#aviso-texto"), "El programa terminó.");
+    assert.deepEqual(await notice(page), ["El programa terminó.", "Empezar de nuevo"]);
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), "Empezar de nuevo");
     await page.click("#de-nuevo");
     assert.equal(pictureDifference(await readIdleCanvas(page, 0), expected.title), "", "started again");
     assert.deepEqual(errors, []);
     await page.close();
   });
 }
+
+test("new lines are announced politely when the program waits, not the typed keys nor a drawing's readouts", async () => {
+  const { page } = await openPage();
+  const announced = () => page.textContent("#anuncio");
+  assert.equal(await page.getAttribute("#anuncio", "aria-live"), "polite");
+  await page.keyboard.type("x");
+  await readIdleCanvas(page, 1);
+  const menu = (await announced()).split("\n");
+  assert.equal(menu.at(-1), "OPCION:");
+  assert.ok(menu.includes("7) Salir..."), menu.join("\n"));
+  await page.keyboard.type("1\n");
+  await readIdleCanvas(page, 3);
+  assert.equal(await announced(), "Ingrese a?:");
+  await page.keyboard.type("2");
+  await readIdleCanvas(page, 4);
+  assert.equal(await announced(), "Ingrese a?:", "the typed digit");
+  await page.keyboard.type("\n0\n0\n0\n0\n0\n");
+  await readIdleCanvas(page, 15);
+  assert.ok((await announced()).split("\n").includes("Su funcion es: Y = 2.00Xexp5"), await announced());
+  await page.keyboard.type("2\n");
+  await readIdleCanvas(page, 17);
+  assert.equal(await announced(), "La derivada es: Y' = 10.00Xexp4");
+  await page.keyboard.type("3\n");
+  await readIdleCanvas(page, 19);
+  assert.equal(await announced(), "Ingrese la escala(%):");
+  await page.keyboard.type("50\n");
+  await readIdleCanvas(page, 22);
+  assert.equal(await announced(), await textCopy(page));
+  assert.doesNotMatch(await announced(), /\d\.\d{6}/, "a readout");
+  await page.close();
+});
 
 test("keys the browser would take are the program's, its own shortcuts stay the browser's", async () => {
   const coefficient = headlessSnapshots("x1\n9{bs}5{f1}{tab}{up}\n{snap edited}0\n0\n0\n0\n0\n7\n", ["edited"]);
@@ -163,52 +229,320 @@ test("the cursor blinks in text mode: an underline of the cell's colour, on and 
 test("the full-screen button enters and leaves full screen, and the keyboard stays with the program", async () => {
   const { page } = await openPage();
   await readIdleCanvas(page, 0);
+  assert.equal(await page.textContent("#completa"), "Pantalla completa");
   await page.click("#completa");
-  await page.waitForFunction(() => document.fullscreenElement !== null);
+  await page.waitForFunction(() => document.fullscreenElement !== null &&
+    document.getElementById("completa").textContent === "Salir de pantalla completa");
+  assert.equal(await page.isVisible("#guardar"), false, "only the picture and the way back");
   // Enter and blank go to the program, not to the button just clicked.
   await page.keyboard.press("Enter");
   await page.keyboard.press(" ");
   await readIdleCanvas(page, 2);
   assert.equal(await page.evaluate(() => document.fullscreenElement !== null), true);
   await page.click("#completa");
-  await page.waitForFunction(() => document.fullscreenElement === null);
+  await page.waitForFunction(() => document.fullscreenElement === null &&
+    document.getElementById("completa").textContent === "Pantalla completa");
   await page.close();
 });
 
-test("the picture is 4:3 at the largest whole multiple that fits, or shrunk to fit a small screen", async () => {
-  const viewports = [[800, 700], [1400, 1200], [1920, 1080], [2600, 2000], [390, 844], [640, 400]];
-  const page = await browser.newPage();
-  await page.goto(`${site.url}?speed=0`);
-  await readIdleCanvas(page, 0);
+// Paints the canvas with PC colours in a cycle of three along rows and
+// columns, takes a screenshot in device pixels and measures, across the
+// middle row and column of the picture, how wide each PC pixel came out:
+// a colour outside the cycle is a blend, a skipped colour a lost pixel.
+async function measuredPixels(page, ratio) {
+  const shown = await page.evaluate(colours => {
+    window.calculoPage.show = () => {};  // the program paints no more
+    const canvas = document.getElementById("pantalla");
+    const context = canvas.getContext("2d");
+    const cycle = colours.map(([r, g, b]) => `rgb(${r},${g},${b})`);
+    for (let y = 0; y < canvas.height; ++y) {
+      for (let x = 0; x < 640; ++x) {
+        context.fillStyle = cycle[(x + y) % 3];
+        context.fillRect(x, y, 1, 1);
+      }
+    }
+    const box = canvas.getBoundingClientRect();
+    return { left: box.left, top: box.top, width: box.width, height: box.height, rows: canvas.height };
+  }, [palette[15], palette[12], palette[10]]);
+  await page.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done))));
+  const shot = decodePng(await page.screenshot());
+  const [left, top] = [Math.round(shown.left * ratio), Math.round(shown.top * ratio)];
+  const [width, height] = [Math.round(shown.width * ratio), Math.round(shown.height * ratio)];
+  const runs = pixels => {
+    const sizes = [];
+    let previous = null;
+    for (const pixel of pixels) {
+      if (pixel === previous) ++sizes[sizes.length - 1];
+      else sizes.push(1);
+      if (previous !== null && pixel !== previous && ![[15, 12], [12, 10], [10, 15]].some(([a, b]) => a === previous && b === pixel)) {
+        return { broken: `${previous} then ${pixel}` };
+      }
+      previous = pixel;
+    }
+    return { sizes };
+  };
+  const row = Array.from({ length: width }, (_, x) => shot.indices[(top + (height >> 1)) * shot.width + left + x]);
+  const column = Array.from({ length: height }, (_, y) => shot.indices[(top + y) * shot.width + left + (width >> 1)]);
+  return { columns: runs(row), rows: runs(column), width, height, pictureRows: shown.rows };
+}
+
+test("the picture fills the room the page's controls leave, crisp at any factor, keys beside it on a touch screen held sideways", async () => {
+  // [width, height, device pixel ratio, touch screen]
+  const viewports = [
+    [320, 568, 2, true], [390, 844, 3, true], [844, 390, 3, true], [568, 320, 2, true], [820, 1180, 2, true],
+    [1180, 820, 2, true], [412, 915, 2.625, true], [1366, 768, 1, false], [1920, 947, 1, false],
+    [1536, 730, 1.25, false], [1366, 768, 1.5, false], [3840, 2160, 1, false], [1280, 720, 1.75, false],
+  ];
   const wrong = [];
-  for (const [width, height] of viewports) {
-    await page.setViewportSize({ width, height });
-    await page.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done))));  // resize handled
-    const { shown, room } = await page.evaluate(() => {
-      const canvas = document.getElementById("pantalla").getBoundingClientRect();
-      const frame = document.getElementById("marco");
-      return { shown: [canvas.width, canvas.height], room: [frame.clientWidth, frame.clientHeight] };
+  for (const [width, height, ratio, touch] of viewports) {
+    const name = `${width}x${height}@${ratio}${touch ? " touch" : ""}`;
+    const page = await browser.newPage({ viewport: { width, height }, deviceScaleFactor: ratio, hasTouch: touch });
+    await page.goto(`${site.url}?speed=0`);
+    await readIdleCanvas(page, 0);
+    const layout = await page.evaluate(() => {
+      const box = id => document.getElementById(id).getBoundingClientRect().toJSON();
+      const controls = [...document.querySelectorAll("#controles button")].filter(button => button.offsetParent !== null);
+      return {
+        picture: box("pantalla"), room: box("marco"), keys: document.getElementById("teclas").offsetParent ? box("teclas") : null,
+        controls: controls.map(button => button.getBoundingClientRect().toJSON()),
+      };
     });
-    const scale = shown[0] / 640;
-    const fits = shown[0] <= room[0] && shown[1] <= room[1];
-    const nextFits = 640 * (Math.floor(scale) + 1) <= room[0] && 480 * (Math.floor(scale) + 1) <= room[1];
-    const whole = scale >= 1 ? Number.isInteger(scale) && !nextFits : Math.abs(scale - Math.min(room[0] / 640, room[1] / 480)) < 0.01;
-    if (Math.abs(shown[1] - shown[0] * 0.75) > 0.5 || !fits || !whole) wrong.push(`${width}x${height}: ${shown} in ${room}`);
+    const { picture, room, keys, controls } = layout;
+    const within = (inner, outer) => inner.left >= outer.left - 0.01 && inner.top >= outer.top - 0.01 &&
+      inner.right <= outer.right + 0.01 && inner.bottom <= outer.bottom + 0.01;
+    const screen = { left: 0, top: 0, right: width, bottom: height };
+    if (Math.abs(picture.height * 4 / 3 - picture.width) > 1.5 / ratio) wrong.push(`${name}: ${picture.width}x${picture.height} is not 4:3`);
+    if (!within(picture, room) || !within(room, screen)) wrong.push(`${name}: the picture is cut off`);
+    if (picture.width < 0.9 * room.width && picture.height < 0.9 * room.height) {
+      wrong.push(`${name}: ${picture.width}x${picture.height} in a room of ${room.width}x${room.height}`);
+    }
+    if (picture.width < 0.9 * width && picture.height < 0.75 * height) wrong.push(`${name}: the controls take too much room`);
+    const outside = controls.filter(control => !within(control, screen));
+    if (outside.length) wrong.push(`${name}: ${outside.length} buttons off the screen`);
+    if (touch !== (keys !== null)) wrong.push(`${name}: the keys are ${keys ? "shown" : "hidden"}`);
+    if (keys && width > height && keys.left < picture.right) wrong.push(`${name}: the keys are not beside the picture`);
+    if (keys && width < height && keys.top < picture.bottom) wrong.push(`${name}: the keys are not under the picture`);
+    // Nearest neighbour on the device grid: each PC pixel is the factor's
+    // whole part or one more device pixels wide and high, never 0.
+    const measured = await measuredPixels(page, ratio);
+    for (const [what, runs, device, count] of [["columns", measured.columns, measured.width, 640],
+                                                ["rows", measured.rows, measured.height, measured.pictureRows]]) {
+      const factor = device / count;
+      if (runs.broken) { wrong.push(`${name}: ${what} blended or lost: ${runs.broken}`); continue; }
+      const sizes = new Set(runs.sizes);
+      const allowed = new Set([Math.floor(factor), Math.ceil(factor)]);
+      if (runs.sizes.length !== count || [...sizes].some(size => !allowed.has(size) || size === 0)) {
+        wrong.push(`${name}: ${runs.sizes.length} ${what} of ${[...sizes]} device pixels for a factor of ${factor}`);
+      }
+    }
+    await page.close();
   }
   assert.deepEqual(wrong, []);
+});
+
+test("the keys hide once a keyboard is used and come back at the next touch", async () => {
+  const page = await browser.newPage({ viewport: { width: 390, height: 844 }, hasTouch: true });
+  await page.goto(`${site.url}?speed=0`);
+  await readIdleCanvas(page, 0);
+  const keysShown = () => page.isVisible("#teclas");
+  const pictureWidth = () => page.evaluate(() => document.getElementById("pantalla").getBoundingClientRect().width);
+  const roomWidth = () => page.evaluate(() => document.getElementById("marco").getBoundingClientRect().width);
+  assert.equal(await keysShown(), true);
+  const withKeys = await pictureWidth();
+  await page.keyboard.press("x");
+  await readIdleCanvas(page, 1);
+  assert.equal(await keysShown(), false);
+  const resized = () => page.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done))));
+  await page.setViewportSize({ width: 844, height: 390 });
+  await resized();
+  const sideways = await roomWidth();
+  await page.tap("#pantalla");  // at the menu's line: shows the keys, types nothing
+  assert.equal(await keysShown(), true);
+  assert.ok(await roomWidth() < sideways, "the keys take their room");
+  await page.setViewportSize({ width: 390, height: 844 });
+  await resized();
+  assert.equal(await pictureWidth(), withKeys);
   await page.close();
 });
 
-test("the page says why the program cannot run: a bad speed, a page opened from a file", async () => {
-  const cases = [
-    [`${site.url}?speed=rapido`, /CALCULO_SPEED.*\n.*con un error \(2\)/],
-    [pathToFileURL(join(siteFolder, "index.html")).href, /servidor web/],
+test("a tap on the picture and «Cualquier tecla» are any key where the program waits for one, and type nothing into a line", async () => {
+  const page = await browser.newPage({ hasTouch: true });
+  await page.goto(`${site.url}?speed=0`);
+  await readIdleCanvas(page, 0);
+  await page.tap("#pantalla");
+  assert.equal(pictureDifference(await readIdleCanvas(page, 1), expected.menu), "", "the tap at the title");
+  await page.tap("#pantalla");  // the menu reads a line: no key
+  await page.tap("#cualquiera");  // a key that types nothing
+  assert.equal(pictureDifference(await readIdleCanvas(page, 2), expected.menu), "", "nothing typed");
+  for (const key of "3\n") await page.tap(onScreenKey(key));
+  assert.equal(pictureDifference(await readIdleCanvas(page, 4), expected.refusal), "", "the line holds only 3");
+  await page.tap("#pantalla");
+  assert.equal(pictureDifference(await readIdleCanvas(page, 5), expected.menu_again), "", "the tap after the refusal");
+  await page.close();
+});
+
+test("while it loads the page says so; at the title it says how to start, until the menu", async () => {
+  const slow = await serveSite(siteFolder, { "calculo.wasm": { delay: 1500 } });
+  const page = await browser.newPage();
+  await page.goto(`${slow.url}?speed=0`);
+  assert.equal(await page.textContent("#carga"), "Cargando el programa…");
+  assert.equal(await page.isVisible("#carga"), true);
+  assert.equal(await page.isDisabled("#guardar"), true, "nothing to save yet");
+  await readIdleCanvas(page, 0);
+  assert.equal(await page.isVisible("#carga"), false);
+  assert.equal(await page.isDisabled("#guardar"), false);
+  assert.deepEqual(await notice(page), ["Pulse una tecla o toque la pantalla para empezar."]);
+  await page.keyboard.press("x");
+  await readIdleCanvas(page, 1);
+  assert.deepEqual(await notice(page), []);
+  await page.close();
+  slow.close();
+});
+
+test("two pictures saved within one second get names of their own", async () => {
+  const { page } = await openPage();
+  await readIdleCanvas(page, 0);
+  const names = [];
+  for (let save = 0; save < 3; ++save) {
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#guardar")]);
+    names.push(download.suggestedFilename());
+  }
+  assert.equal(new Set(names).size, 3, names.join(", "));
+  await page.close();
+});
+
+test("keyboard alone: Tab reaches the buttons and comes back, Esc leaves a typed line, the focus ends on «Empezar de nuevo»", async () => {
+  const { page, errors } = await openPage();
+  await readIdleCanvas(page, 0);
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
+  assert.equal(await focused(), "pantalla");
+  const onButton = () => page.evaluate(() => document.activeElement.tagName === "BUTTON");
+  // Tab forward from a button of the page until "Guardar imagen".
+  const tabToSave = async () => {
+    for (let step = 0; step < 10 && await focused() !== "guardar"; ++step) await page.keyboard.press("Tab");
+    assert.equal(await focused(), "guardar");
+  };
+  await page.keyboard.press("Tab");  // the title waits for any key: Tab leaves
+  assert.equal(await onButton(), true);
+  await tabToSave();
+  await page.keyboard.press("Tab");
+  assert.equal(await focused(), "completa");
+  while (await focused() !== "pantalla" && await onButton()) await page.keyboard.press("Shift+Tab");
+  assert.equal(await focused(), "pantalla");
+  assert.equal(await page.evaluate(() => window.calculoPage.keysTaken), 0);
+  await page.keyboard.type("x1\n");
+  await readIdleCanvas(page, 3);
+  await page.keyboard.press("Tab");  // in a line: the program's
+  await readIdleCanvas(page, 4);
+  assert.equal(await focused(), "pantalla");
+  await page.keyboard.press("Escape");
+  assert.equal(await onButton(), true);
+  await tabToSave();
+  const [download] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("Enter")]);
+  assert.match(download.suggestedFilename(), /^calculo-/);
+  while (await focused() !== "pantalla" && await onButton()) await page.keyboard.press("Shift+Tab");
+  assert.equal(await focused(), "pantalla");
+  await page.keyboard.type("0\n0\n0\n0\n0\n0\n7\n");
+  await readIdleCanvas(page, 18, { ended: true });
+  assert.equal(await focused(), "de-nuevo");
+  await page.keyboard.press("Enter");
+  await readIdleCanvas(page, 0);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("axe finds nothing serious on the title, the menu, a drawing and the end", async () => {
+  const { page } = await openPage();
+  const axeScript = join(dirname(fileURLToPath(import.meta.url)), "../../node_modules/axe-core/axe.min.js");
+  const findings = [];
+  const check = async screen => {
+    await page.addScriptTag({ path: axeScript });
+    const { violations } = await page.evaluate(() => window.axe.run(document, { resultTypes: ["violations"] }));
+    for (const { id, impact, nodes } of violations) {
+      if (impact === "serious" || impact === "critical") findings.push(`${screen}: ${id} (${impact}) at ${nodes.map(node => node.target).join(" ")}`);
+    }
+  };
+  await readIdleCanvas(page, 0);
+  await check("title");
+  await page.keyboard.type("x");
+  await readIdleCanvas(page, 1);
+  await check("menu");
+  await page.keyboard.type("1\n0\n0\n1\n0\n-3\n0\n2\n3\n50\n");
+  await readIdleCanvas(page, 23);
+  await check("drawing");
+  await page.keyboard.type("x7\n");
+  await readIdleCanvas(page, 26, { ended: true });
+  await check("end");
+  assert.deepEqual(findings, []);
+  await page.close();
+});
+
+test("what went wrong is said in Spanish, with what to do: a bad speed, the .wasm of another type or missing, the .js missing", async () => {
+  const badSpeed = shown => "La velocidad «" + shown + "» de la dirección no vale (debe ser un número entero de 0 a " +
+    "100000000), así que el programa va a su paso normal: abrir la página sin ella.";
+  // [what is in the address, how the page names it]
+  const speeds = [
+    ["-1", "-1"], ["abc", "abc"], ["999999999", "999999999"], ["+5", "+5"], ["4000.5", "4000.5"],
+    ["5%00x", "5\ufffdx"], ["%C3%B1%E2%82%AC", "ñ€"], ["%ZZ", "%ZZ"], [" 5", " 5"],
   ];
   const page = await browser.newPage();
-  for (const [address, said] of cases) {
-    await page.goto(address);
-    await page.waitForSelector("#aviso:not([hidden])", { timeout: 30000 });
-    assert.match(await page.textContent("#aviso-texto"), said, address);
+  const wrong = [];
+  for (const [speed, shown] of speeds) {
+    await page.goto(`${site.url}?speed=${speed}&otro=1`);
+    await readIdleCanvas(page, 0);  // at the program's own pace
+    const said = await notice(page);
+    if (said[0] !== badSpeed(shown)) wrong.push(`${speed}: ${said[0]}`);
+    const link = new URL(await page.getAttribute("#aviso a", "href"));
+    if (link.search !== "?otro=1") wrong.push(`${speed}: the link goes to ${link}`);
   }
+  assert.deepEqual(wrong, []);
+  // Starting again leaves the bad speed out.
+  await page.keyboard.type("x7\n");
+  await readIdleCanvas(page, 3, { ended: true });
+  await page.click("#de-nuevo");
+  await readIdleCanvas(page, 0);
+  assert.equal(new URL(page.url()).search, "?otro=1");
+  assert.deepEqual(await notice(page), ["Pulse una tecla o toque la pantalla para empezar."]);
   await page.close();
+
+  const student = "No se pudo cargar el programa: vuelva a intentarlo más tarde.";
+  const host = file => `Para quien publica la página: el servidor no entrega bien ${file}, que debe estar junto a esta ` +
+    "página (y calculo.wasm con el tipo application/wasm).";
+  // [what the server does, what the page says, whether the program starts]
+  const servers = [
+    [{ "calculo.wasm": { type: "text/plain" } }, null],
+    [{ "calculo.wasm": { type: "application/octet-stream" } }, null],
+    [{ "calculo.wasm": { status: 404 } }, [student, host("calculo.wasm"), "Empezar de nuevo"]],
+    [{ "calculo.wasm": { status: 500 } }, [student, host("calculo.wasm"), "Empezar de nuevo"]],
+    [{ "calculo.wasm": { type: "application/wasm", body: "not WebAssembly" } }, [student, host("calculo.wasm"), "Empezar de nuevo"]],
+    [{ "calculo.js": { status: 404 } }, [student, host("calculo.js"), "Empezar de nuevo"]],
+  ];
+  for (const [changes, said] of servers) {
+    const server = await serveSite(siteFolder, changes);
+    // No offline worker: its own copy of the site would be a second request.
+    const served = await browser.newPage({ serviceWorkers: "block" });
+    const errors = [];
+    served.on("pageerror", error => errors.push(String(error)));
+    await served.goto(`${server.url}?speed=0`);
+    const what = JSON.stringify(changes);
+    if (said === null) {
+      await readIdleCanvas(served, 0);
+      assert.deepEqual(await notice(served), ["Pulse una tecla o toque la pantalla para empezar."], what);
+    } else {
+      await served.waitForFunction(() => window.calculoPage?.ended, null, { timeout: 30000 });
+      assert.deepEqual(await notice(served), said, what);
+      assert.equal(await served.isVisible("#carga"), false, what);
+      assert.equal(await served.isDisabled("#guardar"), true, what);
+    }
+    if (!changes["calculo.js"]) assert.equal(server.requests["calculo.wasm"], 1, `${what}: fetched once`);
+    assert.deepEqual(errors, [], what);
+    await served.close();
+    server.close();
+  }
+
+  const opened = await browser.newPage();
+  await opened.goto(pathToFileURL(join(siteFolder, "index.html")).href);
+  await opened.waitForFunction(() => window.calculoPage?.ended, null, { timeout: 30000 });
+  assert.deepEqual(await notice(opened), ["La página no se puede abrir como archivo: ábrala desde un servidor web.", "Empezar de nuevo"]);
+  await opened.close();
 });
