@@ -8,7 +8,7 @@
 namespace calculo {
 
 int run_command_line(int, const char* const*) {
-  platform::complain("the web build takes no options");
+  platform::complain("el programa del navegador no lleva opciones");
   return platform::kExitBadInput;
 }
 

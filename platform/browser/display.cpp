@@ -75,10 +75,6 @@ constexpr int kReadingLine = 2;
 // The views call kbhit at every step of a sweep: the browser gets its turn
 // after this much work, so that a key shows within one frame.
 constexpr Nanoseconds kYieldInterval = 12 * kMillisecond;
-// kbhit reads the clock (a call out to the page) about this often, every
-// so many calls, however long a step of a sweep takes.
-constexpr Nanoseconds kClockReadingInterval = kMillisecond;
-constexpr int kMostPollsPerClockReading = 1024;
 
 // The picture as colour indices, painted afresh at every present.
 std::uint8_t indices[kPictureCapacity];
@@ -89,9 +85,7 @@ struct BrowserState {
   bool picture_shown = false;
   bool shown_cursor = false;
   PresentPace presents;
-  int polls_per_clock_reading = 1;
-  int polls_until_clock = 1;
-  Nanoseconds last_clock_reading = 0;
+  ClockReadings clock_readings;  // the clock is a call out to the page
   Nanoseconds next_yield = 0;
   ReadoutPace readouts;
   bool program_ended = false;  // the page keeps the last screen, without a cursor
@@ -181,30 +175,18 @@ bool browser_open() {
 }
 
 void browser_poll_keys() {
-  if (--browser.polls_until_clock > 0) return;
-  Nanoseconds time = now();
-  const Nanoseconds since = time - browser.last_clock_reading;
-  if (since < kClockReadingInterval / 2 && browser.polls_per_clock_reading < kMostPollsPerClockReading) {
-    browser.polls_per_clock_reading *= 2;
-  } else if (since > 2 * kClockReadingInterval && browser.polls_per_clock_reading > 1) {
-    browser.polls_per_clock_reading /= 2;
-  }
-  browser.polls_until_clock = browser.polls_per_clock_reading;
+  if (!browser.clock_readings.due()) return;
+  const Nanoseconds time = now();
+  browser.clock_readings.read_at(time);
   if (time >= browser.next_yield) {
     give_browser_its_turn();
-    time = now();  // the browser's turn is not the program's work
+    browser.clock_readings.restart_from(now());  // the browser's turn is not the program's work
   }
-  browser.last_clock_reading = time;
 }
 
 // The calls before the one that reads the clock only count down: no key
 // can arrive in them, nothing is painted.
-long browser_take_quiet_polls(long most) {
-  const long quiet = std::min<long>(most, browser.polls_until_clock - 1);
-  if (quiet <= 0) return 0;
-  browser.polls_until_clock -= static_cast<int>(quiet);
-  return quiet;
-}
+long browser_take_quiet_polls(long most) { return browser.clock_readings.take_quiet(most); }
 
 void browser_wait_for_key() {
   take_page_keys();

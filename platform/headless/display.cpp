@@ -18,6 +18,7 @@
 #include "platform/pc/exit_status.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/settings.h"
+#include "platform/shared/error_reason.h"
 
 namespace platform {
 
@@ -50,7 +51,7 @@ void write_named_snapshot(const std::string& name) {
   std::string error;
   if (!write_snapshot(headless.snapshot_folder, name, &error)) {
     headless.snapshots_failed = true;
-    die(kExitBadInput, "cannot write snapshot %s: %s", name.c_str(), error.c_str());
+    die(kExitBadInput, "no se pudo guardar la imagen de la pantalla %s: %s", name.c_str(), error.c_str());
   }
 }
 
@@ -92,15 +93,15 @@ bool usable_folder(const std::string& folder) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(folder, error);
   if (!std::filesystem::exists(status)) {
-    complain("CALCULO_SNAPSHOTS: the folder %s does not exist", folder.c_str());
+    complain("CALCULO_SNAPSHOTS: no existe la carpeta %s", folder.c_str());
     return false;
   }
   if (!std::filesystem::is_directory(status)) {
-    complain("CALCULO_SNAPSHOTS: %s is not a folder", folder.c_str());
+    complain("CALCULO_SNAPSHOTS: %s no es una carpeta", folder.c_str());
     return false;
   }
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    complain("CALCULO_SNAPSHOTS: the folder %s cannot be written", folder.c_str());
+    complain("CALCULO_SNAPSHOTS: no hay permiso para escribir en la carpeta %s", folder.c_str());
     return false;
   }
   return true;
@@ -123,7 +124,7 @@ bool read_standard_input(std::string* text) {
     const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
     if (count > 0) {
       if (text->size() + static_cast<std::size_t>(count) > kMostScriptBytes) {
-        complain("the key script is longer than %zu MiB, the most a script may be", kMostScriptBytes >> 20);
+        complain("las teclas de la entrada estándar pasan de %zu MiB, lo más que se acepta", kMostScriptBytes >> 20);
         return false;
       }
       text->append(buffer, static_cast<std::size_t>(count));
@@ -132,7 +133,7 @@ bool read_standard_input(std::string* text) {
     } else if (errno == EINTR && ending_signal != 0) {
       return true;
     } else if (errno != EINTR) {
-      complain("cannot read the key script from standard input: %s", std::strerror(errno));
+      complain("no se pudieron leer las teclas de la entrada estándar: %s", error_reason(errno).c_str());
       return false;
     }
   }
@@ -202,15 +203,15 @@ bool headless_start(std::string_view text) {
   headless = HeadlessState{};
   ScriptError error;
   if (!parse_key_script(text, &headless.script, &error)) {
-    complain("key script, line %ld, column %ld: %s", error.line, error.column, error.message.c_str());
+    complain("las teclas, línea %ld, columna %ld: %s", error.line, error.column, error.message.c_str());
     return false;
   }
   if (const char* folder = setting_value("CALCULO_SNAPSHOTS")) {
     if (!usable_folder(folder)) return false;
     headless.snapshot_folder = folder;
   } else if (headless.script.first_snap_line != 0) {
-    complain("key script, line %ld, column %ld: {snap} needs CALCULO_SNAPSHOTS set", headless.script.first_snap_line,
-             headless.script.first_snap_column);
+    complain("las teclas, línea %ld, columna %ld: {snap} necesita CALCULO_SNAPSHOTS, la carpeta de las imágenes",
+             headless.script.first_snap_line, headless.script.first_snap_column);
     return false;
   }
   arm_group_if_next();
@@ -272,7 +273,7 @@ void headless_wait_for_key() {
       arm_group_if_next();
       return;
     }
-    die(kExitScriptEnded, "the key script ended while the program waits for a key");
+    die(kExitScriptEnded, "las teclas se acabaron mientras el programa esperaba una");
   }
 }
 
@@ -284,7 +285,7 @@ void headless_shutdown() {
   if (headless.snapshot_folder.empty() || headless.snapshots_failed) return;
   std::string error;
   if (!write_snapshot(headless.snapshot_folder, "final", &error)) {
-    die_at_once(kExitBadInput, "cannot write snapshot final: %s", error.c_str());
+    die_at_once(kExitBadInput, "no se pudo guardar la imagen de la pantalla final: %s", error.c_str());
   }
 }
 

@@ -106,7 +106,7 @@ bool parse_key_script(std::string_view text, KeyScript* script, ScriptError* err
       std::size_t close = at + 1;
       while (close < text.size() && text[close] != '}' && text[close] != '\n') ++close;
       if (close == text.size() || text[close] != '}') {
-        return failure("'{' without a closing '}' on its line (write {lbrace} for the key '{')");
+        return failure("falta la '}' que cierra esta '{' en la línea (la tecla '{' se escribe {lbrace})");
       }
       const std::string_view inside = text.substr(at + 1, close - at - 1);
       const std::size_t blank = inside.find(' ');
@@ -127,12 +127,12 @@ bool parse_key_script(std::string_view text, KeyScript* script, ScriptError* err
         if (word == "code") {
           long code;
           if (!parse_whole_number(argument, 255, &code)) {
-            return failure("{code N} needs a whole number N from 0 to 255");
+            return failure("{code N} lleva un número entero N de 0 a 255");
           }
           add_key(static_cast<int>(code));
         } else if (word == "snap") {
           if (!valid_snapshot_name(argument)) {
-            return failure("{snap NAME} needs a NAME of 1 to 64 of A-Z a-z 0-9 _ -");
+            return failure("{snap NOMBRE} lleva un NOMBRE de 1 a 64 letras A-Z a-z, cifras 0-9, _ o -");
           }
           if (script->first_snap_line == 0) {
             script->first_snap_line = line;
@@ -145,7 +145,7 @@ bool parse_key_script(std::string_view text, KeyScript* script, ScriptError* err
         } else if (word == "poll") {
           long calls;
           if (!parse_whole_number(argument, 1000000000, &calls)) {
-            return failure("{poll N} needs a whole number N from 0 to 1000000000");
+            return failure("{poll N} lleva un número entero N de 0 a 1000000000");
           }
           add_directive(ScriptDirective::Kind::poll, static_cast<std::uint32_t>(calls));
         } else {
@@ -155,7 +155,7 @@ bool parse_key_script(std::string_view text, KeyScript* script, ScriptError* err
           // Never in the middle of a character.
           while (cut < inside.size() && cut > 0 && (static_cast<unsigned char>(inside[cut]) & 0xC0) == 0x80) --cut;
           const std::string shown = std::string(inside.substr(0, cut)) + (cut < inside.size() ? "..." : "");
-          return failure("unknown key name {" + shown + "}");
+          return failure("no hay ninguna tecla llamada {" + shown + "}");
         }
       }
       // Columns count characters: braces hold ASCII only once they parse.
@@ -165,9 +165,9 @@ bool parse_key_script(std::string_view text, KeyScript* script, ScriptError* err
     }
     char32_t character;
     const int size = decode_utf8(text.data() + at, text.size() - at, &character);
-    if (size == 0) return failure("the script is not valid UTF-8 here");
+    if (size == 0) return failure("aquí el texto no es UTF-8 válido");
     const int code = unicode_to_cp437(character);
-    if (code < 0) return failure("this character has no code in code page 437");
+    if (code < 0) return failure("este carácter no existe en el PC (no está en la página de códigos 437)");
     add_key(code);
     at += size;
     ++column;

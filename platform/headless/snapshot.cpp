@@ -56,7 +56,7 @@ void write_screen_pixels(std::FILE* file) {
 
 bool write_snapshot(const std::string& folder, const std::string& name, std::string* error) {
   if (!valid_snapshot_name(name)) {
-    *error = "not a snapshot name: " + name;
+    *error = "no es un nombre de imagen: " + name;
     return false;
   }
   const std::string base = folder + "/" + name;

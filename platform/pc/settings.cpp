@@ -20,11 +20,11 @@ int setting_word(const char* variable, std::initializer_list<const char*> words)
   std::string choices;
   for (const char* word : words) {
     if (std::strcmp(value, word) == 0) return index;
-    choices += index == 0 ? "" : index + 1 == static_cast<int>(words.size()) ? " or " : ", ";
+    choices += index == 0 ? "" : index + 1 == static_cast<int>(words.size()) ? " o " : ", ";
     choices += word;
     ++index;
   }
-  die(kExitBadInput, "%s must be %s, not \"%s\"", variable, choices.c_str(), value);
+  die(kExitBadInput, "%s debe ser %s, no \"%s\"", variable, choices.c_str(), value);
 }
 
 long setting_number(const char* variable, long fallback, long largest, const char* meaning) {
@@ -37,8 +37,8 @@ long setting_number(const char* variable, long fallback, long largest, const cha
     number = number * 10 + (*digit - '0');
   }
   if (!valid || number > largest) {
-    die(kExitBadInput, "%s must be %s: a whole number from 0 to %ld in plain digits, not \"%s\"", variable, meaning,
-        largest, value);
+    die(kExitBadInput, "%s (%s) debe ser un número entero de 0 a %ld, escrito solo con cifras, no \"%s\"", variable,
+        meaning, largest, value);
   }
   return number;
 }

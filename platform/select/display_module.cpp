@@ -35,6 +35,11 @@ const char* package_for(const char* display, const char* failure) {
   return nullptr;
 }
 
+// The display as the people who read the message call it.
+const char* spoken_name(const char* display) {
+  return std::strcmp(display, "window") == 0 ? "la ventana" : "la terminal";
+}
+
 }  // namespace
 
 const Display* load_display_module(const char* name) {
@@ -44,13 +49,13 @@ const Display* load_display_module(const char* name) {
     const char* failure = dlerror();
     std::error_code no_file;
     if (const char* package = package_for(name, failure ? failure : "")) {
-      complain("the %s display needs the Debian package %s (%s)", name, package, failure);
+      complain("para usar %s hace falta instalar el paquete de Debian %s (%s)", spoken_name(name), package, failure);
     } else if (std::filesystem::exists(path, no_file)) {
       // There but not loadable: the loader's own words say why (a failed
       // map under a memory limit, a damaged file).
-      complain("the %s display cannot be loaded: %s", name, failure ? failure : path.c_str());
+      complain("no se puede cargar %s: %s", spoken_name(name), failure ? failure : path.c_str());
     } else {
-      complain("the %s display is missing (%s); it comes with the Debian package calculo", name,
+      complain("falta el módulo de %s (%s): vuelva a instalar el paquete de Debian calculo", spoken_name(name),
                failure ? failure : path.c_str());
     }
     return nullptr;
@@ -58,7 +63,7 @@ const Display* load_display_module(const char* name) {
   using Entry = const Display* (*)();
   const auto entry = reinterpret_cast<Entry>(dlsym(module, kDisplayModuleEntry));
   if (!entry) {
-    complain("%s is not a display module of calculo", path.c_str());
+    complain("%s no es un módulo de pantalla de calculo", path.c_str());
     return nullptr;
   }
   return entry();

@@ -61,8 +61,8 @@ void open_display() {
     opened = try_display(&module_or_fail("terminal"));
   } else {
     die(kExitBadInput,
-        "no display: there is no graphical session and no terminal "
-        "(set CALCULO_DISPLAY=headless to drive the program with a key script)");
+        "no hay dónde mostrar el programa: no hay escritorio ni terminal "
+        "(con CALCULO_DISPLAY=headless se usa sin pantalla, con las teclas de la entrada estándar)");
   }
   if (!opened) std::exit(kExitBadInput);
   std::atexit(shutdown_attached_display);

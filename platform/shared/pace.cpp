@@ -5,7 +5,7 @@
 namespace platform {
 
 long readout_pace_per_second() {
-  return setting_number("CALCULO_SPEED", 4000, 100000000, "the readouts a second (0 for unpaced)");
+  return setting_number("CALCULO_SPEED", 4000, 100000000, "valores de x por segundo; 0, sin pausa");
 }
 
 }  // namespace platform

@@ -69,6 +69,46 @@ class PresentPace {
   Nanoseconds last_present_ = 0;
 };
 
+// The views call kbhit at every step of a sweep, millions of times for some
+// inputs, and reading the clock costs more than the rest of a call: a
+// display reads it at every so many calls, as many as come in about a
+// millisecond however long a step takes (1 to 1024, doubled or halved as
+// the calls come). The calls between two readings only count down, so a
+// sweep may take them at once (take_quiet_polls).
+class ClockReadings {
+ public:
+  // At a kbhit call: whether the clock is to be read at this one.
+  bool due() { return --polls_until_ <= 0; }
+  // The clock, read at a due call, said time.
+  void read_at(Nanoseconds time) {
+    const Nanoseconds since = time - last_;
+    if (since < kInterval / 2 && polls_per_reading_ < kMostPolls) {
+      polls_per_reading_ *= 2;
+    } else if (since > 2 * kInterval && polls_per_reading_ > 1) {
+      polls_per_reading_ /= 2;
+    }
+    polls_until_ = polls_per_reading_;
+    last_ = time;
+  }
+  // The time between readings from here on is the program's again (after
+  // time given to others).
+  void restart_from(Nanoseconds time) { last_ = time; }
+  // Up to most of the calls before the next reading, counted as made.
+  long take_quiet(long most) {
+    const long quiet = most < polls_until_ - 1 ? most : polls_until_ - 1;
+    if (quiet <= 0) return 0;
+    polls_until_ -= static_cast<int>(quiet);
+    return quiet;
+  }
+
+ private:
+  static constexpr Nanoseconds kInterval = kMillisecond;
+  static constexpr int kMostPolls = 1024;
+  int polls_per_reading_ = 1;
+  int polls_until_ = 1;
+  Nanoseconds last_ = 0;
+};
+
 // A sleep of span as whole milliseconds, rounded up, at least 1.
 inline int sleep_milliseconds(Nanoseconds span) {
   if (span < kMillisecond) return 1;

@@ -51,6 +51,7 @@ struct WindowState {
   bool must_present = true;  // the window itself needs a new frame
   PresentPace presents;
   Nanoseconds next_event_check = 0;
+  ClockReadings clock_readings;
   Nanoseconds title_restore_at = 0;  // 0: the title is the plain one
   Notice notice;                     // the title's message over the picture, seen in full screen too
   ReadoutPace readouts;
@@ -274,7 +275,7 @@ bool unseen_video_driver(const char* driver) {
 // status 1, which means something else here. Xlib is loaded by SDL, so its
 // handler is set through the library SDL loaded.
 int on_lost_desktop(void*) {
-  static const char kMessage[] = "calculo: the connection to the desktop was lost; the window is gone\n";
+  static const char kMessage[] = "calculo: se cortó la conexión con el escritorio y la ventana se cerró\n";
   [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
   _exit(kExitDisplayLost);
 }
@@ -298,7 +299,7 @@ void close_sdl() {
 }
 
 void fail_to_open(const char* what) {
-  complain("cannot open the window: %s: %s", what, SDL_GetError());
+  complain("no se pudo abrir la ventana (%s): %s", what, SDL_GetError());
   close_sdl();
 }
 
@@ -311,18 +312,18 @@ bool window_open() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (!choose_video_driver()) {
-    complain("cannot open the window: no desktop (DISPLAY and WAYLAND_DISPLAY are unset)");
+    complain("no se puede abrir la ventana: no hay escritorio (DISPLAY y WAYLAND_DISPLAY no tienen valor)");
     return false;
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const char* desktop = session_offers("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
-    complain("cannot open the window on %s: %s", desktop ? desktop : "the desktop", SDL_GetError());
+    complain("no se pudo abrir la ventana en %s: %s", desktop ? desktop : "el escritorio", SDL_GetError());
     return false;
   }
   if (unseen_video_driver(SDL_GetCurrentVideoDriver())) {
     complain(
-        "cannot open the window: the SDL video driver %s shows nothing (unset SDL_VIDEODRIVER, "
-        "or use CALCULO_DISPLAY=headless to run without a screen)",
+        "no se abre la ventana: el sistema de video %s de SDL no muestra nada (quite SDL_VIDEODRIVER, "
+        "o use CALCULO_DISPLAY=headless para usar el programa sin pantalla)",
         SDL_GetCurrentVideoDriver());
     SDL_Quit();
     return false;
@@ -340,11 +341,11 @@ bool window_open() {
   window_state.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * scale,
                                          kPictureHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_state.window) {
-    fail_to_open("no window");
+    fail_to_open("SDL no la creó");
     return false;
   }
   if (!SDL_GetWindowSurface(window_state.window)) {
-    fail_to_open("no pixels for the window");
+    fail_to_open("SDL no le dio píxeles");
     return false;
   }
   SDL_StartTextInput();
@@ -354,9 +355,15 @@ bool window_open() {
 }
 
 void window_poll_keys() {
+  if (!window_state.clock_readings.due()) return;
   const Nanoseconds time = now();
+  window_state.clock_readings.read_at(time);
   if (time >= window_state.next_event_check) service(time);
 }
+
+// The calls before the one that reads the clock only count down: no event
+// is taken in them, nothing is presented.
+long window_take_quiet_polls(long most) { return window_state.clock_readings.take_quiet(most); }
 
 void window_wait_for_key() {
   while (!key_waiting()) {
@@ -397,8 +404,13 @@ void window_resize(int width, int height) {
 // the program with an X error instead of its status.
 void window_shutdown() {}
 
-const Display window_display = {
-    "window",        window_open, window_poll_keys, nullptr, window_wait_for_key, window_graphics_text_written,
-    window_shutdown, false};
+const Display window_display = {"window",
+                                window_open,
+                                window_poll_keys,
+                                window_take_quiet_polls,
+                                window_wait_for_key,
+                                window_graphics_text_written,
+                                window_shutdown,
+                                false};
 
 }  // namespace platform

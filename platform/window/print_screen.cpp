@@ -36,7 +36,7 @@ bool save_picture_as_new_file(const std::string& folder, const std::string& stem
     }
     if (!taken) return false;
   }
-  *error = "every name from " + stem + ".png to " + stem + "-" + std::to_string(kMostCopies) + ".png is taken";
+  *error = "ya existen todos los nombres, de " + stem + ".png a " + stem + "-" + std::to_string(kMostCopies) + ".png";
   return false;
 }
 

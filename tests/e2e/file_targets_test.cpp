@@ -188,7 +188,8 @@ TEST_F(FileTargets, AFileSizeLimitIsACleanFailure) {
   EXPECT_EQ(lines_in(picture.errors), 1) << picture.errors;
   EXPECT_NE(picture.errors.find("el archivo es demasiado grande"), std::string::npos) << picture.errors;
   EXPECT_EQ(snapshot.status, 2) << snapshot.errors;
-  EXPECT_NE(snapshot.errors.find("cannot write snapshot graph"), std::string::npos) << snapshot.errors;
+  EXPECT_NE(snapshot.errors.find("no se pudo guardar la imagen de la pantalla graph"), std::string::npos)
+      << snapshot.errors;
   EXPECT_EQ(contents(target), "old");
   EXPECT_EQ(names_in(folder_), std::set<std::string>{"big.png"}) << "a partial file was left";
 }

@@ -11,12 +11,12 @@ TEST(HeadlessScript, ErrorsNameTheirLineAndColumnAndExitTwo) {
     const char* place;
   };
   const Case cases[] = {
-      {"1\n{nokey}", "line 2, column 1"},
-      {"ab{code 256}", "line 1, column 3"},
-      {"x\ny\n  {snap bad/name}", "line 3, column 3"},
-      {"{poll -1}", "line 1, column 1"},
-      {"\xE2\x82\xAC", "line 1, column 1"},  // the euro sign has no CP437 code
-      {"{enter", "line 1, column 1"},
+      {"1\n{nokey}", "línea 2, columna 1"},
+      {"ab{code 256}", "línea 1, columna 3"},
+      {"x\ny\n  {snap bad/name}", "línea 3, columna 3"},
+      {"{poll -1}", "línea 1, columna 1"},
+      {"\xE2\x82\xAC", "línea 1, columna 1"},  // the euro sign has no CP437 code
+      {"{enter", "línea 1, columna 1"},
   };
   for (const Case& c : cases) {
     const e2e::Run run = e2e::run_calculo(c.script);
@@ -35,19 +35,19 @@ TEST(HeadlessScript, SnapWithoutFolderIsAnError) {
 TEST(HeadlessScript, MissingSnapshotFolderIsAClearError) {
   const e2e::Run run = e2e::run_calculo("x", {{"CALCULO_SNAPSHOTS", "/nonexistent/calculo"}});
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.errors.find("does not exist"), std::string::npos);
+  EXPECT_NE(run.errors.find("no existe la carpeta /nonexistent/calculo"), std::string::npos);
 }
 
 TEST(HeadlessScript, SnapshotFolderThatIsAFileIsAClearError) {
   const e2e::Run run = e2e::run_calculo("x", {{"CALCULO_SNAPSHOTS", "/etc/passwd"}});
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.errors.find("is not a folder"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("/etc/passwd no es una carpeta"), std::string::npos) << run.errors;
 }
 
 TEST(HeadlessScript, EndingWhileTheProgramWaitsExitsThreeWithFinalSnapshot) {
   const e2e::Run run = e2e::run_calculo("{snap title}");
   EXPECT_EQ(run.status, 3);
-  EXPECT_NE(run.errors.find("ended"), std::string::npos);
+  EXPECT_NE(run.errors.find("las teclas se acabaron"), std::string::npos);
   EXPECT_TRUE(e2e::snapshot_exists(run, "title.png"));
   EXPECT_TRUE(e2e::snapshot_exists(run, "title.txt"));
   EXPECT_TRUE(e2e::snapshot_exists(run, "title.attr"));
@@ -89,7 +89,9 @@ TEST(Settings, EverySettingIsReadByTheSameRule) {
       EXPECT_EQ(run.status, 0) << setting << ": " << run.errors;
     } else {
       EXPECT_EQ(run.status, 2) << setting;
-      EXPECT_NE(run.errors.find(c.variable), std::string::npos) << setting << ": " << run.errors;
+      EXPECT_NE(run.errors.find(std::string("calculo: ") + c.variable), std::string::npos)
+          << setting << ": " << run.errors;
+      EXPECT_NE(run.errors.find(" debe ser "), std::string::npos) << setting << ": " << run.errors;
       EXPECT_FALSE(e2e::snapshot_exists(run, "final.txt")) << setting;
     }
   }

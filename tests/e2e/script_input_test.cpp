@@ -67,13 +67,19 @@ TEST(HeadlessScriptSize, AMultiMegabyteLineParsesInOnePassAndSmallMemory) {
 }
 
 TEST(HeadlessScriptInput, UnreadableStandardInputIsAnError) {
-  const char* inputs[] = {"/", "closed"};
-  for (const char* input : inputs) {
+  // The reason in Spanish, not the C library's English.
+  const struct {
+    const char* input;
+    const char* reason;
+  } cases[] = {{"/", "es una carpeta"}, {"closed", "el archivo no está abierto"}};
+  for (const auto& [input, reason] : cases) {
     e2e::Launch launch;
     launch.input = input;
     const e2e::Run run = e2e::launch_calculo(launch);
     EXPECT_EQ(run.status, 2) << input;
-    EXPECT_NE(run.errors.find("cannot read the key script"), std::string::npos) << input << ": " << run.errors;
+    EXPECT_NE(run.errors.find(std::string("no se pudieron leer las teclas de la entrada estándar: ") + reason),
+              std::string::npos)
+        << input << ": " << run.errors;
     EXPECT_FALSE(e2e::snapshot_exists(run, "final.txt")) << input;
   }
 }
@@ -137,7 +143,7 @@ TEST(HeadlessScriptSize, AScriptLongerThanTheLimitIsOneLineAndStatusTwo) {
     }
     const e2e::Run run = e2e::launch_calculo(launch);
     EXPECT_EQ(run.status, 2) << input << ": " << run.errors;
-    EXPECT_NE(run.errors.find("the key script is longer than 64 MiB"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("las teclas de la entrada estándar pasan de 64 MiB"), std::string::npos) << run.errors;
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
   }
 }

@@ -106,7 +106,8 @@ TEST_F(FullDisk, AFailedSnapshotKeepsTheEarlierOneAndLeavesNoPartialFile) {
   for (const std::string& script : views) {
     const e2e::Run failed = run(script);
     EXPECT_EQ(failed.status, 2) << script;
-    EXPECT_NE(failed.errors.find("cannot write snapshot screen"), std::string::npos) << failed.errors;
+    EXPECT_NE(failed.errors.find("no se pudo guardar la imagen de la pantalla screen"), std::string::npos)
+        << failed.errors;
     EXPECT_EQ(contents(folder_ / "screen.png"), png);
     EXPECT_EQ(contents(folder_ / "screen.txt"), text);
     EXPECT_EQ(contents(folder_ / "screen.attr"), attributes);

@@ -32,8 +32,8 @@ expect() {
 # The program alone, without its modules.
 mkdir "$work/alone"
 cp "$calculo" "$work/alone/calculo"
-expect "no window module" window "$work/alone/calculo" "Debian package calculo"
-expect "no terminal module" terminal "$work/alone/calculo" "Debian package calculo"
+expect "no window module" window "$work/alone/calculo" "paquete de Debian calculo"
+expect "no terminal module" terminal "$work/alone/calculo" "paquete de Debian calculo"
 
 # The modules beside it, but their libraries unloadable: an empty file
 # stands in for each library, found first through LD_LIBRARY_PATH.
@@ -51,12 +51,12 @@ expect "no chafa" terminal "$work/beside/calculo" "libchafa0" LD_LIBRARY_PATH="$
 mkdir "$work/damaged"
 cp "$calculo" "$work/damaged/calculo"
 printf 'not a module' >"$work/damaged/calculo-window.so"
-expect "damaged module" window "$work/damaged/calculo" "cannot be loaded: .*calculo-window.so"
+expect "damaged module" window "$work/damaged/calculo" "no se puede cargar la ventana: .*calculo-window.so"
 if (ulimit -v 12000 && "$work/beside/calculo" --version) >/dev/null 2>&1; then
   status=0
   (ulimit -v 12000 && exec env CALCULO_DISPLAY=window DISPLAY=:0 "$work/beside/calculo") </dev/null \
     >"$work/out" 2>"$work/err" || status=$?
-  if [ "$status" -ne 2 ] || ! grep -q "cannot be loaded: .*failed to map" "$work/err"; then
+  if [ "$status" -ne 2 ] || ! grep -q "no se puede cargar la ventana: .*failed to map" "$work/err"; then
     echo "FAIL (memory limit): status $status, expected 2 and the loader's reason; it said:"
     cat "$work/err"
     failures=$((failures + 1))

@@ -79,7 +79,7 @@ TEST(KeyScript, ALongUnknownNameIsCutBetweenCharacters) {
   platform::KeyScript script;
   platform::ScriptError error;
   ASSERT_FALSE(platform::parse_key_script("{x" + names + "}", &script, &error));
-  EXPECT_EQ(error.message, "unknown key name {x" + names.substr(0, 38) + "...}");  // 19 of them
+  EXPECT_EQ(error.message, "no hay ninguna tecla llamada {x" + names.substr(0, 38) + "...}");  // 19 of them
 }
 
 class HeadlessPlayer : public ::testing::Test {

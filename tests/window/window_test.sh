@@ -379,7 +379,7 @@ test_ways_out() {
     CALCULO_DISPLAY=window SDL_VIDEODRIVER=$driver timeout 30 "$calculo" >/dev/null 2>"$work/refused" </dev/null
     status=$?
     [ "$status" -eq 2 ] || fail "SDL_VIDEODRIVER=$driver: status $status, expected 2"
-    [ "$(wc -l <"$work/refused")" -eq 1 ] && grep -q "^calculo: .*$driver shows nothing" "$work/refused" ||
+    [ "$(wc -l <"$work/refused")" -eq 1 ] && grep -q "^calculo: .*$driver de SDL no muestra nada" "$work/refused" ||
       fail "SDL_VIDEODRIVER=$driver: $(cat "$work/refused")"
   done
 
@@ -414,7 +414,7 @@ test_ways_out() {
   status=$?
   program_pid=""
   [ "$status" -eq 4 ] || fail "the desktop went away: status $status, expected 4: $(cat "$work/errors")"
-  grep -q '^calculo: the connection to the desktop was lost' "$work/errors" ||
+  grep -q '^calculo: se cortó la conexión con el escritorio' "$work/errors" ||
     fail "the desktop went away: $(cat "$work/errors")"
 }
 
