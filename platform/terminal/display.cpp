@@ -21,6 +21,7 @@
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
 #include "platform/shared/clock.h"
+#include "platform/shared/error_reason.h"
 #include "platform/shared/pace.h"
 #include "platform/terminal/graphics.h"
 #include "platform/terminal/key_decoder.h"
@@ -454,7 +455,7 @@ void wait_for_input(Nanoseconds timeout) {
   if (watched[1].revents & POLLIN) drain_wake_pipe();
   if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     restore_terminal();
-    complain("the terminal has gone away");
+    complain("se cerró la terminal");
     std::_Exit(kExitDisplayLost);
   }
 }
@@ -473,34 +474,35 @@ void keep_up(Nanoseconds time) {
 bool terminal_open() {
   reset_state();
   if (!isatty(kInput) || !isatty(kOutput)) {
-    complain("the terminal display needs a terminal on standard input and output");
+    complain("para usar la terminal hay que abrir el programa en una terminal, sin redirigir su entrada ni su salida");
     return false;
   }
   const char* terminal_type = std::getenv("TERM");
   if (!terminal_type || !*terminal_type || std::strcmp(terminal_type, "dumb") == 0) {
-    complain("the terminal display needs a terminal that takes escape sequences, and TERM is %s",
-             terminal_type && *terminal_type ? terminal_type : "not set");
+    const bool named = terminal_type && *terminal_type;
+    complain("la terminal tiene que aceptar secuencias de escape, y TERM %s%s (pruebe con TERM=xterm-256color)",
+             named ? "es " : "no tiene valor", named ? terminal_type : "");
     return false;
   }
   state.readouts.start();
   if (tcgetattr(kInput, &state.saved_modes) != 0) {
-    complain("cannot read the terminal's settings: %s", std::strerror(errno));
+    complain("no se pudo leer la configuración de la terminal: %s", error_reason(errno).c_str());
     return false;
   }
   if (pipe2(state.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    complain("cannot make a pipe: %s", std::strerror(errno));
+    complain("no se pudo preparar la terminal: %s", error_reason(errno).c_str());
     return false;
   }
   state.profile = detect_terminal_profile(environ);
   if (!start_graphics_renderer(environ, state.profile)) {
-    complain("chafa cannot describe this terminal");
+    complain("chafa no sabe dibujar en esta terminal (pruebe con otro valor de TERM)");
     return false;
   }
   build_restore_sequence();
   state.frame.reserve(1 << 16);
   install_signal_handlers();
   if (!enter_terminal()) {
-    complain("cannot set the terminal to raw input: %s", std::strerror(errno));
+    complain("no se pudo preparar la terminal para leer las teclas: %s", error_reason(errno).c_str());
     return false;
   }
   read_terminal_size();

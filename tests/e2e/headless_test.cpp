@@ -1,6 +1,8 @@
 // The headless display's contract: script errors, snapshots, exit statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/e2e/calculo_runner.h"
 
 namespace {
@@ -61,6 +63,32 @@ TEST(HeadlessDisplay, UnknownDisplayIsAnError) {
   const e2e::Run run = e2e::run_calculo("x", {{"CALCULO_DISPLAY", "braille"}});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.errors.find("CALCULO_DISPLAY"), std::string::npos);
+}
+
+TEST(HeadlessDisplay, ADisplayThatCannotOpenSaysWhyInOneLine) {
+  // Standard input is a file and there is no desktop: neither the terminal
+  // nor the window can open, each says so, and nothing else is chosen.
+  struct Case {
+    e2e::Environment environment;
+    const char* reason;
+  };
+  const e2e::Environment no_desktop = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+  const auto with = [&](const char* display) {
+    e2e::Environment environment = no_desktop;
+    environment.emplace_back("CALCULO_DISPLAY", display);
+    return environment;
+  };
+  const Case cases[] = {
+      {with("terminal"), "calculo: para usar la terminal hay que abrir el programa en una terminal"},
+      {with("window"), "calculo: no se puede abrir la ventana: no hay escritorio"},
+      {with(""), "calculo: no hay dónde mostrar el programa"},
+  };
+  for (const Case& c : cases) {
+    const e2e::Run run = e2e::run_calculo("x7\n", c.environment);
+    EXPECT_EQ(run.status, 2) << c.reason << ": " << run.errors;
+    EXPECT_EQ(run.errors.find(c.reason), 0u) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+  }
 }
 
 TEST(Settings, EverySettingIsReadByTheSameRule) {

@@ -83,7 +83,7 @@ fi
 # module loads and gets as far as opening its display.
 message=$(CALCULO_DISPLAY=terminal "$work/root/usr/bin/calculo" </dev/null 2>&1 >/dev/null || true)
 case "$message" in
-  *"needs a terminal"*) ;;
+  *"hay que abrir el programa en una terminal"*) ;;
   *) echo "the installed terminal module did not load: $message"; exit 1 ;;
 esac
 status=0

@@ -313,7 +313,7 @@ case "$case_name" in
         sleep 0.1
       done
       [ "$(cat "$work/status")" = 2 ] || fail "$setting: exit status $(cat "$work/status"), not 2"
-      grep -q 'needs a terminal that takes escape sequences' "$work/errors" ||
+      grep -q 'la terminal tiene que aceptar secuencias de escape' "$work/errors" ||
         fail "$setting: no clear message: $(cat "$work/errors")"
     done
     ;;
