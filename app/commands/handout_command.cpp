@@ -2,7 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/commands/picture_command.h"
@@ -28,8 +31,16 @@ platform::WriteHandout load_writer() {
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {
     const char* failure = dlerror();
-    platform::complain("para escribir la hoja en PDF hace falta el paquete de Debian libcairo2 (%s)",
-                       failure ? failure : path.c_str());
+    const std::string reason = failure ? platform::loader_reason(failure) : path;
+    std::error_code no_file;
+    if (!std::filesystem::exists(path, no_file)) {
+      platform::complain("falta el módulo de PDF (%s): vuelva a instalar el paquete de Debian calculo", reason.c_str());
+    } else if (failure && std::strstr(failure, "libcairo")) {
+      platform::complain("para escribir la hoja en PDF hace falta instalar el paquete de Debian libcairo2 (%s)",
+                         reason.c_str());
+    } else {
+      platform::complain("no se puede cargar el módulo de PDF: %s", reason.c_str());
+    }
     return nullptr;
   }
   const auto writer = reinterpret_cast<platform::WriteHandout>(dlsym(module, platform::kHandoutModuleEntry));

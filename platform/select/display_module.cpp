@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "platform/pc/exit_status.h"
 #include "platform/shared/module_file.h"
@@ -47,16 +48,18 @@ const Display* load_display_module(const char* name) {
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {
     const char* failure = dlerror();
+    const std::string reason = failure ? loader_reason(failure) : path.string();
     std::error_code no_file;
     if (const char* package = package_for(name, failure ? failure : "")) {
-      complain("para usar %s hace falta instalar el paquete de Debian %s (%s)", spoken_name(name), package, failure);
+      complain("para usar %s hace falta instalar el paquete de Debian %s (%s)", spoken_name(name), package,
+               reason.c_str());
     } else if (std::filesystem::exists(path, no_file)) {
       // There but not loadable: the loader's own words say why (a failed
       // map under a memory limit, a damaged file).
-      complain("no se puede cargar %s: %s", spoken_name(name), failure ? failure : path.c_str());
+      complain("no se puede cargar %s: %s", spoken_name(name), reason.c_str());
     } else {
       complain("falta el módulo de %s (%s): vuelva a instalar el paquete de Debian calculo", spoken_name(name),
-               failure ? failure : path.c_str());
+               reason.c_str());
     }
     return nullptr;
   }

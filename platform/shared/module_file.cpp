@@ -1,6 +1,7 @@
 #include "platform/shared/module_file.h"
 
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
@@ -14,6 +15,14 @@ std::filesystem::path module_file(const char* name) {
   const std::filesystem::path installed = folder / CALCULO_MODULE_DIR / file;
   if (std::filesystem::exists(installed, error)) return installed;
   return folder / file;
+}
+
+std::string loader_reason(const char* failure) {
+  constexpr std::string_view kNotThere = ": cannot open shared object file: No such file or directory";
+  const std::string_view text = failure ? failure : "";
+  if (text.ends_with(kNotThere))
+    return "no se encuentra " + std::string(text.substr(0, text.size() - kNotThere.size()));
+  return std::string(text);
 }
 
 }  // namespace platform

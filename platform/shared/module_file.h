@@ -4,10 +4,16 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace platform {
 
 // The file of the module called name: calculo-NAME.so.
 std::filesystem::path module_file(const char* name);
+
+// The loader's reason for refusing a module (dlerror's text) as a teacher
+// can read it: a file that is not there is "no se encuentra FILE"; any
+// other reason is the loader's own words, which name the real cause.
+std::string loader_reason(const char* failure);
 
 }  // namespace platform

@@ -243,6 +243,14 @@ test("the full-screen button enters and leaves full screen, and the keyboard sta
   await page.waitForFunction(() => document.fullscreenElement === null &&
     document.getElementById("completa").textContent === "Pantalla completa");
   await page.close();
+
+  // A browser without full screen (a phone's, often) shows no such button.
+  const without = await browser.newPage();
+  await without.addInitScript(() => Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => false }));
+  await without.goto(`${site.url}?speed=0`);
+  await readIdleCanvas(without, 0);
+  assert.equal(await without.isVisible("#completa"), false);
+  await without.close();
 });
 
 // Paints the canvas with PC colours in a cycle of three along rows and
@@ -545,4 +553,15 @@ test("what went wrong is said in Spanish, with what to do: a bad speed, the .was
   await opened.waitForFunction(() => window.calculoPage?.ended, null, { timeout: 30000 });
   assert.deepEqual(await notice(opened), ["La página no se puede abrir como archivo: ábrala desde un servidor web.", "Empezar de nuevo"]);
   await opened.close();
+
+  // A program that stops itself once running (here the page's key queue
+  // breaking under it) is not the server's fault.
+  const stopped = await browser.newPage();
+  await stopped.goto(`${site.url}?speed=0`);
+  await readIdleCanvas(stopped, 0);
+  await stopped.evaluate(() => { window.calculoPage.takeKey = () => { throw new Error("broken"); }; });
+  await stopped.keyboard.press("x");
+  await stopped.waitForFunction(() => window.calculoPage.ended, null, { timeout: 30000 });
+  assert.deepEqual(await notice(stopped), ["El programa se detuvo por un error: pulse «Empezar de nuevo».", "Empezar de nuevo"]);
+  await stopped.close();
 });

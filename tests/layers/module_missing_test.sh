@@ -1,11 +1,13 @@
 #!/bin/sh
-# A display whose module, or a library the module needs, is missing ends
-# the program with one line naming the Debian package, and status 2.
-#   module_missing_test.sh CALCULO WINDOW_MODULE TERMINAL_MODULE
+# A module (a display's, or the PDF writer's) or a library it needs that is
+# missing ends the program with one line naming the Debian package, and
+# status 2.
+#   module_missing_test.sh CALCULO WINDOW_MODULE TERMINAL_MODULE PDF_MODULE
 set -u
 calculo=$1
 window_module=$2
 terminal_module=$3
+pdf_module=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -32,18 +34,44 @@ expect() {
 # The program alone, without its modules.
 mkdir "$work/alone"
 cp "$calculo" "$work/alone/calculo"
-expect "no window module" window "$work/alone/calculo" "paquete de Debian calculo"
-expect "no terminal module" terminal "$work/alone/calculo" "paquete de Debian calculo"
+expect "no window module" window "$work/alone/calculo" \
+  "falta el módulo de la ventana (no se encuentra .*calculo-window.so): .*paquete de Debian calculo"
+expect "no terminal module" terminal "$work/alone/calculo" \
+  "falta el módulo de la terminal (no se encuentra .*calculo-terminal.so): .*paquete de Debian calculo"
+
+# expect_handout CASE FOLDER TEXT [VARIABLE=VALUE...]: the worksheet
+# refused in one line, and no file written.
+expect_handout() {
+  case_name=$1
+  folder=$2
+  text=$3
+  shift 3
+  status=0
+  (cd "$folder" && env "$@" ./calculo --handout hoja.pdf --coefficients "0 0 1 0 -3 0") \
+    </dev/null >"$work/out" 2>"$work/err" || status=$?
+  if [ "$status" -ne 2 ] || [ "$(wc -l <"$work/err")" -ne 1 ] || [ -e "$folder/hoja.pdf" ] ||
+    ! grep -q -- "$text" "$work/err"; then
+    echo "FAIL ($case_name): status $status, expected 2, one line with '$text' and no file; it said:"
+    cat "$work/err"
+    failures=$((failures + 1))
+  else
+    echo "ok ($case_name): $(cat "$work/err")"
+  fi
+}
+expect_handout "no PDF module" "$work/alone" \
+  "falta el módulo de PDF (no se encuentra .*calculo-pdf.so): .*paquete de Debian calculo"
 
 # The modules beside it, but their libraries unloadable: an empty file
 # stands in for each library, found first through LD_LIBRARY_PATH.
 mkdir "$work/beside" "$work/broken"
 cp "$calculo" "$work/beside/calculo"
-cp "$window_module" "$terminal_module" "$work/beside/"
+cp "$window_module" "$terminal_module" "$pdf_module" "$work/beside/"
 : >"$work/broken/libSDL2-2.0.so.0"
 : >"$work/broken/libchafa.so.0"
+: >"$work/broken/libcairo.so.2"
 expect "no SDL2" window "$work/beside/calculo" "libsdl2-2.0-0" LD_LIBRARY_PATH="$work/broken"
 expect "no chafa" terminal "$work/beside/calculo" "libchafa0" LD_LIBRARY_PATH="$work/broken"
+expect_handout "no cairo" "$work/beside" "hace falta instalar el paquete de Debian libcairo2" LD_LIBRARY_PATH="$work/broken"
 
 # The module there but not loadable: the loader's own reason, not a
 # missing file. A damaged module, and one whose libraries cannot be mapped

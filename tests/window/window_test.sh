@@ -79,13 +79,17 @@ wait_until_quiet() {
 # number once the server accepts clients; a number in use makes Xvfb end at
 # once, and another is tried. The server is ready for the tests once a
 # client of ours can talk to it.
+# -noreset: by default the server starts afresh each time its last client
+# goes (the readiness probe, xkbcomp), and a client that connects meanwhile
+# is refused; on a loaded machine that window is long enough to fail a run
+# ("x11 not available", a keymap that cannot be loaded).
 # Xvfb and xkbcomp run in the temporary folder: a keymap they compile
 # (km*.xkm) lands there and never in the work tree.
 xvfb_answers() { DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; }
 start_xvfb() {
   number=$(($(od -An -N2 -tu2 /dev/urandom) % 9000 + 1000))
   : >"$work/display"
-  (cd "$work" && exec Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+  (cd "$work" && exec Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$work/display" 2>"$work/xvfb.log") &
   xvfb_pid=$!
   xvfb_up() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
@@ -113,7 +117,12 @@ start() {
   mkdir -p "$work/folder"
   (cd "$work/folder" && exec env CALCULO_DISPLAY=window "$@" "$binary" >"$work/output" 2>"$work/errors") &
   program_pid=$!
-  wait_until "$patience" "no window appeared" find_window
+  window_or_end() { find_window || ! program_running; }
+  wait_until "$patience" "no window appeared" window_or_end
+  if ! find_window; then
+    xvfb_answers && answers=yes || answers=no
+    fail "the program ended before its window appeared (the X server answers other clients: $answers)"
+  fi
 }
 
 find_window() {
@@ -187,9 +196,12 @@ has_lines() { [ "$(output_lines)" -ge "$1" ]; }
 
 # ---- the display, through the probe ----------------------------------------
 
-# Puts ñ and é on keys of their own (where F13 and F14 were): xdotool types
-# a character without a key by changing the keymap for a moment, which a
-# busy program may see only after it changed back.
+# Puts ñ and é on keys of their own (where F13 and F14 were), for `keys
+# ntilde eacute`, which presses the key that has the symbol. `xdotool type`
+# never finds them there (it matches a key by a one-character symbol name)
+# and types such characters by changing the keymap for a moment: a busy
+# program reads the key after the change is undone, and the key means
+# nothing then.
 bind_accented_keys() {
   (cd "$work" && xkbcomp -xkb "$DISPLAY" "$work/keymap.xkb" 2>/dev/null) || fail "cannot read the keymap"
   sed -e 's/key <FK13> {[^}]*}/key <FK13> { [ ntilde ] }/' -e 's/key <FK14> {[^}]*}/key <FK14> { [ eacute ] }/' \
@@ -224,7 +236,8 @@ test_display() {
   [ "$(colours_at 63,110 80,110 64,100)" = "0000AA 0000AA 0000AA " ] || fail "the cursor is not one cell wide"
 
   # Keys: characters through the text input in CP437, the others as PC codes.
-  type_text 'aZ7ñé'
+  type_text 'aZ7'
+  keys ntilde eacute
   keys Return Escape BackSpace Tab F1 F10 Up Down Left Right Home End Prior Next Insert Delete KP_Enter KP_Home KP_Next
   expected="97 90 55 164 130 13 27 8 9 0 59 0 68 0 72 0 80 0 75 0 77 0 71 0 79 0 73 0 81 0 82 0 83 13 0 71 0 81"
   wait_until "$patience" "not every key arrived: $(tr '\n' ' ' <"$work/output")" has_lines 38
