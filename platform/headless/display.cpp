@@ -148,14 +148,19 @@ void catch_ending_signals(bool restart) {
   action.sa_handler = on_ending_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = restart ? SA_RESTART : 0;
-  for (int signal_number :
-       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR}) {
+  // Not the faults (SIGSEGV and its kind): after one, nothing more is safe
+  // to write.
+  constexpr int kFromOutside[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM,
+                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR,  SIGSTKFLT, SIGIO};
+  auto catch_signal = [&](int signal_number) {
     struct sigaction before;
     // A signal ignored by whoever started the program (a job in the
     // background, nohup) stays ignored.
-    if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) return;
     sigaction(signal_number, &action, nullptr);
-  }
+  };
+  for (int signal_number : kFromOutside) catch_signal(signal_number);
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) catch_signal(signal_number);
 }
 
 void end_if_signalled();

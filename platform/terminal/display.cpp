@@ -80,6 +80,7 @@ struct TerminalState {
   KeyDecoder decoder;
   Nanoseconds last_input = 0;
   Nanoseconds next_input_check = 0;
+  ClockReadings clock_readings;
 
   // ---- pace ----
   ReadoutPace readouts;
@@ -512,10 +513,20 @@ bool terminal_open() {
 }
 
 void terminal_poll_keys() {
+  const bool signalled = state.resized || state.resumed;
+  if (!state.clock_readings.due() && !signalled) return;
   const Nanoseconds time = monotonic_now();
-  if (time < state.next_input_check && !state.resized && !state.resumed) return;
+  state.clock_readings.read_at(time);
+  if (time < state.next_input_check && !signalled) return;
   state.next_input_check = time + kInputInterval;
   keep_up(time);
+}
+
+// The calls before the one that reads the clock only count down, unless a
+// signal came: no key is read in them, nothing is presented.
+long terminal_take_quiet_polls(long most) {
+  if (state.resized || state.resumed) return 0;
+  return state.clock_readings.take_quiet(most);
 }
 
 void terminal_wait_for_key() {
@@ -587,7 +598,7 @@ void terminal_shutdown() {
 const Display terminal_display = {"terminal",
                                   terminal_open,
                                   terminal_poll_keys,
-                                  nullptr,
+                                  terminal_take_quiet_polls,
                                   terminal_wait_for_key,
                                   terminal_graphics_text_written,
                                   terminal_shutdown,

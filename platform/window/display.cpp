@@ -1,7 +1,9 @@
 #include <SDL.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
 #include "platform/shared/clock.h"
+#include "platform/shared/error_reason.h"
 #include "platform/shared/geometry.h"
 #include "platform/shared/pace.h"
 #include "platform/shared/scaled_picture.h"
@@ -298,6 +301,19 @@ void close_sdl() {
   SDL_Quit();
 }
 
+// SDL says only that the desktop is not there when the connection to it
+// needs more open files than the limit leaves (ulimit -n): that is the cause
+// to name then.
+bool few_descriptors_left() {
+  constexpr int kEnough = 16;
+  int opened[kEnough];
+  int count = 0;
+  while (count < kEnough && (opened[count] = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0) ++count;
+  const bool exhausted = count < kEnough && (errno == EMFILE || errno == ENFILE);
+  while (count > 0) close(opened[--count]);
+  return exhausted;
+}
+
 void fail_to_open(const char* what) {
   complain("no se pudo abrir la ventana (%s): %s", what, SDL_GetError());
   close_sdl();
@@ -317,7 +333,8 @@ bool window_open() {
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const char* desktop = session_offers("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
-    complain("no se pudo abrir la ventana en %s: %s", desktop ? desktop : "el escritorio", SDL_GetError());
+    complain("no se pudo abrir la ventana en %s: %s%s", desktop ? desktop : "el escritorio", SDL_GetError(),
+             few_descriptors_left() ? (" (" + error_reason(EMFILE) + ")").c_str() : "");
     return false;
   }
   if (unseen_video_driver(SDL_GetCurrentVideoDriver())) {

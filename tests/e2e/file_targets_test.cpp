@@ -3,6 +3,7 @@
 // replaced file keeps its permissions; any name the file system takes
 // works; a file-size limit is a failure like a full disk; and temporary
 // files of runs that were killed do not pile up.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -14,12 +15,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/calculo_runner.h"
@@ -208,6 +211,30 @@ TEST_F(FileTargets, TemporariesOfEndedRunsAreRemovedOthersKept) {
   const e2e::Run run = e2e::run_command(information_picture((folder_ / "new.png").string()));
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(names_in(folder_), (std::set<std::string>{running, ".calculo-notes.part", "new.png"}));
+}
+
+TEST_F(FileTargets, RunsKilledWhileWritingLeaveNothingThatStays) {
+  const fs::path target = folder_ / "killed.png";
+  const std::string path = target.string();
+  for (int run = 0; run < 30; ++run) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const int nowhere = open("/dev/null", O_WRONLY);
+      dup2(nowhere, 1);
+      dup2(nowhere, 2);
+      execl(CALCULO_BINARY, "calculo", "--picture", path.c_str(), "--view", "both", "--coefficients", "1 0 -5 0 4 0",
+            "--scale", "50", "--zoom", "4", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Killed at some moment of its run, a different one each time.
+    std::this_thread::sleep_for(std::chrono::microseconds(500 * run));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  // Whatever the killed runs left is gone once a run has written there.
+  const e2e::Run run = e2e::run_command(information_picture(path));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(names_in(folder_), std::set<std::string>{"killed.png"});
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ std::string endless_drawing() {
 }
 
 TEST(HeadlessSignals, EverySignalThatEndsTheRunWritesTheFinalSnapshot) {
-  for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGRTMIN + 3}) {
     e2e::Launch launch;
     launch.script = endless_drawing();
     launch.signal_after = "drawing";

@@ -110,12 +110,14 @@ export DISPLAY
 # ---- the program under test -----------------------------------------------
 
 # start BINARY [VARIABLE=VALUE...]: runs it in the window display, in its own
-# folder (where PrintScreen saves), its output in $work/output.
+# folder (where PrintScreen saves), its output in $work/output; under a
+# limit of $file_limit blocks on the size of its files, if that is set.
 start() {
   binary=$1
   shift
   mkdir -p "$work/folder"
-  (cd "$work/folder" && exec env CALCULO_DISPLAY=window "$@" "$binary" >"$work/output" 2>"$work/errors") &
+  (cd "$work/folder" && ulimit -f "${file_limit:-unlimited}" &&
+    exec env CALCULO_DISPLAY=window "$@" "$binary" >"$work/output" 2>"$work/errors") &
   program_pid=$!
   window_or_end() { find_window || ! program_running; }
   wait_until "$patience" "no window appeared" window_or_end
@@ -396,6 +398,15 @@ test_ways_out() {
       fail "SDL_VIDEODRIVER=$driver: $(cat "$work/refused")"
   done
 
+  # Too few open files for the connection to the desktop: the cause named.
+  # (Descriptors the test runner left open would take the few there are.)
+  status=0
+  (exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && ulimit -n 4 && exec env CALCULO_DISPLAY=window timeout 30 "$calculo") >/dev/null 2>"$work/refused" </dev/null ||
+    status=$?
+  [ "$status" -eq 2 ] || fail "ulimit -n 4: status $status, expected 2"
+  [ "$(wc -l <"$work/refused")" -eq 1 ] && grep -q "demasiados archivos abiertos" "$work/refused" ||
+    fail "ulimit -n 4: $(cat "$work/refused")"
+
   # PrintScreen never replaces a picture: with the names up to -99 taken for
   # the seconds to come, it takes -100 and leaves the others as they were.
   mkdir -p "$work/folder"
@@ -413,6 +424,26 @@ test_ways_out() {
   earlier=$(grep -l -x earlier "$work/folder"/calculo-*.png | wc -l)
   [ "$earlier" -eq $((21 * 99)) ] ||
     fail "PrintScreen replaced an earlier picture: $earlier of $((21 * 99)) are left"
+
+  # A limit on the size of files: PrintScreen fails with the reason in the
+  # title and the notice, and the program goes on.
+  kill "$program_pid"
+  wait "$program_pid" 2>/dev/null
+  rm -f "$work/folder"/calculo-*.png
+  file_limit=1 start "$calculo"
+  wait_until "$patience" "calculo's first screen did not show" shows 100000 '#0000AA'
+  keys Print
+  refused_too_large() {
+    case "$(xdotool getwindowname "$window")" in *"demasiado grande"*) return 0 ;; esac
+    return 1
+  }
+  wait_until "$patience" "no failure in the title under a file-size limit: $(xdotool getwindowname "$window")" \
+    refused_too_large
+  program_running || fail "a file-size limit ended the program: $(cat "$work/errors")"
+  ls "$work/folder"/calculo-*.png >/dev/null 2>&1 && fail "a picture was left under a file-size limit"
+  keys x
+  sleep 0.5
+  program_running || fail "the program did not go on after a failed PrintScreen"
 
   # A lost connection to the desktop: a line of our own and status 4. The
   # server is ended as a desktop ends, with SIGTERM: a server killed outright
