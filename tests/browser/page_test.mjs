@@ -390,12 +390,14 @@ test("a tap on the picture and «Cualquier tecla» are any key where the program
 });
 
 test("while it loads the page says so; at the title it says how to start, until the menu", async () => {
-  const slow = await serveSite(siteFolder, { "calculo.wasm": { delay: 1500 } });
+  let release;
+  const slow = await serveSite(siteFolder, { "calculo.wasm": { until: new Promise(done => { release = done; }) } });
   const page = await browser.newPage();
   await page.goto(`${slow.url}?speed=0`);
   assert.equal(await page.textContent("#carga"), "Cargando el programa…");
   assert.equal(await page.isVisible("#carga"), true);
   assert.equal(await page.isDisabled("#guardar"), true, "nothing to save yet");
+  release();
   await readIdleCanvas(page, 0);
   assert.equal(await page.isVisible("#carga"), false);
   assert.equal(await page.isDisabled("#guardar"), false);
@@ -407,15 +409,16 @@ test("while it loads the page says so; at the title it says how to start, until 
   slow.close();
 });
 
-test("two pictures saved within one second get names of their own", async () => {
+test("pictures saved within one second get names of their own", async () => {
   const { page } = await openPage();
   await readIdleCanvas(page, 0);
+  await page.clock.setFixedTime(new Date(2026, 2, 5, 9, 7, 3));  // the page's clock only: its timers run on
   const names = [];
   for (let save = 0; save < 3; ++save) {
     const [download] = await Promise.all([page.waitForEvent("download"), page.click("#guardar")]);
     names.push(download.suggestedFilename());
   }
-  assert.equal(new Set(names).size, 3, names.join(", "));
+  assert.deepEqual(names, ["calculo-20260305-090703.png", "calculo-20260305-090703-2.png", "calculo-20260305-090703-3.png"]);
   await page.close();
 });
 
