@@ -27,7 +27,8 @@ extern const std::array<View, 3> kViews;  // options 3, 4 and 5
 
 // Headless with an empty script: quiet key tests are taken at once.
 void attach_headless();
-// A display that must see every key test, as the window and terminal do.
+// A display that must see every key test, as the window and the terminal
+// did before they read the clock only at every so many.
 void attach_testing_every_key();
 
 // One drawing, from the graphics start to the closing wait, unpaced.

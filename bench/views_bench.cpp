@@ -1,6 +1,7 @@
 // Each graph view drawn from its graphics start to its closing wait, with no
 // pacing, as the headless display runs it, and with a display that must see
-// every key test (the window's, the terminal's): x^3 - 3x at scale 50, and
+// every key test (as the window and the terminal did before they read the
+// clock only at every so many): x^3 - 3x at scale 50, and
 // the worst cases, every coefficient 0 or 1e-45 at scale 1, where every
 // sweep step draws a whole line across the screen, polynomials close to 0
 // whose tangents tilt across a row or two, and the slowest inputs that

@@ -1,17 +1,18 @@
-// The served site as an installed app: chromium finds nothing against
-// installing it and reads its manifest and icons; after one visit it opens
-// and runs with no network and no server; and a version published later
-// runs at the next visit online, its cache taking the old one's place.
+// The served site as an installed app, in a folder deep in a static server
+// (Python's, with its dates for the browser's own cache): chromium finds
+// nothing against installing it and reads its manifest and icons; after one
+// visit it opens and runs with no network and no server; and a version
+// published later runs at the next visit online, page and program alike,
+// its cache taking the old one's place.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { execFileSync, spawn } from "node:child_process";
+import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, test } from "node:test";
 import {
-  decodePng, headlessSnapshots, launchChromium, launchChromiumWithProfile, pictureDifference, readIdleCanvas, serveSite,
-  siteFolder,
+  decodePng, headlessSnapshots, launchChromium, launchChromiumWithProfile, pictureDifference, readIdleCanvas, siteFolder,
 } from "./harness.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
@@ -19,6 +20,7 @@ const optionFive = "x1\n0\n0\n1\n0\n-3\n0\n2\n5\n50\n";  // x³ − 3x, both gra
 let browser;
 let expected;
 const folders = [];
+const servers = [];
 
 before(async () => {
   expected = headlessSnapshots(`{snap title}${optionFive}{snap both}x7\n`, ["title", "both"]);
@@ -27,6 +29,7 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
+  for (const server of servers) server.kill();
   for (const folder of folders) rmSync(folder, { recursive: true, force: true });
 });
 
@@ -36,11 +39,23 @@ function temporaryFolder(name) {
   return folder;
 }
 
-// A copy of the site that a test may change, served on its own port.
-async function servedCopy() {
-  const folder = temporaryFolder("calculo-site-");
-  cpSync(siteFolder, folder, { recursive: true });
-  return { folder, ...(await serveSite(folder)) };
+// A copy of the site that a test may change, in a folder deep in Python's
+// static server, as a school's server would hold it.
+async function servedCopy(path = "escuela/matematica/calculo") {
+  const root = temporaryFolder("calculo-server-");
+  mkdirSync(join(root, path), { recursive: true });
+  cpSync(siteFolder, join(root, path), { recursive: true });
+  // Published days ago: the browser's own cache may keep such files a while.
+  const before = new Date(Date.now() - 10 * 24 * 3600 * 1000);
+  for (const name of readdirSync(join(root, path))) utimesSync(join(root, path, name), before, before);
+  const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", root],
+                       { stdio: ["ignore", "pipe", "ignore"] });
+  servers.push(server);
+  const port = await new Promise((done, failed) => {
+    server.stdout.on("data", text => { const found = /port (\d+)/.exec(text); if (found) done(found[1]); });
+    server.on("exit", () => failed(new Error("python3 -m http.server ended")));
+  });
+  return { folder: join(root, path), url: `http://127.0.0.1:${port}/${path}/`, close: () => server.kill() };
 }
 
 // Opens the site and waits until its worker has cached it and controls the page.
@@ -59,7 +74,7 @@ const cacheNames = page => page.evaluate(() => caches.keys());
 const workerCacheName = (folder, url) =>
   `calculo ${url} ${readFileSync(join(folder, "service_worker.js"), "utf8").match(/\}([0-9a-f]{16})`/)[1]}`;
 
-test("chromium finds the site installable, and its manifest in Spanish with 192 and 512 px icons, maskable", async () => {
+test("chromium finds the site installable, its manifest in Spanish with 192 and 512 px icons, maskable", async () => {
   const site = await servedCopy();
   const context = await launchChromiumWithProfile(temporaryFolder("calculo-profile-"));
   const page = await visit(context, site.url);
@@ -109,14 +124,20 @@ test("a version published later runs at the next visit, its cache takes the old 
   // Another site's cache on the same server stays.
   await page.evaluate(() => caches.open("another site"));
 
+  // A new page and a new program, whose files keep their names.
   const index = join(site.folder, "index.html");
   writeFileSync(index, readFileSync(index, "utf8").replace("</head>", "<script>window.published = 2;</script>\n</head>"));
+  const program = join(site.folder, "calculo.js");
+  writeFileSync(program, `${readFileSync(program, "utf8")}\nwindow.publishedProgram = 2;\n`);
   execFileSync(process.execPath, [join(root, "tools/stamp_service_worker.mjs"), join(root, "platform/browser/service_worker.js"), site.folder]);
   const second = workerCacheName(site.folder, site.url);
   assert.notEqual(second, first);
+  // Published now, later than the visit to the second.
+  const now = new Date(Date.now() + 2000);
+  for (const name of ["index.html", "calculo.js", "service_worker.js"]) utimesSync(join(site.folder, name), now, now);
 
   await page.reload();
-  assert.equal(await page.evaluate(() => window.published), 2);
+  assert.deepEqual(await page.evaluate(() => [window.published, window.publishedProgram]), [2, 2]);
   assert.equal(pictureDifference(await readIdleCanvas(page, 0), expected.title), "", "the new version runs");
   // The new worker takes over once it has cached the new version whole.
   await page.evaluate(async names => {
@@ -126,6 +147,6 @@ test("a version published later runs at the next visit, its cache takes the old 
   site.close();
   await context.setOffline(true);
   await page.reload();
-  assert.equal(await page.evaluate(() => window.published), 2);
+  assert.deepEqual(await page.evaluate(() => [window.published, window.publishedProgram]), [2, 2]);
   await context.close();
 });
