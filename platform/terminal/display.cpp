@@ -280,6 +280,9 @@ void install_signal_handlers() {
 bool signal_character(int code) {
   if (!(state.saved_modes.c_lflag & ISIG) || code == 0) return false;
   if (code == state.saved_modes.c_cc[VSUSP]) {
+    // The terminal first: the shell reads it as soon as it sees its job
+    // stopped, which can be before this process has stopped.
+    restore_terminal();
     kill(0, SIGTSTP);
     return true;
   }
