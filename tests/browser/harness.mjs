@@ -28,8 +28,9 @@ const types = {
   ".svg": "image/svg+xml", ".png": "image/png", ".webmanifest": "application/manifest+json",
 };
 
-// changes: { NAME: { status, type, body, delay } } serves that file with
-// another status, Content-Type or content, or that many milliseconds late.
+// changes: { NAME: { status, type, body, until } } serves that file with
+// another status, Content-Type or content, or once the promise until is
+// settled.
 // requests counts the requests for each file.
 export async function serveSite(folder = siteFolder, changes = {}) {
   const requests = {};
@@ -47,7 +48,7 @@ export async function serveSite(folder = siteFolder, changes = {}) {
         response.writeHead(404).end();
       }
     };
-    if (change.delay) setTimeout(answer, change.delay);
+    if (change.until) change.until.then(answer);
     else answer();
   });
   await new Promise(done => server.listen(0, "127.0.0.1", done));

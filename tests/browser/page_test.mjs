@@ -123,29 +123,31 @@ for (const [method, { touch, type }] of Object.entries(typingMethods)) {
 test("new lines are announced politely when the program waits, not the typed keys nor a drawing's readouts", async () => {
   const { page } = await openPage();
   const announced = () => page.textContent("#anuncio");
+  let typed = 0;
+  const typeAndWait = async keys => {
+    await page.keyboard.type(keys);
+    typed += [...keys].length;
+    await readIdleCanvas(page, typed);
+  };
   assert.equal(await page.getAttribute("#anuncio", "aria-live"), "polite");
-  await page.keyboard.type("x");
-  await readIdleCanvas(page, 1);
+  await typeAndWait("x");
   const menu = (await announced()).split("\n");
   assert.equal(menu.at(-1), "OPCION:");
   assert.ok(menu.includes("7) Salir..."), menu.join("\n"));
-  await page.keyboard.type("1\n");
-  await readIdleCanvas(page, 3);
+  await typeAndWait("3\n");
+  assert.equal(await announced(), "Todavia no a ingresado coeficientes o no a derivado la función...", "the refusal");
+  await typeAndWait("x");
+  await typeAndWait("1\n");
   assert.equal(await announced(), "Ingrese a?:");
-  await page.keyboard.type("2");
-  await readIdleCanvas(page, 4);
+  await typeAndWait("2");
   assert.equal(await announced(), "Ingrese a?:", "the typed digit");
-  await page.keyboard.type("\n0\n0\n0\n0\n0\n");
-  await readIdleCanvas(page, 15);
+  await typeAndWait("\n0\n0\n0\n0\n0\n");
   assert.ok((await announced()).split("\n").includes("Su funcion es: Y = 2.00Xexp5"), await announced());
-  await page.keyboard.type("2\n");
-  await readIdleCanvas(page, 17);
+  await typeAndWait("2\n");
   assert.equal(await announced(), "La derivada es: Y' = 10.00Xexp4");
-  await page.keyboard.type("3\n");
-  await readIdleCanvas(page, 19);
+  await typeAndWait("3\n");
   assert.equal(await announced(), "Ingrese la escala(%):");
-  await page.keyboard.type("50\n");
-  await readIdleCanvas(page, 22);
+  await typeAndWait("50\n");
   assert.equal(await announced(), await textCopy(page));
   assert.doesNotMatch(await announced(), /\d\.\d{6}/, "a readout");
   await page.close();
@@ -390,12 +392,14 @@ test("a tap on the picture and «Cualquier tecla» are any key where the program
 });
 
 test("while it loads the page says so; at the title it says how to start, until the menu", async () => {
-  const slow = await serveSite(siteFolder, { "calculo.wasm": { delay: 1500 } });
+  let release;
+  const slow = await serveSite(siteFolder, { "calculo.wasm": { until: new Promise(done => { release = done; }) } });
   const page = await browser.newPage();
   await page.goto(`${slow.url}?speed=0`);
   assert.equal(await page.textContent("#carga"), "Cargando el programa…");
   assert.equal(await page.isVisible("#carga"), true);
   assert.equal(await page.isDisabled("#guardar"), true, "nothing to save yet");
+  release();
   await readIdleCanvas(page, 0);
   assert.equal(await page.isVisible("#carga"), false);
   assert.equal(await page.isDisabled("#guardar"), false);
@@ -407,15 +411,16 @@ test("while it loads the page says so; at the title it says how to start, until 
   slow.close();
 });
 
-test("two pictures saved within one second get names of their own", async () => {
+test("pictures saved within one second get names of their own", async () => {
   const { page } = await openPage();
   await readIdleCanvas(page, 0);
+  await page.clock.setFixedTime(new Date(2026, 2, 5, 9, 7, 3));  // the page's clock only: its timers run on
   const names = [];
   for (let save = 0; save < 3; ++save) {
     const [download] = await Promise.all([page.waitForEvent("download"), page.click("#guardar")]);
     names.push(download.suggestedFilename());
   }
-  assert.equal(new Set(names).size, 3, names.join(", "));
+  assert.deepEqual(names, ["calculo-20260305-090703.png", "calculo-20260305-090703-2.png", "calculo-20260305-090703-3.png"]);
   await page.close();
 });
 
