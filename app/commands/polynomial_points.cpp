@@ -61,7 +61,8 @@ bool complex_roots(const std::vector<long double>& p, std::vector<std::complex<l
   for (const std::complex<double>& root : solver.eigenvalues()) {
     const std::complex<double> on_axis(root.real(), 0);
     const bool nearly_real = std::fabs(root.imag()) <= std::fabs(root.real()) * closeness;
-    const bool fits = std::abs(Eigen::poly_eval(terms, on_axis)) <= std::abs(Eigen::poly_eval(terms, root));
+    const bool fits =
+        std::abs(Eigen::poly_eval_horner(terms, on_axis)) <= std::abs(Eigen::poly_eval_horner(terms, root));
     const std::complex<double> kept = nearly_real && fits ? on_axis : root;
     roots->emplace_back(kept.real(), kept.imag());
   }

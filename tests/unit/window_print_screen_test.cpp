@@ -1,12 +1,18 @@
 // PrintScreen's pictures: a name that nothing has yet, taken without
 // replacing or writing through anything, and no stray file on a full disk.
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +132,42 @@ TEST_F(PrintScreen, AFileSizeLimitLeavesNoFileAndTheNoticeSaysWhyInFull) {
       platform::save_failure_notice("calculo-20261224-073600-9999.png: " + platform::error_reason(EROFS));
   EXPECT_LE(longest.size(), static_cast<std::size_t>(platform::kNoticeColumns));
   EXPECT_EQ(longest, "No se pudo guardar la imagen: el disco es de solo lectura");
+}
+
+// A file system with neither rename-without-replace nor hard links, as some
+// network and FUSE file systems are: those calls refused as such a file
+// system refuses them, in a process of its own.
+void refuse_links_and_exclusive_renames() {
+  constexpr unsigned kRefused[] = {SYS_link, SYS_linkat, SYS_renameat2};
+  std::vector<sock_filter> filter = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+  for (unsigned call : kRefused) {
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, 0, 1));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+  }
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  const sock_fprog program = {static_cast<unsigned short>(filter.size()), filter.data()};
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+    _exit(3);
+  }
+}
+
+TEST_F(PrintScreen, WithoutLinksOrExclusiveRenamesANewFileIsStillTaken) {
+  std::ofstream(folder_ / "calculo-20260101-120000.png") << "earlier";
+  const pid_t child = fork();
+  if (child == 0) {
+    refuse_links_and_exclusive_renames();
+    std::string name, error;
+    const bool saved = save(&name, &error);
+    _exit(saved && name == "calculo-20260101-120000-2.png" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 3) << "this system has no seccomp filters";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the picture was not saved under the next free name";
+  EXPECT_EQ(contents(folder_ / "calculo-20260101-120000.png"), "earlier");
+  EXPECT_EQ(contents(folder_ / "calculo-20260101-120000-2.png").substr(1, 3), "PNG");
+  EXPECT_EQ(entries(folder_), 2u) << "a stray file was left";
 }
 
 }  // namespace
