@@ -36,11 +36,21 @@ replace(/href="icon\.svg"/, `href="data:image/svg+xml;base64,${read("icon.svg").
 // the program starts once its .wasm is inflated.
 // zopfli's deflate is some 6% smaller than zlib's best.
 const wasm = execFileSync("zopfli", ["--deflate", "-c", join(folder, "calculo.wasm")], { maxBuffer: 1 << 26 });
-const program = `const calculoWasm = new Response(new Blob([Uint8Array.from(atob("${wasm.toString("base64")}"), ` +
+// A browser without DecompressionStream (Safari before 16.4) cannot inflate
+// it: the page says so instead of blaming the file.
+const program = `const calculoWasm = typeof DecompressionStream !== "function" ? null : ` +
+                `new Response(new Blob([Uint8Array.from(atob("${wasm.toString("base64")}"), ` +
                 `c => c.charCodeAt(0))]).stream().pipeThrough(new DecompressionStream("deflate-raw"))).arrayBuffer();\n` +
                 `${read("calculo.js")}\n` +
                 "const createCalculoProgram = createCalculo;\n" +
-                "createCalculo = async options => createCalculoProgram({ ...options, wasmBinary: new Uint8Array(await calculoWasm) });\n";
+                "createCalculo = async options => {\n" +
+                "  if (!calculoWasm) {\n" +
+                "    window.calculoCannotRun = \"Este navegador es demasiado antiguo para calculo.html: ábralo con uno \" +\n" +
+                "      \"actual (Chrome, Edge, Firefox o Safari de 2023 en adelante) o use la página en el sitio de la escuela.\";\n" +
+                "    throw new Error(window.calculoCannotRun);\n" +
+                "  }\n" +
+                "  return createCalculoProgram({ ...options, wasmBinary: new Uint8Array(await calculoWasm) });\n" +
+                "};\n";
 replace(/<\/head>/, `${inlineScript(program)}\n</head>`, "</head>");
 
 writeFileSync(`${output}.part`, page);

@@ -68,3 +68,14 @@ test("calculo.html is one file of at most 110 KB gzipped that refers to no other
   const page = text.toString("utf8");
   assert.deepEqual(page.match(/\b(src|href)="(?!data:)[^"]*"/g) ?? [], []);
 });
+
+test("calculo.html in a browser that cannot inflate its program says so, and what to do", async () => {
+  const context = await browser.newContext();
+  await context.addInitScript(() => { delete window.DecompressionStream; });
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(singleFile).href);
+  await page.waitForFunction(() => document.getElementById("aviso").textContent !== "", null, { timeout: 30000 });
+  assert.match(await page.textContent("#aviso"), /demasiado antiguo para calculo\.html.*sitio de la escuela/);
+  await context.close();
+});
+
