@@ -5,7 +5,8 @@
 # usage: terminal_test.sh CALCULO_BINARY CASE
 # CASE: title_menu | formula | view | graphics_texts_120x40 | graphics_texts_100x40 |
 #       failed_graphics | option_seven | interrupt | terminate_in_view | resize |
-#       stop_and_continue | suspend_and_quit_keys | ending_signals | dumb_terminal
+#       stop_and_continue | suspend_and_quit_keys | ending_signals | close_pane |
+#       dumb_terminal
 # Exit status 0 passed, 1 failed.
 set -u
 
@@ -299,6 +300,52 @@ case "$case_name" in
       kill -s "$name" "$(program_pid)"
       if [ "$name" = HUP ]; then status=4; else status=$((128 + ${entry#*:})); fi
       expect_shell_back "$status"
+    done
+    ;;
+  close_pane)
+    # Closing the pane hangs the terminal up: the program ends with the
+    # status of a lost display and leaves no process behind, as the pane's
+    # own command on the title screen and as a job of the pane's shell while
+    # a view draws. A survivor outlives the hang-up to say how it ended; the
+    # program takes the hang-up as any program would.
+    cat >"$work/survivor.sh" <<'EOF_SURVIVOR'
+trap '' HUP
+cut -d ' ' -f 6 "/proc/$$/stat" >"$1.session"
+(trap - HUP; exec sh -c 'echo $$ >"$0"; exec env CALCULO_DISPLAY=terminal CALCULO_SPEED=200 "$@"' "$1.pid" "$2")
+echo $? >"$1.status"
+echo $$ >"$1.survivor"
+EOF_SURVIVOR
+    for place in command job; do
+      run="sh $work/survivor.sh $work/$place $binary"
+      if [ "$place" = command ]; then
+        tmux_ new-session -d -s test -x 100 -y 40 "$run" || fail "tmux cannot start"
+        wait_for "$patience" -F 'Cargando...' || fail "$place: no title screen"
+      else
+        start_shell 100 40
+        tmux_ send-keys -t test "$run" Enter
+        title_to_menu
+        request_function_graph
+        wait_for "$patience" "$dotted_braille" || fail "$place: no graphics after the scale"
+      fi
+      tmux_ kill-pane -t test
+      tenths=$((patience * 10))
+      while [ ! -s "$work/$place.survivor" ]; do
+        tenths=$((tenths - 1))
+        [ "$tenths" -gt 0 ] || fail "$place: the program does not end when its pane is closed"
+        sleep 0.1
+      done
+      [ "$(cat "$work/$place.status")" = 4 ] || fail "$place: exit status $(cat "$work/$place.status"), not 4"
+      # The survivor was the last of the pane's session.
+      survivor=$(cat "$work/$place.survivor")
+      tenths=$((patience * 10))
+      while kill -0 "$survivor" 2>/dev/null; do
+        tenths=$((tenths - 1))
+        [ "$tenths" -gt 0 ] || fail "$place: the survivor does not end"
+        sleep 0.1
+      done
+      session=$(cat "$work/$place.session")
+      stray=$(ps -e -o sid=,pid=,args= | awk -v session="$session" '$1 == session')
+      [ -z "$stray" ] || fail "$place: processes left in the pane's session: $stray"
     done
     ;;
   dumb_terminal)
