@@ -39,6 +39,9 @@ int run(const std::vector<std::string>& command, const std::map<std::string, std
     dup2(in, 0);
     dup2(nowhere, 1);
     dup2(nowhere, 2);
+    for (const char* name : {"CALCULO_DISPLAY", "CALCULO_SNAPSHOTS", "CALCULO_GRAPHICS", "CALCULO_SPEED"}) {
+      unsetenv(name);
+    }
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
