@@ -335,16 +335,17 @@ EOF_SURVIVOR
         sleep 0.1
       done
       [ "$(cat "$work/$place.status")" = 4 ] || fail "$place: exit status $(cat "$work/$place.status"), not 4"
-      # The survivor was the last of the pane's session.
+      # The survivor was the last of the pane's session (the pane's shell may
+      # still wait, ended, for tmux to collect it).
       survivor=$(cat "$work/$place.survivor")
       tenths=$((patience * 10))
-      while kill -0 "$survivor" 2>/dev/null; do
+      while ps -o stat= -p "$survivor" | grep -q '^[^Z]'; do
         tenths=$((tenths - 1))
         [ "$tenths" -gt 0 ] || fail "$place: the survivor does not end"
         sleep 0.1
       done
       session=$(cat "$work/$place.session")
-      stray=$(ps -e -o sid=,pid=,args= | awk -v session="$session" '$1 == session')
+      stray=$(ps -e -o sid=,stat=,pid=,args= | awk -v session="$session" '$1 == session && $2 !~ /^Z/')
       [ -z "$stray" ] || fail "$place: processes left in the pane's session: $stray"
     done
     ;;
