@@ -29,7 +29,7 @@ calculo_sees(calculo_no_command_line app/commands platform/pc)
 # The page's panel of exact points: the solver and rows of --points, told
 # by the program each time option 1 ends (linked whole: nothing calls it).
 include(cmake/points.cmake)
-add_library(calculo_points_panel OBJECT platform/browser/points_panel.cpp)
+add_library(calculo_points_panel OBJECT app/points_panel.cpp)
 target_compile_options(calculo_points_panel PRIVATE -fno-exceptions)
 calculo_sees(calculo_points_panel calculus app platform/pc)
 add_executable(calculo app/main.cpp $<TARGET_OBJECTS:calculo_points_panel>)
