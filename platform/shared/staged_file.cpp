@@ -27,8 +27,9 @@ std::string folder_of(const std::string& path) {
 
 std::string failure(const std::string& path, int error_number) { return path + ": " + error_reason(error_number); }
 
-// What may be replaced at path: nothing, a link, or a regular file its
-// owner lets be written (whose permissions *mode then takes).
+// What may be replaced at path: nothing, or a regular file its owner lets
+// be written (whose permissions *mode then takes). A symbolic link is
+// refused, dangling or not: it is never followed, and not replaced either.
 bool replaceable(const std::string& path, mode_t* mode, bool* existing, std::string* error) {
   struct stat status;
   *existing = false;
@@ -37,7 +38,6 @@ bool replaceable(const std::string& path, mode_t* mode, bool* existing, std::str
     *error = failure(path, errno);
     return false;
   }
-  if (S_ISLNK(status.st_mode)) return true;
   if (S_ISDIR(status.st_mode)) {
     *error = failure(path, EISDIR);
     return false;
@@ -116,10 +116,20 @@ void StagedFile::discard() {
 
 bool StagedFile::open(const std::string& final_path, std::string* error) {
   discard();
-  final_path_ = final_path;
   mode_ = 0666;
   bool existing = false;
   if (!replaceable(final_path, &mode_, &existing, error)) return false;
+  return create(final_path, existing, error);
+}
+
+bool StagedFile::open_for_a_new_name(const std::string& near_path, std::string* error) {
+  discard();
+  mode_ = 0666;
+  return create(near_path, false, error);
+}
+
+bool StagedFile::create(const std::string& final_path, bool existing, std::string* error) {
+  final_path_ = final_path;
   const std::string folder = folder_of(final_path);
   remove_stale_temporaries(folder);
   // An unnamed file vanishes by itself however the run ends.

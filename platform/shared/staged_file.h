@@ -3,10 +3,9 @@
 // cannot make one, under a short temporary name) and only then put in
 // place, flushed to the disk before and after, so that a full disk, a size
 // limit, a failed write or a power cut leaves whatever was there before.
-// Only a regular file, a symbolic link (replaced, never followed) or
-// nothing is replaced: a device, a FIFO, a socket or a folder at the final
-// name is refused, and so is a file its owner made read-only. A replaced
-// file keeps its permissions.
+// Only a regular file or nothing is replaced: a symbolic link, a device, a
+// FIFO, a socket or a folder at the final name is refused, and so is a file
+// its owner made read-only. A replaced file keeps its permissions.
 #pragma once
 
 #include <sys/types.h>
@@ -24,8 +23,12 @@ class StagedFile {
   // Removes the temporary file unless it was put in place.
   ~StagedFile();
 
-  // Creates the temporary file beside final_path (which is not touched).
+  // Creates the temporary file beside final_path (which is not touched),
+  // to replace it; refused at once when what is there may not be replaced.
   bool open(const std::string& final_path, std::string* error);
+  // Creates the temporary file in the folder of near_path, for
+  // place_if_absent, which replaces nothing whatever has that name.
+  bool open_for_a_new_name(const std::string& near_path, std::string* error);
   std::FILE* stream() { return file_; }
   // Writes out, flushes to the disk and closes the stream; false when any
   // of it failed.
@@ -38,6 +41,7 @@ class StagedFile {
   bool place_if_absent(const std::string& final_path, bool* taken, std::string* error);
 
  private:
+  bool create(const std::string& final_path, bool existing, std::string* error);
   void discard();
   bool give_name(std::string* error);
   bool copy_to_new_file(const std::string& final_path, bool* taken, std::string* error);

@@ -23,8 +23,8 @@ bool save_picture_as_new_file(const std::string& folder, const std::string& stem
                               int height, std::string* name, std::string* error) {
   const std::string prefix = folder.empty() ? std::string() : folder + "/";
   StagedFile file;
-  if (!file.open(prefix + stem + ".png", error) || !write_png(file.stream(), indices, kScreenWidth, height, error) ||
-      !file.close(error)) {
+  if (!file.open_for_a_new_name(prefix + stem + ".png", error) ||
+      !write_png(file.stream(), indices, kScreenWidth, height, error) || !file.close(error)) {
     return false;
   }
   for (int copy = 1; copy <= kMostCopies; ++copy) {

@@ -1,5 +1,5 @@
-// What the program's files may replace: a regular file, a link or nothing.
-// Anything else at the name is left alone with one line and status 2; a
+// What the program's files may replace: a regular file or nothing.
+// Anything else (a link too) at the name is left alone with one line and status 2; a
 // replaced file keeps its permissions; any name the file system takes
 // works; a file-size limit is a failure like a full disk; and temporary
 // files of runs that were killed do not pile up.
@@ -84,6 +84,15 @@ bool make_target(const std::string& kind, const fs::path& path, std::string* why
     return bound;
   }
   if (kind == "folder") return fs::create_directory(path);
+  if (kind == "link") {
+    std::ofstream(path.string() + ".kept") << "kept";
+    fs::create_symlink(path.filename().string() + ".kept", path);
+    return true;
+  }
+  if (kind == "dangling link") {
+    fs::create_symlink("nowhere", path);
+    return true;
+  }
   if (kind == "read-only file") {
     std::ofstream(path) << "read only";
     return chmod(path.c_str(), 0444) == 0;
@@ -91,8 +100,8 @@ bool make_target(const std::string& kind, const fs::path& path, std::string* why
   return false;
 }
 
-TEST_F(FileTargets, OnlyARegularFileALinkOrNothingIsReplaced) {
-  for (const std::string kind : {"fifo", "device", "socket", "folder", "read-only file"}) {
+TEST_F(FileTargets, OnlyARegularFileOrNothingIsReplaced) {
+  for (const std::string kind : {"fifo", "device", "socket", "folder", "read-only file", "link", "dangling link"}) {
     SCOPED_TRACE(kind);
     const fs::path target = folder_ / "picture.png";
     std::string why;
@@ -120,7 +129,14 @@ TEST_F(FileTargets, OnlyARegularFileALinkOrNothingIsReplaced) {
     if (kind == "read-only file") {
       EXPECT_EQ(contents(target), "read only");
     }
+    if (kind == "link") {
+      EXPECT_EQ(contents(target.string() + ".kept"), "kept") << "written through the link";
+    }
+    if (kind == "dangling link") {
+      EXPECT_FALSE(fs::exists(folder_ / "nowhere")) << "written through the link";
+    }
     fs::remove_all(target);
+    fs::remove_all(target.string() + ".kept");
   }
 }
 

@@ -1,5 +1,5 @@
 // Snapshot files appear whole or not at all: a symbolic link at a
-// snapshot's name is replaced, not written through, and a run that cannot
+// snapshot's name is refused, never written through, and a run that cannot
 // write its snapshot (a full disk) leaves the earlier one as it was and no
 // stray files.
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ std::set<std::string> names_in(const fs::path& folder) {
   return names;
 }
 
-TEST(SnapshotFiles, ALinkAtTheNameIsReplacedNotFollowed) {
+TEST(SnapshotFiles, ALinkAtTheNameIsRefusedNotFollowed) {
   const fs::path folder = fs::temp_directory_path() / ("calculo-links-" + std::to_string(getpid()));
   fs::create_directories(folder / "snapshots");
   const fs::path target = folder / "precious";
@@ -40,13 +40,20 @@ TEST(SnapshotFiles, ALinkAtTheNameIsReplacedNotFollowed) {
   launch.script = "{snap title}x{snap menu}7\n";
   launch.folder = (folder / "snapshots").string();
   const e2e::Run run = e2e::launch_calculo(launch);
-  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.status, 2) << run.errors;
+  EXPECT_NE(run.errors.find("title"), std::string::npos) << run.errors;
   EXPECT_EQ(contents(target), "keep me");
-  EXPECT_FALSE(fs::exists(folder / "nowhere"));
-  for (const char* name : {"title.png", "title.txt", "title.attr", "menu.png", "final.png"}) {
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "snapshots" / name))) << name;
+  for (const char* name : names) {
+    EXPECT_TRUE(fs::is_symlink(folder / "snapshots" / name)) << name;
   }
-  EXPECT_EQ(contents(folder / "snapshots" / "title.png").substr(1, 3), "PNG");
+  EXPECT_TRUE(fs::is_symlink(folder / "snapshots" / "menu.png"));
+
+  // The dangling link alone: the run stops at it and writes nothing through it.
+  launch.script = "x{snap menu}7\n";
+  const e2e::Run dangling = e2e::launch_calculo(launch);
+  EXPECT_EQ(dangling.status, 2) << dangling.errors;
+  EXPECT_FALSE(fs::exists(folder / "nowhere"));
+  EXPECT_TRUE(fs::is_symlink(folder / "snapshots" / "menu.png"));
   fs::remove_all(folder);
 }
 
