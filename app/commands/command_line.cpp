@@ -66,13 +66,24 @@ int option_index(std::string_view name) {
   return -1;
 }
 
+// A word of an option's value and what it stands for.
+template <typename Value>
+struct Named {
+  const char* name;
+  Value value;
+};
+
+template <typename Value, std::size_t count>
+std::optional<Value> named(std::string_view name, const Named<Value> (&names)[count]) {
+  for (const Named<Value>& entry : names) {
+    if (name == entry.name) return entry.value;
+  }
+  return std::nullopt;
+}
+
 std::optional<PictureView> view_named(std::string_view name) {
-  struct Named {
-    const char* name;
-    PictureView view;
-  };
   // In Spanish, with or without accents, and in English.
-  static constexpr Named kNames[] = {
+  static constexpr Named<PictureView> kNames[] = {
       {"funcion", PictureView::function},
       {"función", PictureView::function},
       {"function", PictureView::function},
@@ -84,10 +95,7 @@ std::optional<PictureView> view_named(std::string_view name) {
       {"información", PictureView::information},
       {"information", PictureView::information},
   };
-  for (const Named& named : kNames) {
-    if (name == named.name) return named.view;
-  }
-  return std::nullopt;
+  return named(name, kNames);
 }
 
 // What was given, by option index; every --coefficients in order.
@@ -137,14 +145,12 @@ bool check_belonging(const Given& given, std::string* error) {
 
 bool read_marks(const Given& given, CommandLine* line, std::string* error) {
   if (!given.has("--marks")) return true;
-  const std::string& marks = given.of("--marks");
-  if (marks == "exact" || marks == "exactas") {
-    line->marks = Marks::exact;
-  } else if (marks == "program" || marks == "programa") {
-    line->marks = Marks::program;
-  } else {
-    return fail(error, "--marks debe ser exactas o programa (exact o program), no \"" + marks + "\"");
-  }
+  static constexpr Named<Marks> kNames[] = {
+      {"exactas", Marks::exact}, {"exact", Marks::exact}, {"programa", Marks::program}, {"program", Marks::program}};
+  const std::optional<Marks> marks = named(given.of("--marks"), kNames);
+  if (!marks)
+    return fail(error, "--marks debe ser exactas o programa (exact o program), no \"" + given.of("--marks") + "\"");
+  line->marks = *marks;
   return true;
 }
 
@@ -232,14 +238,11 @@ bool read_handout(const Given& given, CommandLine* line, std::string* error) {
   line->answers = !given.has("--no-answers");
   if (!read_marks(given, line, error)) return false;
   if (given.has("--paper")) {
-    const std::string& paper = given.of("--paper");
-    if (paper == "a4" || paper == "A4") {
-      line->paper = Paper::a4;
-    } else if (paper == "letter" || paper == "carta") {
-      line->paper = Paper::letter;
-    } else {
-      return fail(error, "--paper debe ser a4 o carta (letter), no \"" + paper + "\"");
-    }
+    static constexpr Named<Paper> kNames[] = {
+        {"a4", Paper::a4}, {"A4", Paper::a4}, {"carta", Paper::letter}, {"letter", Paper::letter}};
+    const std::optional<Paper> paper = named(given.of("--paper"), kNames);
+    if (!paper) return fail(error, "--paper debe ser a4 o carta (letter), no \"" + given.of("--paper") + "\"");
+    line->paper = *paper;
   }
   if (given.has("--exercises")) {
     if (given.has("--coefficients")) return fail(error, "--exercises y --coefficients no van juntas");
