@@ -245,16 +245,17 @@ CellArea graphics_area(int terminal_rows, int terminal_columns, int cell_width, 
 
 namespace {
 
-// The colour of the target pixel (x, y): the commonest non-black colour of
-// the source pixels it covers, black if there is none.
-int reduced_colour(const std::uint8_t* indices, int source_width, int source_height, int target_width,
-                   int target_height, int x, int y) {
-  const int top = static_cast<int>(static_cast<long>(y) * source_height / target_height);
-  int bottom = static_cast<int>(static_cast<long>(y + 1) * source_height / target_height);
-  if (bottom <= top) bottom = top + 1;
-  const int left = static_cast<int>(static_cast<long>(x) * source_width / target_width);
-  int right = static_cast<int>(static_cast<long>(x + 1) * source_width / target_width);
-  if (right <= left) right = left + 1;
+// The source pixels [first, last) that target pixel at covers, along one
+// direction: at least one.
+void source_span(int at, int target_size, int source_size, int* first, int* last) {
+  *first = static_cast<int>(static_cast<long>(at) * source_size / target_size);
+  *last = static_cast<int>(static_cast<long>(at + 1) * source_size / target_size);
+  if (*last <= *first) *last = *first + 1;
+}
+
+// The commonest non-black colour of the source rows top to bottom - 1 and
+// columns left to right - 1, black if there is none.
+int commonest_colour(const std::uint8_t* indices, int source_width, int top, int bottom, int left, int right) {
   int counts[16] = {};
   for (int sy = top; sy < bottom; ++sy) {
     const std::uint8_t* line = indices + static_cast<long>(sy) * source_width;
@@ -281,8 +282,12 @@ void reduce_keeping_lines(const std::uint8_t* indices, int source_width, int sou
 void reduce_rows_keeping_lines(const std::uint8_t* indices, int source_width, int source_height, std::uint8_t* rgb,
                                int target_width, int target_height, int first_row, int row_count) {
   for (int y = first_row; y < first_row + row_count; ++y) {
+    int top = 0, bottom = 0;
+    source_span(y, target_height, source_height, &top, &bottom);
     for (int x = 0; x < target_width; ++x) {
-      const int chosen = reduced_colour(indices, source_width, source_height, target_width, target_height, x, y);
+      int left = 0, right = 0;
+      source_span(x, target_width, source_width, &left, &right);
+      const int chosen = commonest_colour(indices, source_width, top, bottom, left, right);
       std::uint8_t* out = rgb + (static_cast<long>(y - first_row) * target_width + x) * 3;
       out[0] = kPalette[chosen].red;
       out[1] = kPalette[chosen].green;
@@ -294,9 +299,13 @@ void reduce_rows_keeping_lines(const std::uint8_t* indices, int source_width, in
 void reduce_indices_keeping_lines(const std::uint8_t* indices, int source_width, int source_height,
                                   std::uint8_t* reduced_indices, int target_width, int target_height) {
   for (int y = 0; y < target_height; ++y) {
+    int top = 0, bottom = 0;
+    source_span(y, target_height, source_height, &top, &bottom);
+    std::uint8_t* out = reduced_indices + static_cast<long>(y) * target_width;
     for (int x = 0; x < target_width; ++x) {
-      reduced_indices[static_cast<long>(y) * target_width + x] = static_cast<std::uint8_t>(
-          reduced_colour(indices, source_width, source_height, target_width, target_height, x, y));
+      int left = 0, right = 0;
+      source_span(x, target_width, source_width, &left, &right);
+      out[x] = static_cast<std::uint8_t>(commonest_colour(indices, source_width, top, bottom, left, right));
     }
   }
 }

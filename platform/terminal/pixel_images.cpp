@@ -43,6 +43,12 @@ void append_number(std::string& out, long number) {
   out.append(digits, static_cast<std::size_t>(length));
 }
 
+// ",key=value" and the like: separator, key and number.
+void append_key(std::string& out, const char* key, long value) {
+  out += key;
+  append_number(out, value);
+}
+
 // A sixel colour component: percent of full.
 int percent(std::uint8_t value) { return (value * 100 + 127) / 255; }
 
@@ -85,14 +91,10 @@ bool encode_png(IndexBlock block, std::string& png) {
 void append_kitty_image(std::string& out, const std::string& png, unsigned id, int z, int columns, int rows) {
   std::string payload;
   append_base64(payload, png);
-  out += "\x1b_Ga=T,f=100,q=2,C=1,i=";
-  append_number(out, id);
-  out += ",z=";
-  append_number(out, z);
-  out += ",c=";
-  append_number(out, columns);
-  out += ",r=";
-  append_number(out, rows);
+  append_key(out, "\x1b_Ga=T,f=100,q=2,C=1,i=", id);
+  append_key(out, ",z=", z);
+  append_key(out, ",c=", columns);
+  append_key(out, ",r=", rows);
   for (std::size_t at = 0;; at += kKittyChunk) {
     const bool last = payload.size() - at <= kKittyChunk;
     if (at > 0) out += "\x1b_G";
@@ -104,18 +106,14 @@ void append_kitty_image(std::string& out, const std::string& png, unsigned id, i
 }
 
 void append_kitty_delete(std::string& out, unsigned id) {
-  out += "\x1b_Ga=d,d=I,q=2,i=";
-  append_number(out, id);
+  append_key(out, "\x1b_Ga=d,d=I,q=2,i=", id);
   out += "\x1b\\";
 }
 
 void append_iterm2_image(std::string& out, const std::string& png, int columns, int rows) {
-  out += "\x1b]1337;File=inline=1;size=";
-  append_number(out, static_cast<long>(png.size()));
-  out += ";width=";
-  append_number(out, columns);
-  out += ";height=";
-  append_number(out, rows);
+  append_key(out, "\x1b]1337;File=inline=1;size=", static_cast<long>(png.size()));
+  append_key(out, ";width=", columns);
+  append_key(out, ";height=", rows);
   out += ";preserveAspectRatio=0:";
   append_base64(out, png);
   out += '\a';
@@ -123,10 +121,8 @@ void append_iterm2_image(std::string& out, const std::string& png, int columns, 
 
 void append_sixels(std::string& out, IndexBlock block) {
   // P2 = 1: a sixel bit left at 0 leaves its pixel as it was.
-  out += "\x1bP0;1;0q\"1;1;";
-  append_number(out, block.width);
-  out += ';';
-  append_number(out, block.height);
+  append_key(out, "\x1bP0;1;0q\"1;1;", block.width);
+  append_key(out, ";", block.height);
   bool used[16] = {};
   for (int row = 0; row < block.height; ++row) {
     const std::uint8_t* line = block.pixels + static_cast<std::size_t>(row) * block.stride;
@@ -134,14 +130,10 @@ void append_sixels(std::string& out, IndexBlock block) {
   }
   for (int colour = 0; colour < 16; ++colour) {
     if (!used[colour]) continue;
-    out += '#';
-    append_number(out, colour);
-    out += ";2;";
-    append_number(out, percent(kPalette[colour].red));
-    out += ';';
-    append_number(out, percent(kPalette[colour].green));
-    out += ';';
-    append_number(out, percent(kPalette[colour].blue));
+    append_key(out, "#", colour);
+    append_key(out, ";2;", percent(kPalette[colour].red));
+    append_key(out, ";", percent(kPalette[colour].green));
+    append_key(out, ";", percent(kPalette[colour].blue));
   }
   // The six bits of each column of a band, one array a colour.
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(16) * block.width);
@@ -161,8 +153,7 @@ void append_sixels(std::string& out, IndexBlock block) {
       if (!in_band[colour]) continue;
       if (!first) out += '$';  // back to the band's start for the next colour
       first = false;
-      out += '#';
-      append_number(out, colour);
+      append_key(out, "#", colour);
       const std::uint8_t* column_bits = bits.data() + static_cast<std::size_t>(colour) * block.width;
       int end = block.width;
       while (end > 0 && column_bits[end - 1] == 0) --end;  // nothing to the right
