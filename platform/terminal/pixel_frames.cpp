@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,9 @@ struct PixelFramesState {
   CellArea area = {0, 0, 0, 0};
   int cell_width = 0;  // pixels of one cell in the picture sent
   int cell_height = 0;
-  bool tiles = false;               // false: every frame is whole
+  bool tiles = false;  // false: every frame is whole
+  int tile_rows = kTileRows;
+  int sixel_rows = 1;               // the fewest cell rows whose pixels are whole bands of six
   std::vector<std::uint8_t> shown;  // empty: nothing known
   std::vector<std::uint8_t> picture;
   std::vector<int> changed;  // this frame's tiles to send
@@ -33,13 +36,13 @@ bool same_area(CellArea one, CellArea other) {
 }
 
 int tiles_across() { return (state.area.columns + kTileColumns - 1) / kTileColumns; }
-int tiles_down() { return (state.area.rows + kTileRows - 1) / kTileRows; }
+int tiles_down() { return (state.area.rows + state.tile_rows - 1) / state.tile_rows; }
 
 // The cells of tile number tile: first row and column, rows and columns.
 CellArea tile_cells(int tile) {
-  const int row = tile / tiles_across() * kTileRows;
+  const int row = tile / tiles_across() * state.tile_rows;
   const int column = tile % tiles_across() * kTileColumns;
-  return CellArea{row, column, std::min(kTileRows, state.area.rows - row),
+  return CellArea{row, column, std::min(state.tile_rows, state.area.rows - row),
                   std::min(kTileColumns, state.area.columns - column)};
 }
 
@@ -60,16 +63,30 @@ bool tile_changed(int tile) {
   return false;
 }
 
-// One block at cell (row, column) of the area, over cells.columns x
-// cells.rows cells; false if it could not be made.
+// Sixels come in bands of six pixel rows, and a terminal may count a last
+// band that reaches past the cells as one more row, and scroll. So a block
+// whose pixels are not whole bands goes as its whole bands from the top and
+// then as many cell rows up from its bottom as make whole bands, sent again
+// where they overlap.
+void append_sixel_block(std::string& out, CellArea cells) {
+  const int bottom = cells.top + cells.rows;
+  if (cells.rows * state.cell_height % 6 != 0) {
+    const int banded_rows = cells.rows / state.sixel_rows * state.sixel_rows;
+    if (banded_rows > 0) append_sixel_block(out, CellArea{cells.top, cells.left, banded_rows, cells.columns});
+    cells.top = std::max(0, bottom - state.sixel_rows);
+    cells.rows = bottom - cells.top;
+  }
+  append_move(out, state.area.top + cells.top, state.area.left + cells.left);
+  append_sixels(out, block_of(state.picture, cells));
+}
+
+// One block of the picture over its cells; false if it could not be made.
 bool append_block(std::string& out, CellArea cells, unsigned kitty_id, int kitty_layer) {
-  const IndexBlock block = block_of(state.picture, cells);
   if (state.output == GraphicsOutput::sixels) {
-    append_move(out, state.area.top + cells.top, state.area.left + cells.left);
-    append_sixels(out, block);
+    append_sixel_block(out, cells);
     return true;
   }
-  if (!encode_png(block, state.png)) return false;
+  if (!encode_png(block_of(state.picture, cells), state.png)) return false;
   append_move(out, state.area.top + cells.top, state.area.left + cells.left);
   if (state.output == GraphicsOutput::kitty) {
     append_kitty_image(out, state.png, kitty_id, kitty_layer, cells.columns, cells.rows);
@@ -101,6 +118,9 @@ void append_pixel_frame(std::string& out, GraphicsOutput output, const std::uint
   state.cell_width = picture_cell_width;
   state.cell_height = picture_cell_height;
   state.tiles = output != GraphicsOutput::sixels || cells_known;
+  state.sixel_rows = 6 / std::gcd(picture_cell_height, 6);
+  // Sixel tiles of whole bands: 3 or 6 rows where 4 are not.
+  state.tile_rows = output == GraphicsOutput::sixels && state.sixel_rows > 2 ? state.sixel_rows : kTileRows;
 
   const int width = area.columns * picture_cell_width;
   const int rows = area.rows * picture_cell_height;

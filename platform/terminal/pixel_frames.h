@@ -11,7 +11,8 @@
 
 namespace platform {
 
-// Tiles are this many cells across and down (fewer at the area's edges).
+// Tiles are this many cells across and down (fewer at the area's edges);
+// sixel tiles 3 or 6 down where the pixels of 4 rows are not whole bands.
 inline constexpr int kTileColumns = 8;
 inline constexpr int kTileRows = 4;
 

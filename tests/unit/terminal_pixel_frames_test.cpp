@@ -269,10 +269,13 @@ class ShownPixels {
     while (at < body.size()) {
       const char character = body[at++];
       if (character == '"') {
-        for (int part = 0; part < 4; ++part) {
-          number();
+        int size[4];
+        for (int& part : size) {
+          part = number();
           if (at < body.size() && body[at] == ';') ++at;
         }
+        // A last band past the picture's cells could scroll the terminal.
+        EXPECT_EQ(size[3] % 6, 0) << "a sixel picture of " << size[3] << " rows";
       } else if (character == '#') {
         colour = number();
         if (at < body.size() && body[at] == ';') {
