@@ -76,9 +76,9 @@ bool write_snapshot(const std::string& folder, const std::string& name, std::str
   if (!png.open(base + ".png", error)) return false;
   // In graphics mode the picture is the framebuffer itself, no copy; the
   // text screen's is made a row of cells at a time as it is written.
-  const bool written = graphics ? write_png(png.stream(), &model().pixels[0][0], kScreenWidth, kScreenHeight, error)
-                                : write_png(png.stream(), text_picture_row, nullptr, kScreenWidth,
-                                            kTextPictureHeight, error);
+  const bool written =
+      graphics ? write_png(png.stream(), &model().pixels[0][0], kScreenWidth, kScreenHeight, error)
+               : write_png(png.stream(), text_picture_row, nullptr, kScreenWidth, kTextPictureHeight, error);
   if (!written) {
     *error = base + ".png: " + *error;
     return false;
