@@ -10,7 +10,9 @@
 #
 #   bench/terminal_cpu.sh [CALCULO] [COLUMNS ROWS] [TERM]
 #
-# Prints "drawing N% of a core", "idle N% of a core" and the bytes.
+# Prints "drawing N% of a core", "idle N% of a core" and the bytes. With
+# PANE_COLOURS=pc the pane's palette holds the PC's colours in the ANSI
+# order (tmux answers the program's questions for the first eight).
 set -eu
 
 calculo=${1:-build/calculo}
@@ -20,7 +22,17 @@ term=${4:-xterm-256color}
 calculo=$(cd "$(dirname "$calculo")" && pwd)/$(basename "$calculo")
 work=$(mktemp -d)
 socket="calculo-cpu-$$"
-tmux_() { LC_ALL=C.UTF-8 tmux -L "$socket" -f /dev/null "$@"; }
+configuration=/dev/null
+if [ "${PANE_COLOURS:-}" = pc ]; then
+  configuration=$work/tmux.conf
+  entry=0
+  for colour in 000000 aa0000 00aa00 aa5500 0000aa aa00aa 00aaaa aaaaaa \
+                555555 ff5555 55ff55 ffff55 5555ff ff55ff 55ffff ffffff; do
+    echo "set -g pane-colours[$entry] '#$colour'" >>"$configuration"
+    entry=$((entry + 1))
+  done
+fi
+tmux_() { LC_ALL=C.UTF-8 tmux -L "$socket" -f "$configuration" "$@"; }
 cleanup() {
   tmux_ kill-server 2>/dev/null || true
   rm -rf "$work"
