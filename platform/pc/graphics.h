@@ -76,6 +76,9 @@ void put_graphics_text(int column, int row, const std::uint8_t* characters, int 
 // the model is next used, the console next writes, or a readout comes that
 // does not cover it (elsewhere, or shorter).
 void put_graphics_readout(int column, int row, double value, int length);
+// pc::line(left, y, right, y) for left <= right: the same pixels and the
+// same record of the change, for a sweep that draws many in a row.
+void line_along_row(pc::Coord left, pc::Coord right, pc::Coord y);
 // Records a change of pixels within the box (inclusive, on the screen): the
 // console's characters outside it stay known to be intact.
 void mark_pixels_changed(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom);

@@ -1,7 +1,9 @@
 // The row sweep of the flat lines and flat tangents against the loop it
 // stands for: one unit segment and one key test at a time. Same pixels, same
 // final abscissa, and the same number of key tests, whether the display
-// sees every test or lets quiet runs of them be taken at once.
+// sees every test, sees them as the window does, or lets quiet runs of them
+// be taken at once; a display that sees a test finds the screen there as
+// the loop left it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -86,6 +88,12 @@ std::string describe(const Sweep& s, long key) {
          " step " + std::to_string(s.step) + ", key at test " + std::to_string(key);
 }
 
+void expect_same(const Outcome& got, const Outcome& expected) {
+  EXPECT_EQ(got.final_i, expected.final_i);
+  EXPECT_EQ(got.drawn, expected.drawn);
+  EXPECT_TRUE(got.pixels == expected.pixels);
+}
+
 TEST(RowSweep, DrawsWhatTheLoopDrawsWithTheSameKeyTests) {
   for (const Sweep& s : kSweeps) {
     counting::attach(0);
@@ -96,22 +104,27 @@ TEST(RowSweep, DrawsWhatTheLoopDrawsWithTheSameKeyTests) {
       counting::attach(key);
       const Outcome expected = literal_loop(s.scale, s.first_i, s.row, s.step);
       const long expected_tests = counting::polls_made;
+      const auto expected_at_key = counting::pixels_at_key;
+      const auto expected_generations = counting::generations_seen;
 
-      // Every test made, one at a time.
+      // Every test made, one at a time: at each, the screen as the loop
+      // left it.
       counting::attach(key);
-      const Outcome each = row_sweep(s.scale, s.first_i, s.row, s.step);
+      expect_same(row_sweep(s.scale, s.first_i, s.row, s.step), expected);
       EXPECT_EQ(counting::polls_made, expected_tests);
-      EXPECT_EQ(each.final_i, expected.final_i);
-      EXPECT_EQ(each.drawn, expected.drawn);
-      EXPECT_TRUE(each.pixels == expected.pixels);
+      EXPECT_TRUE(counting::pixels_at_key == expected_at_key);
+      EXPECT_TRUE(counting::generations_seen == expected_generations);
+
+      // As the window sees them: quiet runs between its clock readings.
+      counting::attach_clocked(key);
+      expect_same(row_sweep(s.scale, s.first_i, s.row, s.step), expected);
+      EXPECT_EQ(counting::polls_made, expected_tests);
+      EXPECT_TRUE(counting::pixels_at_key == expected_at_key);
 
       // Headless: the key typed by the key-th test; quiet runs taken at once.
       platform::reset_pc();
       ASSERT_TRUE(platform::headless_start(key == 0 ? "" : "{poll " + std::to_string(key) + "}k"));
-      const Outcome quiet = row_sweep(s.scale, s.first_i, s.row, s.step);
-      EXPECT_EQ(quiet.final_i, expected.final_i);
-      EXPECT_EQ(quiet.drawn, expected.drawn);
-      EXPECT_TRUE(quiet.pixels == expected.pixels);
+      expect_same(row_sweep(s.scale, s.first_i, s.row, s.step), expected);
       // The tests left until the key comes are the ones the loop did not make.
       if (key > expected_tests) {
         long more = 0;
