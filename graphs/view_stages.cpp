@@ -8,6 +8,7 @@
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/key_tests.h"
+#include "platform/pc/row_units.h"
 
 namespace calculo {
 
@@ -56,9 +57,12 @@ void draw_row_segments(const ProgramState& state, pc::Coord row, long first, int
 long sweep_row_testing_each(const ProgramState& state, pc::Coord row, long first, int step, long count) {
   const pc::KeyTests key_tests;
   const long esc = state.esc;
+  const long leftmost = step > 0 ? first : first - (count - 1);
+  const long rightmost = step > 0 ? first + (count - 1) : first;
+  platform::RowUnits units(row, esc * leftmost + 320, esc * (rightmost + 1) + 320);
   long drawn = 0;
   for (long i = first; drawn < count && !key_tests.key_hit(); ++drawn, i += step) {
-    platform::line_along_row(esc * i + 320, esc * (i + 1) + 320, row);
+    units.draw(esc * i + 320, esc * (i + 1) + 320);
   }
   return drawn;
 }

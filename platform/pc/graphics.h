@@ -76,12 +76,13 @@ void put_graphics_text(int column, int row, const std::uint8_t* characters, int 
 // the model is next used, the console next writes, or a readout comes that
 // does not cover it (elsewhere, or shorter).
 void put_graphics_readout(int column, int row, double value, int length);
-// pc::line(left, y, right, y) for left <= right: the same pixels and the
-// same record of the change, for a sweep that draws many in a row.
-void line_along_row(pc::Coord left, pc::Coord right, pc::Coord y);
 // Records a change of pixels within the box (inclusive, on the screen): the
 // console's characters outside it stay known to be intact.
 void mark_pixels_changed(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom);
+// Whether the box touches the pixels of a console character known to be
+// intact: a change wholly outside every such box records as
+// mark_changed_without_pixels does.
+bool pixels_over_known_text(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom);
 // The surface's own state as at start: no graphics error, nothing saved,
 // no console cells known or waiting. Part of reset_pc (platform/pc/reset.h).
 void reset_graphics_state();

@@ -191,21 +191,3 @@ void line(Coord x1, Coord y1, Coord x2, Coord y2) {
 }
 
 }  // namespace pc
-
-namespace platform {
-
-// What line and draw_line do with a row's segment, without their tests for
-// other shapes.
-void line_along_row(Coord left, Coord right, Coord y) {
-  DisplayModel& m = model();
-  if (!m.graphics_mode || y < 0 || y >= kScreenHeight) return;
-  left = std::max<Coord>(left, 0);
-  right = std::min<Coord>(right, kScreenWidth - 1);
-  if (left > right) return;
-  const std::uint8_t color = m.graphics_color;
-  std::uint8_t* pixel = &m.pixels[y][left];
-  for (Coord x = left; x <= right; ++x) *pixel++ = color;
-  mark_pixels_changed(left, y, right, y);
-}
-
-}  // namespace platform

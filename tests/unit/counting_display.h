@@ -23,9 +23,9 @@ inline long polls_made = 0;
 inline long key_at_poll = 0;  // 0: never
 // The pixels on the screen when the key was typed; empty before.
 inline std::vector<std::uint8_t> pixels_at_key;
-// The model's generation at each call of the display, counted from the
-// attach, so that a test can tell at which tests the display was shown a
-// change.
+// At each call of the display, the model's generation and the one at which
+// the console's characters were last known intact, both counted from the
+// attach: at which tests the display was shown a change, and of what.
 inline std::vector<std::uint64_t> generations_seen;
 inline std::uint64_t generation_at_attach = 0;
 
@@ -38,11 +38,15 @@ inline void type_key_if_due() {
 
 inline void poll() {
   type_key_if_due();
-  generations_seen.push_back(platform::text_model().generation - generation_at_attach);
+  const platform::DisplayModel& model = platform::text_model();
+  generations_seen.push_back(model.generation - generation_at_attach);
+  generations_seen.push_back(model.text_cells_generation - generation_at_attach);
 }
 inline bool opened() { return true; }
 inline void nothing() {}
-inline const platform::Display display = {"counting", opened, poll, nullptr, nothing, nothing, nothing, true};
+// Neither reads the graphics texts, so that a readout waits to be put in
+// place until the model is next used.
+inline const platform::Display display = {"counting", opened, poll, nullptr, nothing, nothing, nothing, false};
 
 // The window's way, on a clock that moves on by a pattern of steps at each
 // reading, so that the runs between readings grow and shrink.
@@ -63,7 +67,7 @@ inline long clocked_take_quiet(long most) {
   return quiet;
 }
 inline const platform::Display clocked_display = {"clocked", opened,  clocked_poll, clocked_take_quiet,
-                                                  nothing,   nothing, nothing,      true};
+                                                  nothing,   nothing, nothing,      false};
 
 inline void attach_display(const platform::Display& chosen, long key) {
   platform::reset_pc();

@@ -37,6 +37,10 @@ Outcome start(ProgramState& state, int scale, double first_i) {
   state = ProgramState{};
   state.esc = static_cast<std::int16_t>(scale);
   calculo::start_graphics(state);
+  // A readout, as before every flat line: its characters wait over rows
+  // 16 to 31, left of x = 80 (sweeps along rows 17, 20 and 31 cross them,
+  // some only after a first segment clear of them).
+  calculo::show_abscissa(state);
   pc::setcolor(4);
   state.i = first_i;
   return {};
@@ -81,6 +85,7 @@ const Sweep kSweeps[] = {
     {1, -320, 250, +1}, {1, 0, 250, +1},   {1, 0, 250, -1},          {3, -106, 17, +1},  {7, 0, 479, -1},
     {100, -3, 0, +1},   {319, 0, 250, -1}, {320, -1, 250, +1},       {321, 0, 250, +1},  {32767, 0, 250, -1},
     {2, -160, -5, +1},  {5, 0, 480, +1},   {1, 0, pc::kNoCoord, +1}, {40, 400, 250, +1}, {40, -400, 250, -1},
+    {1, 0, 20, -1},     {3, -60, 31, -1},
 };
 
 std::string describe(const Sweep& s, long key) {

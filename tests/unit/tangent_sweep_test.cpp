@@ -45,9 +45,12 @@ ProgramState started(const Tangent& t) {
   ProgramState state{};
   state.esc = static_cast<std::int16_t>(t.scale);
   calculo::start_graphics(state);
-  pc::setcolor(1);
   state.m = t.m;
   state.x = t.x;
+  // The readout before every crossing: its characters wait to be put in
+  // place.
+  calculo::show_abscissa(state);
+  pc::setcolor(1);
   state.j = state.j1 = -7;  // as an earlier tangent might leave them
   return state;
 }
