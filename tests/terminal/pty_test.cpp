@@ -66,8 +66,8 @@ class PtyProgram {
 
   // Reads what the program writes until text has come; what came is kept
   // from a little before the last match on.
-  bool read_until(const std::string& text) {
-    const auto deadline = Clock::now() + kPatience;
+  bool read_until(const std::string& text, Clock::duration patience = kPatience) {
+    const auto deadline = Clock::now() + patience;
     while (Clock::now() < deadline) {
       const std::size_t found = seen_.find(text, searched_from_);
       if (found != std::string::npos) {
@@ -167,6 +167,27 @@ TEST(PtyTerminal, AStalledTerminalDoesNotHoldOffTheEnd) {
   EXPECT_TRUE((modes.c_lflag & ECHO) && (modes.c_lflag & ICANON)) << "the terminal's modes were not given back";
   int flags = fcntl(program.slave(), F_GETFL);
   EXPECT_FALSE(flags & O_NONBLOCK) << "the terminal was left non-blocking";
+}
+
+// Stopped and continued, the program takes the terminal back and draws its
+// screen again once, whether the stop came through its own handler (as
+// Ctrl+Z's does) or could not be caught; then nothing more until a key.
+TEST(PtyTerminal, AContinueRedrawsTheScreenOnce) {
+  for (const int stop : {SIGSTOP, SIGTSTP}) {
+    SCOPED_TRACE(stop == SIGSTOP ? "SIGSTOP" : "SIGTSTP");
+    PtyProgram program(40, 100, 0, 0, "xterm-256color", "100");
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.read_until("Cargando")) << "no title screen";
+    program.type("x");
+    ASSERT_TRUE(program.read_until("OPCION:")) << "no menu";
+    program.send(stop);  // not one the test's own session can stop: handled, it goes on at once
+    if (stop == SIGSTOP) program.send(SIGCONT);
+    ASSERT_TRUE(program.read_until("OPCION:")) << "no menu after the continue";
+    EXPECT_FALSE(program.read_until("OPCION:", std::chrono::seconds(2))) << "the menu was drawn twice";
+    program.type("7\r");
+    const int status = program.wait_for_end(true);
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
 }
 
 // The sixel picture's size, from its raster attributes ("Pan;Pad;Ph;Pv).
