@@ -374,8 +374,7 @@ void present() {
       const int height = render_picture(picture);
       // Pixels show the texts as they are; symbols make blobs of them.
       if (symbols) state.graphics_texts.prepare(m.graphics_texts, height, area, state.profile.text_depth);
-      append_graphics_frame(state.frame, picture, height, area, state.cell_width > 0 ? state.cell_width : 8,
-                            state.cell_height > 0 ? state.cell_height : 16, full,
+      append_graphics_frame(state.frame, picture, height, area, state.cell_width, state.cell_height, full,
                             symbols ? &state.graphics_texts : nullptr);
       state.frame += "\x1b[0m";
     } else {
