@@ -481,7 +481,9 @@ void await_answers() {
   const Nanoseconds until = monotonic_now() + kAnswerWait;
   TerminalKey keys[kKeysPerByte];
   for (Nanoseconds left = kAnswerWait; state.palette.awaiting_answers() && left > 0; left = until - monotonic_now()) {
-    wait_for_input(left);
+    // A terminal gone by now ends nothing more: the program is ending anyway.
+    struct pollfd ready = {kInput, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(left / kMillisecond) + 1) <= 0 || !(ready.revents & POLLIN)) break;
     std::uint8_t bytes[256];
     ssize_t count;
     while ((count = read(kInput, bytes, sizeof bytes)) > 0) {
