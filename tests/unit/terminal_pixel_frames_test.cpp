@@ -23,6 +23,7 @@ namespace {
 
 using benchmarks::FramedDrawing;
 using benchmarks::PixelTerminal;
+using platform::CellArea;
 using platform::GraphicsOutput;
 
 constexpr std::uint32_t kNeverPainted = 0xFF000000u;
@@ -391,3 +392,42 @@ TEST(TerminalPixelFrames, ALeftOutTileIsSeen) {
 }
 
 }  // namespace
+
+// The whole picture goes out when the terminal's picture is not known (the
+// first frame, a redraw), when the area moves or changes size, and when
+// most of the picture changed; a frame where nothing changed sends nothing.
+TEST(TerminalPixelFrames, WholePictureWhenTilesWouldNotDo) {
+  char term[] = "TERM=xterm-256color";
+  char* environment[] = {term, nullptr};
+  ASSERT_TRUE(
+      platform::start_graphics_renderer(environment, {platform::ColourDepth::truecolor, GraphicsOutput::kitty}));
+  platform::reset_pc();
+  benchmarks::draw_combined_view();
+  static std::uint8_t picture[platform::kPictureCapacity];
+  const CellArea small = platform::graphics_area(39, 100, 0, 0, GraphicsOutput::kitty);
+  const CellArea large = platform::graphics_area(59, 200, 0, 0, GraphicsOutput::kitty);
+  const auto frame = [&](CellArea area, bool full) {
+    const int height = platform::render_picture(picture);
+    std::string out;
+    platform::append_graphics_frame(out, picture, height, area, 0, 0, full);
+    return out;
+  };
+  const auto is_whole = [](const std::string& out) {
+    return out.rfind(platform::graphics_erase_sequence(), 0) == 0 && out.find(",i=1,") != std::string::npos;
+  };
+  const std::string first = frame(small, false);
+  EXPECT_TRUE(is_whole(first));
+  EXPECT_EQ(frame(small, false), "");
+  EXPECT_EQ(frame(small, true), first) << "a redraw";
+  EXPECT_TRUE(is_whole(frame(large, false))) << "a resize";
+  EXPECT_EQ(frame(large, false), "");
+  pc::setcolor(9);
+  for (int y = 0; y <= 300; ++y) pc::line(0, y, 639, y);
+  EXPECT_TRUE(is_whole(frame(large, false))) << "most of the picture";
+  pc::putpixel(5, 470, 14);
+  const std::string one_tile = frame(large, false);
+  EXPECT_FALSE(is_whole(one_tile));
+  EXPECT_EQ(one_tile.find("\x1b[", one_tile.find("\x1b[") + 1), std::string::npos) << "one tile, one move";
+  pc::closegraph();
+  platform::stop_graphics_renderer();
+}
