@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/pc/model.h"
+#include "platform/terminal/rendition_fields.h"
 
 namespace platform {
 
@@ -114,13 +115,7 @@ void PaletteCodes::choose_codes() {
 // Appends the parameters with their 24-bit PC colours shortened; false,
 // leaving out as it may be, when none is.
 bool PaletteCodes::rewrite_parameters(std::string_view parameters, std::string& out) const {
-  std::vector<std::string_view> fields;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = parameters.find(';', start);
-    fields.push_back(parameters.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
+  const std::vector<std::string_view> fields = rendition_fields(parameters);
   bool shortened = false;
   for (std::size_t at = 0; at < fields.size(); ++at) {
     if (at > 0) out += ';';
