@@ -20,12 +20,11 @@
 # and in a folder on the disk beside CALCULO, where calculo and the floor
 # both flush their five files before naming them (gnuplot flushes nothing).
 # Ratios are of medians: calculo / floor (at most 1.2 is the aim), calculo /
-# dynamic floor and gnuplot / calculo; for perf also the middle half of the
-# per-run ratios of calculo to the floor (runs paired in the order they
-# ran). Peak resident memory is the largest
-# of five runs, from /usr/bin/time. With KEEP, a folder, the runs (perf's,
-# a line each: job, wall ns, processor ns, page faults) and hyperfine's JSON
-# are kept there.
+# dynamic floor and gnuplot / calculo; for perf also the median and middle
+# half of the per-run ratios of calculo to the floor (runs paired in the
+# order they ran). Peak resident memory is the largest of five runs, from
+# /usr/bin/time. With KEEP, a folder, the runs (perf's, a line each: job,
+# wall ns, processor ns, page faults) and hyperfine's JSON are kept there.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -93,12 +92,13 @@ median() {
     awk '{ value[NR] = $1 } END { print (value[int((NR + 1) / 2)] + value[int(NR / 2) + 1]) / 2 }'
 }
 
-# paired_spread FIELD: the quartiles of calculo / floor over the runs paired
-# in the order they ran.
+# paired_spread FIELD: the median and quartiles of calculo / floor over the
+# runs paired in the order they ran.
 paired_spread() {
   awk -v field="$1" '$1 == "calculo" { c[++nc] = $field } $1 == "floor" { f[++nf] = $field }
     END { for (i = 1; i <= nc && i <= nf; ++i) print c[i] / f[i] }' "$work/runs" | sort -n |
-    awk '{ r[NR] = $1 } END { printf "%.2f-%.2f", r[int(NR / 4) + 1], r[int(3 * NR / 4)] }'
+    awk '{ r[NR] = $1 } END { printf "median %.2f, middle half %.2f-%.2f", r[int((NR + 1) / 2)], r[int(NR / 4) + 1],
+      r[int(3 * NR / 4)] }'
 }
 
 # hyperfine_rounds FOLDER: ROUNDS rounds of hyperfine, the order turned
