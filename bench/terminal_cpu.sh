@@ -8,17 +8,21 @@
 # no files) from the Enter that starts the view to its closing wait, and
 # over the wait.
 #
-#   bench/terminal_cpu.sh [CALCULO] [COLUMNS ROWS] [TERM]
+#   bench/terminal_cpu.sh [CALCULO] [COLUMNS ROWS] [TERM [NAME=VALUE...]]
 #
-# Prints "drawing N% of a core", "idle N% of a core" and the bytes. With
-# PANE_COLOURS=pc the pane's palette holds the PC's colours in the ANSI
-# order (tmux answers the program's questions for the first eight).
+# The NAME=VALUE settings go to calculo's environment too (for iTerm2,
+# TERM_PROGRAM=iTerm.app). Prints "drawing N% of a core", "idle N% of a
+# core" and the bytes. With PANE_COLOURS=pc the pane's palette holds the
+# PC's colours in the ANSI order (tmux answers the program's questions for
+# the first eight).
 set -eu
 
 calculo=${1:-build/calculo}
 columns=${2:-100}
 rows=${3:-40}
 term=${4:-xterm-256color}
+[ $# -gt 4 ] && shift 4 || set --
+settings="$*"
 calculo=$(cd "$(dirname "$calculo")" && pwd)/$(basename "$calculo")
 work=$(mktemp -d)
 socket="calculo-cpu-$$"
@@ -62,7 +66,7 @@ share() {
 }
 
 tmux_ new-session -d -s cpu -x "$columns" -y "$rows" \
-  "sh -c 'echo \$\$ >$work/pid; exec env TERM=$term CALCULO_DISPLAY=terminal $calculo'"
+  "sh -c 'echo \$\$ >$work/pid; exec env TERM=$term $settings CALCULO_DISPLAY=terminal $calculo'"
 wait_for 'Cargando...'
 pid=$(cat "$work/pid")
 tmux_ send-keys -t cpu x

@@ -1,7 +1,10 @@
 // Each graph view drawn from its graphics start to its closing wait, with no
-// pacing, as the headless display runs it, and with a display that must see
+// pacing, as the headless display runs it, with a display that must see
 // every key test (as the window and the terminal did before they read the
-// clock only at every so many): x^3 - 3x at scale 50, and
+// clock only at every so many), and with one that sees them as the window
+// does now (every test counted, the clock read at every so many), beside
+// the floor of the second, the same number of key tests alone:
+// x^3 - 3x at scale 50, and
 // the worst cases, every coefficient 0 or 1e-45 at scale 1, where every
 // sweep step draws a whole line across the screen, polynomials close to 0
 // whose tangents tilt across a row or two, and the slowest inputs that
@@ -12,6 +15,7 @@
 
 #include "bench/view_inputs.h"
 #include "graphs/views.h"
+#include "platform/pc/key_tests.h"
 
 namespace {
 
@@ -46,6 +50,27 @@ void BM_ViewTestingEveryKey(benchmark::State& bench, view_inputs::Drawing draw, 
   for (auto _ : bench) view_inputs::draw_once(draw, input);
 }
 
+void BM_ViewSeeingKeysAsTheWindow(benchmark::State& bench, view_inputs::Drawing draw, Input input) {
+  view_inputs::attach_seeing_keys_as_the_window();
+  for (auto _ : bench) view_inputs::draw_once(draw, input);
+  bench.counters["key_tests"] =
+      static_cast<double>(view_inputs::key_tests_seen_as_the_window()) / static_cast<double>(bench.iterations());
+}
+
+// The floor of seeing every key test as a call of the display: as many
+// key tests as the drawing makes, as a sweep makes them, and nothing else.
+void BM_KeyTestsAlone(benchmark::State& bench, view_inputs::Drawing draw, Input input) {
+  view_inputs::attach_seeing_keys_as_the_window();
+  view_inputs::draw_once(draw, input);
+  const long tests = view_inputs::key_tests_seen_as_the_window();
+  view_inputs::attach_testing_every_key();
+  const pc::KeyTests key_tests;
+  for (auto _ : bench) {
+    for (long test = 0; test < tests; ++test) benchmark::DoNotOptimize(key_tests.key_hit());
+  }
+  bench.counters["key_tests"] = static_cast<double>(tests);
+}
+
 void BM_Information(benchmark::State& bench) {
   view_inputs::attach_headless();
   for (auto _ : bench) view_inputs::draw_once(calculo::draw_information_graphics, {{}, 1});
@@ -56,7 +81,10 @@ using Benchmark = void (*)(benchmark::State&, view_inputs::Drawing, Input);
 const struct {
   const char* name;
   Benchmark function;
-} kBenchmarks[] = {{"BM_View", BM_View}, {"BM_ViewTestingEveryKey", BM_ViewTestingEveryKey}};
+} kBenchmarks[] = {{"BM_View", BM_View},
+                   {"BM_ViewTestingEveryKey", BM_ViewTestingEveryKey},
+                   {"BM_ViewSeeingKeysAsTheWindow", BM_ViewSeeingKeysAsTheWindow},
+                   {"BM_KeyTestsAlone", BM_KeyTestsAlone}};
 
 const bool registered = [] {
   for (const auto& bench : kBenchmarks) {

@@ -374,8 +374,7 @@ void present() {
       const int height = render_picture(picture);
       // Pixels show the texts as they are; symbols make blobs of them.
       if (symbols) state.graphics_texts.prepare(m.graphics_texts, height, area, state.profile.text_depth);
-      append_graphics_frame(state.frame, picture, height, area, state.cell_width > 0 ? state.cell_width : 8,
-                            state.cell_height > 0 ? state.cell_height : 16, full,
+      append_graphics_frame(state.frame, picture, height, area, state.cell_width, state.cell_height, full,
                             symbols ? &state.graphics_texts : nullptr);
       state.frame += "\x1b[0m";
     } else {
@@ -482,7 +481,9 @@ void await_answers() {
   const Nanoseconds until = monotonic_now() + kAnswerWait;
   TerminalKey keys[kKeysPerByte];
   for (Nanoseconds left = kAnswerWait; state.palette.awaiting_answers() && left > 0; left = until - monotonic_now()) {
-    wait_for_input(left);
+    // A terminal gone by now ends nothing more: the program is ending anyway.
+    struct pollfd ready = {kInput, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(left / kMillisecond) + 1) <= 0 || !(ready.revents & POLLIN)) break;
     std::uint8_t bytes[256];
     ssize_t count;
     while ((count = read(kInput, bytes, sizeof bytes)) > 0) {

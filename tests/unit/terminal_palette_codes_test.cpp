@@ -337,12 +337,19 @@ TEST(TerminalPaletteCodes, ShortenedFramesShowWhatTheTwentyFourBitFramesShow) {
       shortened.play(frame);
       EXPECT_LT(frame.size(), frames[index].size());
       int written = 0;
+      int texts_shown = 0;  // the graphics' letters, each in its colour
       for (std::size_t cell = 0; cell < direct.cells.size(); ++cell) {
         ASSERT_EQ(shortened.cells[cell], direct.cells[cell])
             << "row " << cell / Terminal::kColumns << ", column " << cell % Terminal::kColumns;
-        written += !direct.cells[cell].glyph.empty();
+        const Shown& shown = direct.cells[cell];
+        written += !shown.glyph.empty();
+        texts_shown += shown.glyph.size() == 1 && shown.glyph[0] >= 'a' && shown.glyph[0] <= 'p' &&
+                       shown.foreground == rgb(shown.glyph[0] - 'a');
       }
       EXPECT_GT(written, 1000);
+      if (index > 0) {
+        EXPECT_EQ(texts_shown, 16);
+      }
     }
   }
 }
