@@ -20,7 +20,7 @@ std::uint32_t rgb_of(const Rgb& colour) {
 }
 
 std::string entry_code(bool foreground, int entry) {
-  char code[12];
+  char code[48];
   if (entry < 8) {
     std::snprintf(code, sizeof code, "%d", (foreground ? 30 : 40) + entry);
   } else if (entry < 16) {
@@ -32,7 +32,7 @@ std::string entry_code(bool foreground, int entry) {
 }
 
 std::string direct_code(bool foreground, const Rgb& colour) {
-  char code[24];
+  char code[48];
   std::snprintf(code, sizeof code, "%d;2;%d;%d;%d", foreground ? 38 : 48, colour.red, colour.green, colour.blue);
   return code;
 }
@@ -61,7 +61,7 @@ void PaletteCodes::append_questions(std::string& out) {
   choose_codes();
   unnamed_ = -1;
   unnamed_twice_ = false;
-  char question[24];
+  char question[48];
   for (int entry : kAskedEntries) {
     const int length = std::snprintf(question, sizeof question, "\x1b]4;%d;?\x1b\\\x1b[c", entry);
     out.append(question, static_cast<std::size_t>(length));
