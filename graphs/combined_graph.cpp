@@ -3,6 +3,7 @@
 // f' or f'' is close to 0 and curves coloured by the sign of f'.
 #include "calculus/polynomial.h"
 #include "calculus/program_state.h"
+#include "graphs/sweep_end.h"
 #include "graphs/view_frame.h"
 #include "graphs/view_stages.h"
 #include "graphs/views.h"
@@ -65,8 +66,9 @@ void draw_markers(ProgramState& state, int color, MarkerTest marks) {
   pc::setcolor(color);
   const long double step = annotation_step(state);
   const long double pixel = 1 / scale(state);
+  const SweepEnd end(state, 160, SweepEnd::kRight);
   state.x = -(160 / state.esc);
-  while (scale(state) * state.x < 160 && !key_pressed()) {
+  while (end.short_of(state.x) && !key_pressed()) {
     show_abscissa(state);
     if (marks(state)) {
       const pc::Coord column = pc::to_coord(320 + scale(state) * state.x);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "graphs/sweep_end.h"
 #include "graphs/view_frame.h"
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
@@ -11,15 +12,17 @@
 namespace calculo {
 
 void sweep_halves(ProgramState& state, int bound, CurveStep trace_segment) {
+  const SweepEnd right_end(state, bound, SweepEnd::kRight);
+  const SweepEnd left_end(state, bound, SweepEnd::kLeft);
   state.alerta = 0;
   state.x = 0;
-  while (scale(state) * state.x < bound) {
+  while (right_end.short_of(state.x)) {
     trace_segment(state);
     state.x = extended(state.x) + 0.01;
   }
   state.alerta = 0;
   state.x = 0;
-  while (scale(state) * state.x > -bound) {
+  while (left_end.short_of(state.x)) {
     trace_segment(state);
     state.x = extended(state.x) - 0.01;
   }
@@ -81,8 +84,9 @@ long sweep_row(ProgramState& state, pc::Coord row, int step) {
 void draw_flat_lines(ProgramState& state, int bound, ValueFunction slope, ValueFunction height) {
   pc::setcolor(kRed);
   const long double step = annotation_step(state);
+  const SweepEnd end(state, bound, SweepEnd::kRight);
   state.x = -(bound / state.esc);
-  while (scale(state) * state.x < bound && !key_pressed()) {
+  while (end.short_of(state.x) && !key_pressed()) {
     show_abscissa(state);
     state.num = slope(state, state.x);
     if (-0.3 < state.num && state.num < 0.3) {
