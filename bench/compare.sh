@@ -13,16 +13,14 @@
 #   0 or 1e-45 at scale 1 (the worst)     vs  a polyline of 64,000 segments
 #   option 3 on polynomials close to 0 at
 #   scale 1 whose tangents tilt a little  vs  the same polyline
-# and option 5 on x^3 - 3x at scale 50 against its floor, calculo_floor (a
-# static C program that writes the same five files and nothing else; built
-# beside CALCULO as bench/calculo_floor).
+# Option 5 against its floor, the static C program that only writes the
+# same five files, is bench/floor.sh.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
 calculo=${1:-$here/../build/calculo}
 runs=${2:-40}
 calculo=$(cd "$(dirname "$calculo")" && pwd)/$(basename "$calculo")
-floor=$(dirname "$calculo")/bench/calculo_floor
 for tool in hyperfine gnuplot /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "compare: $tool is missing (tools/packages.sh lists it)" >&2; exit 1; }
 done
@@ -74,19 +72,6 @@ job() {
 }
 
 job "option 5, x^3 - 3x, 50" "$(headless "$here/compare/combined.keys")" "$(gnuplot_job combined.gp)"
-if [ -x "$floor" ]; then
-  # In memory when it can be: both flush the same files to the disk, which
-  # only adds the disk's noise to the same work.
-  shots=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
-  hyperfine --style none --warmup 5 --runs "$((runs * 5))" --export-csv "$work/times.csv" \
-    --prepare "rm -f $shots/*" -n calculo "CALCULO_SNAPSHOTS=$shots $(headless "$here/compare/combined.keys")" \
-    -n floor "$floor $shots" >/dev/null 2>&1 || { echo "compare: the floor failed" >&2; exit 1; }
-  rm -rf "$shots"
-  awk -F, 'NR == 2 { c = $2; cs = $3 } NR == 3 { f = $2; fs = $3 }
-    END { r = c / f; s = r * sqrt((cs / c) ^ 2 + (fs / f) ^ 2)
-          printf "%-28s %.1f ms vs %.1f ms: calculo takes %.2f ± %.2f times the floor\n", "option 5 against its floor",
-                 c * 1000, f * 1000, r, s }' "$work/times.csv"
-fi
 for option in 3 4 5; do
   for coefficient in 0 1e-45; do
     job "option $option, all $coefficient, 1" "$(headless "$(worst_keys $option $coefficient)")" \

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/combined_view.h"
+#include "bench/framed_drawing.h"
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
@@ -55,5 +56,37 @@ void BM_TerminalFrame(benchmark::State& bench) {
   pc::closegraph();
 }
 BENCHMARK(BM_TerminalFrame)->Arg(1)->Arg(0)->ArgNames({"changing"})->Unit(benchmark::kMillisecond);
+
+// A whole drawing of the combined view as pixels, a frame every 500
+// readouts as the display sends them (bench/framed_drawing.h): the time of
+// the drawing with its frames, and the bytes the frames send. Sixels on
+// cells of 8x16 pixels, which the terminal says (sixel tiles need that);
+// kitty and iTerm2 stretch their pictures over the cells, whatever they
+// measure.
+void BM_PixelDrawing(benchmark::State& bench) {
+  const auto output = static_cast<platform::GraphicsOutput>(bench.range(0));
+  const benchmarks::PixelTerminal terminal{output, static_cast<int>(bench.range(2)), static_cast<int>(bench.range(1)),
+                                           8, 16};
+  std::size_t bytes = 0;
+  std::size_t whole = 0;
+  std::size_t frames = 0;
+  for (auto _ : bench) {
+    const benchmarks::FramedDrawing drawing = benchmarks::draw_framed_combined_view(terminal);
+    for (const std::string& frame : drawing.frames) bytes += frame.size();
+    whole = drawing.whole.size();
+    frames = drawing.frames.size();
+  }
+  bench.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  bench.counters["whole_picture"] = static_cast<double>(whole);
+  bench.counters["frames"] = static_cast<double>(frames);
+}
+void pixel_cases(benchmark::internal::Benchmark* bench) {
+  for (const platform::GraphicsOutput output :
+       {platform::GraphicsOutput::kitty, platform::GraphicsOutput::sixels, platform::GraphicsOutput::iterm2}) {
+    bench->Args({static_cast<int>(output), 100, 40});
+    bench->Args({static_cast<int>(output), 200, 60});
+  }
+}
+BENCHMARK(BM_PixelDrawing)->Apply(pixel_cases)->ArgNames({"output", "columns", "rows"})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,19 +8,35 @@
 # no files) from the Enter that starts the view to its closing wait, and
 # over the wait.
 #
-#   bench/terminal_cpu.sh [CALCULO] [COLUMNS ROWS] [TERM]
+#   bench/terminal_cpu.sh [CALCULO] [COLUMNS ROWS] [TERM [NAME=VALUE...]]
 #
-# Prints "drawing N% of a core", "idle N% of a core" and the bytes.
+# The NAME=VALUE settings go to calculo's environment too (for iTerm2,
+# TERM_PROGRAM=iTerm.app). Prints "drawing N% of a core", "idle N% of a
+# core" and the bytes. With PANE_COLOURS=pc the pane's palette holds the
+# PC's colours in the ANSI order (tmux answers the program's questions for
+# the first eight).
 set -eu
 
 calculo=${1:-build/calculo}
 columns=${2:-100}
 rows=${3:-40}
 term=${4:-xterm-256color}
+[ $# -gt 4 ] && shift 4 || set --
+settings="$*"
 calculo=$(cd "$(dirname "$calculo")" && pwd)/$(basename "$calculo")
 work=$(mktemp -d)
 socket="calculo-cpu-$$"
-tmux_() { LC_ALL=C.UTF-8 tmux -L "$socket" -f /dev/null "$@"; }
+configuration=/dev/null
+if [ "${PANE_COLOURS:-}" = pc ]; then
+  configuration=$work/tmux.conf
+  entry=0
+  for colour in 000000 aa0000 00aa00 aa5500 0000aa aa00aa 00aaaa aaaaaa \
+                555555 ff5555 55ff55 ffff55 5555ff ff55ff 55ffff ffffff; do
+    echo "set -g pane-colours[$entry] '#$colour'" >>"$configuration"
+    entry=$((entry + 1))
+  done
+fi
+tmux_() { LC_ALL=C.UTF-8 tmux -L "$socket" -f "$configuration" "$@"; }
 cleanup() {
   tmux_ kill-server 2>/dev/null || true
   rm -rf "$work"
@@ -50,7 +66,7 @@ share() {
 }
 
 tmux_ new-session -d -s cpu -x "$columns" -y "$rows" \
-  "sh -c 'echo \$\$ >$work/pid; exec env TERM=$term CALCULO_DISPLAY=terminal $calculo'"
+  "sh -c 'echo \$\$ >$work/pid; exec env TERM=$term $settings CALCULO_DISPLAY=terminal $calculo'"
 wait_for 'Cargando...'
 pid=$(cat "$work/pid")
 tmux_ send-keys -t cpu x

@@ -28,8 +28,15 @@ extern const std::array<View, 3> kViews;  // options 3, 4 and 5
 // Headless with an empty script: quiet key tests are taken at once.
 void attach_headless();
 // A display that must see every key test, as the window and the terminal
-// did before they read the clock only at every so many.
+// did before they read the clock only at every so many: each test a call of
+// its poll.
 void attach_testing_every_key();
+// A display that sees every key test as the window does: each one counted,
+// the clock read at every so many (platform::ClockReadings), the tests
+// between taken as quiet runs, and a key typed at test key_at_test (0:
+// never) exactly there. Only the window's own event and present work is
+// left out.
+void attach_seeing_keys_as_the_window(long key_at_test = 0);
 
 // One drawing, from the graphics start to the closing wait, unpaced.
 void draw_once(Drawing draw, const Input& input);

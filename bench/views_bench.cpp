@@ -1,7 +1,9 @@
 // Each graph view drawn from its graphics start to its closing wait, with no
-// pacing, as the headless display runs it, and with a display that must see
+// pacing, as the headless display runs it, with a display that must see
 // every key test (as the window and the terminal did before they read the
-// clock only at every so many): x^3 - 3x at scale 50, and
+// clock only at every so many), and with one that sees them as the window
+// does now (every test counted, the clock read at every so many):
+// x^3 - 3x at scale 50, and
 // the worst cases, every coefficient 0 or 1e-45 at scale 1, where every
 // sweep step draws a whole line across the screen, polynomials close to 0
 // whose tangents tilt across a row or two, and the slowest inputs that
@@ -46,6 +48,11 @@ void BM_ViewTestingEveryKey(benchmark::State& bench, view_inputs::Drawing draw, 
   for (auto _ : bench) view_inputs::draw_once(draw, input);
 }
 
+void BM_ViewSeeingKeysAsTheWindow(benchmark::State& bench, view_inputs::Drawing draw, Input input) {
+  view_inputs::attach_seeing_keys_as_the_window();
+  for (auto _ : bench) view_inputs::draw_once(draw, input);
+}
+
 void BM_Information(benchmark::State& bench) {
   view_inputs::attach_headless();
   for (auto _ : bench) view_inputs::draw_once(calculo::draw_information_graphics, {{}, 1});
@@ -56,7 +63,9 @@ using Benchmark = void (*)(benchmark::State&, view_inputs::Drawing, Input);
 const struct {
   const char* name;
   Benchmark function;
-} kBenchmarks[] = {{"BM_View", BM_View}, {"BM_ViewTestingEveryKey", BM_ViewTestingEveryKey}};
+} kBenchmarks[] = {{"BM_View", BM_View},
+                   {"BM_ViewTestingEveryKey", BM_ViewTestingEveryKey},
+                   {"BM_ViewSeeingKeysAsTheWindow", BM_ViewSeeingKeysAsTheWindow}};
 
 const bool registered = [] {
   for (const auto& bench : kBenchmarks) {

@@ -1,8 +1,9 @@
 // The adversarial search: a fixed-seed sample of polynomials built to be
 // slow (tiny and huge coefficients, many roots close to 0, scales from 1 to
 // 32767), each view of each timed in-process, unpaced, with the headless
-// display and with one that sees every key test. Prints the slowest inputs
-// of each view, timed again as the fastest of several runs.
+// display, with one that sees every key test as a call, and with one that
+// sees them as the window does. Prints the slowest inputs of each view,
+// timed again as the fastest of several runs.
 //
 //   calculo_worst_inputs [INPUTS] [SEED]
 #include <algorithm>
@@ -98,7 +99,9 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     Attach attach;
-  } modes[] = {{"headless", view_inputs::attach_headless}, {"every key test", view_inputs::attach_testing_every_key}};
+  } modes[] = {{"headless", view_inputs::attach_headless},
+               {"every key test", view_inputs::attach_testing_every_key},
+               {"as the window", [] { view_inputs::attach_seeing_keys_as_the_window(); }}};
   std::printf("%d inputs, seed %lu; the slowest of each view, the fastest of %d runs (ms)\n", count, seed, kRuns);
   for (const auto& mode : modes) {
     for (const view_inputs::View& view : view_inputs::kViews) {

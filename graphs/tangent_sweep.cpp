@@ -11,6 +11,7 @@
 #include "graphs/view_frame.h"
 #include "graphs/view_stages.h"
 #include "platform/pc/graphics.h"
+#include "platform/pc/key_tests.h"
 
 namespace calculo {
 
@@ -38,8 +39,9 @@ void draw_tangent_segment(ProgramState& state) {
 
 // The half unit by unit.
 void trace_tangent_half(ProgramState& state, int step) {
+  const pc::KeyTests key_tests;
   state.i = 0;
-  while ((step > 0 ? scale(state) * state.i < 320 : scale(state) * state.i > -320) && !key_pressed()) {
+  while ((step > 0 ? scale(state) * state.i < 320 : scale(state) * state.i > -320) && !key_tests.key_hit()) {
     draw_tangent_segment(state);
     state.i = state.i + step;
   }

@@ -8,6 +8,8 @@
 #include "graphs/view_frame.h"
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
+#include "platform/pc/key_tests.h"
+#include "platform/pc/row_units.h"
 
 namespace calculo {
 
@@ -52,6 +54,22 @@ void draw_row_segments(const ProgramState& state, pc::Coord row, long first, int
   pc::line(state.esc * left + 320, row, state.esc * right + 320, row);
 }
 
+// For a display that sees every key test: each segment drawn after its own
+// test and before the next, so that the display finds at each test all the
+// pixels the loop would have drawn by then.
+long sweep_row_testing_each(const ProgramState& state, pc::Coord row, long first, int step, long count) {
+  const pc::KeyTests key_tests;
+  const long esc = state.esc;
+  const long leftmost = step > 0 ? first : first - (count - 1);
+  const long rightmost = step > 0 ? first + (count - 1) : first;
+  platform::RowUnits units(row, esc * leftmost + 320, esc * (rightmost + 1) + 320);
+  long drawn = 0;
+  for (long i = first; drawn < count && !key_tests.key_hit(); ++drawn, i += step) {
+    units.draw(esc * i + 320, esc * (i + 1) + 320);
+  }
+  return drawn;
+}
+
 }  // namespace
 
 long sweep_row_segments(ProgramState& state, pc::Coord row, int step, long count) {
@@ -59,16 +77,20 @@ long sweep_row_segments(ProgramState& state, pc::Coord row, int step, long count
   // extended precision.
   const long first = static_cast<long>(state.i);
   long drawn = 0;
-  while (drawn < count) {
-    // Key tests that the display knows find nothing are taken at once,
-    // with their segments drawn as one line.
-    long run = pc::take_quiet_kbhits(count - drawn);
-    if (run == 0) {
-      if (key_pressed()) break;
-      run = 1;
+  if (pc::display_sees_every_key_test()) {
+    drawn = sweep_row_testing_each(state, row, first, step, count);
+  } else {
+    while (drawn < count) {
+      // Key tests that the display knows find nothing are taken at once,
+      // with their segments drawn as one line.
+      long run = pc::take_quiet_kbhits(count - drawn);
+      if (run == 0) {
+        if (key_pressed()) break;
+        run = 1;
+      }
+      draw_row_segments(state, row, first, step, drawn, drawn + run);
+      drawn += run;
     }
-    draw_row_segments(state, row, first, step, drawn, drawn + run);
-    drawn += run;
   }
   state.i = static_cast<double>(first + step * drawn);
   return drawn;

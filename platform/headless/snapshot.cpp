@@ -52,6 +52,15 @@ void write_screen_pixels(std::FILE* file) {
   }
 }
 
+// Row y of the text screen's picture, from a band of one row of cells made
+// when its first row is asked for: the program touches three pages for the
+// picture instead of 63.
+const std::uint8_t* text_picture_row(int y, void*) {
+  static std::uint8_t band[kTextBandCapacity];
+  if (y % kCellHeight == 0) render_text_band(y / kCellHeight, band);
+  return band + (y % kCellHeight) * kScreenWidth;
+}
+
 }  // namespace
 
 bool write_snapshot(const std::string& folder, const std::string& name, std::string* error) {
@@ -60,16 +69,17 @@ bool write_snapshot(const std::string& folder, const std::string& name, std::str
     return false;
   }
   const std::string base = folder + "/" + name;
-  // In graphics mode the picture is the framebuffer itself: no copy.
-  static std::uint8_t text_picture[kPictureCapacity];
   const bool graphics = model().graphics_mode;
-  const std::uint8_t* picture = graphics ? &model().pixels[0][0] : text_picture;
-  const int height = graphics ? kScreenHeight : render_picture(text_picture);
   // Every file is written in full before any is put in place: a snapshot
   // that fails leaves the earlier one of that name as it was.
   StagedFile png, pixels, text, attributes;
   if (!png.open(base + ".png", error)) return false;
-  if (!write_png(png.stream(), picture, kScreenWidth, height, error)) {
+  // In graphics mode the picture is the framebuffer itself, no copy; the
+  // text screen's is made a row of cells at a time as it is written.
+  const bool written =
+      graphics ? write_png(png.stream(), &model().pixels[0][0], kScreenWidth, kScreenHeight, error)
+               : write_png(png.stream(), text_picture_row, nullptr, kScreenWidth, kTextPictureHeight, error);
+  if (!written) {
     *error = base + ".png: " + *error;
     return false;
   }

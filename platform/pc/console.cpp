@@ -143,34 +143,39 @@ bool readout_may_wait(double value, int* length) {
   return *length != 0 && m.cursor_column + *length <= kTextColumns;  // on one row, as a run
 }
 
-int write_formatted(Colours colours, LineFeed line_feed, const char* format, va_list arguments) {
-  std::uint8_t codes[1024];
-  std::size_t count = 0;
-  Controls controls = Controls::possible;
-  if (is_one_double(format)) {
-    const double value = va_arg(arguments, double);
-    if (int length = 0; readout_may_wait(value, &length)) {
-      DisplayModel& m = text_model();
-      platform::put_graphics_readout(m.cursor_column, m.cursor_row, value, length);
-      m.cursor_column += length;
-      platform::mark_changed_without_pixels();
-      platform::attached_display().graphics_text_written();
-      return length;
-    }
-    controls = Controls::none;
-    // ASCII only, so the text is its own CP437.
-    static_assert(sizeof codes >= platform::kSixDecimalsCapacity);
-    count = static_cast<std::size_t>(platform::format_six_decimals(value, reinterpret_cast<char*>(codes)));
-  } else {
-    char text[sizeof codes];
-    int length = std::vsnprintf(text, sizeof text, format, arguments);
-    if (length < 0) return length;
-    if (length >= static_cast<int>(sizeof text)) length = sizeof text - 1;
-    count = platform::utf8_to_cp437(text, length, codes, sizeof codes);
-  }
+// What every formatted write ends with: the screen changed, its cells only.
+void written(std::size_t count, const std::uint8_t* codes, Colours colours, LineFeed line_feed, Controls controls) {
   put_characters(codes, count, colours, line_feed, controls);
   platform::mark_changed_without_pixels();
   if (text_model().graphics_mode) platform::attached_display().graphics_text_written();
+}
+
+// printf("%lf", value): the abscissa readout of every sweep step, so kept
+// apart from the general formatting, and left waiting where it may.
+int write_one_double(double value, Colours colours, LineFeed line_feed) {
+  if (int length = 0; readout_may_wait(value, &length)) {
+    DisplayModel& m = text_model();
+    platform::put_graphics_readout(m.cursor_column, m.cursor_row, value, length);
+    m.cursor_column += length;
+    platform::mark_changed_without_pixels();
+    platform::attached_display().graphics_text_written();
+    return length;
+  }
+  // ASCII only, so the text is its own CP437.
+  std::uint8_t codes[platform::kSixDecimalsCapacity];
+  const int count = platform::format_six_decimals(value, reinterpret_cast<char*>(codes));
+  written(static_cast<std::size_t>(count), codes, colours, line_feed, Controls::none);
+  return count;
+}
+
+int write_formatted(Colours colours, LineFeed line_feed, const char* format, va_list arguments) {
+  char text[1024];
+  int length = std::vsnprintf(text, sizeof text, format, arguments);
+  if (length < 0) return length;
+  if (length >= static_cast<int>(sizeof text)) length = sizeof text - 1;
+  std::uint8_t codes[sizeof text];
+  const std::size_t count = platform::utf8_to_cp437(text, length, codes, sizeof codes);
+  written(count, codes, colours, line_feed, Controls::possible);
   return static_cast<int>(count);
 }
 
@@ -326,7 +331,9 @@ void textbackground(int color) { text_model().background = static_cast<std::uint
 int cprintf(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  const int count = write_formatted(Colours::in_force, LineFeed::keeps_column, format, arguments);
+  const int count = is_one_double(format)
+                        ? write_one_double(va_arg(arguments, double), Colours::in_force, LineFeed::keeps_column)
+                        : write_formatted(Colours::in_force, LineFeed::keeps_column, format, arguments);
   va_end(arguments);
   return count;
 }
@@ -334,7 +341,9 @@ int cprintf(const char* format, ...) {
 int printf(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  const int count = write_formatted(Colours::keep_cells, LineFeed::to_column_one, format, arguments);
+  const int count = is_one_double(format)
+                        ? write_one_double(va_arg(arguments, double), Colours::keep_cells, LineFeed::to_column_one)
+                        : write_formatted(Colours::keep_cells, LineFeed::to_column_one, format, arguments);
   va_end(arguments);
   return count;
 }

@@ -367,11 +367,14 @@ void reset_graphics_state() {
   console_pixels_waiting = false;
 }
 
+bool pixels_over_known_text(Coord left, Coord top, Coord right, Coord bottom) {
+  return left <= graphics.known_right && right >= graphics.known_left && top <= graphics.known_bottom &&
+         bottom >= graphics.known_top;
+}
+
 void mark_pixels_changed(Coord left, Coord top, Coord right, Coord bottom) {
   DisplayModel& m = model();
-  const bool over_text = left <= graphics.known_right && right >= graphics.known_left && top <= graphics.known_bottom &&
-                         bottom >= graphics.known_top;
-  const bool text_intact = m.text_cells_generation == m.generation && !over_text;
+  const bool text_intact = m.text_cells_generation == m.generation && !pixels_over_known_text(left, top, right, bottom);
   ++m.generation;
   if (text_intact) m.text_cells_generation = m.generation;
 }

@@ -79,6 +79,10 @@ void put_graphics_readout(int column, int row, double value, int length);
 // Records a change of pixels within the box (inclusive, on the screen): the
 // console's characters outside it stay known to be intact.
 void mark_pixels_changed(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom);
+// Whether the box touches the pixels of a console character known to be
+// intact: a change wholly outside every such box records as
+// mark_changed_without_pixels does.
+bool pixels_over_known_text(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom);
 // The surface's own state as at start: no graphics error, nothing saved,
 // no console cells known or waiting. Part of reset_pc (platform/pc/reset.h).
 void reset_graphics_state();

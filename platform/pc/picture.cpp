@@ -8,24 +8,29 @@
 
 namespace platform {
 
+static_assert(kTextBandCapacity == kCellHeight * kScreenWidth);
+
+void render_text_band(int cell_row, std::uint8_t* indices) {
+  const DisplayModel& m = model();
+  for (int column = 0; column < kTextColumns; ++column) {
+    const TextCell& cell = m.cells[cell_row][column];
+    const std::uint8_t* glyph = kFont8x16[cell.character];
+    // The cell's 8 pixels of a line at once.
+    std::uint8_t* out = indices + column * kCellWidth;
+    for (int line = 0; line < kCellHeight; ++line, out += kScreenWidth) {
+      const std::uint64_t eight = glyph_row(glyph[line], cell.foreground, cell.background);
+      std::memcpy(out, &eight, sizeof eight);
+    }
+  }
+}
+
 int render_picture(std::uint8_t* indices) {
   const DisplayModel& m = model();
   if (m.graphics_mode) {
     std::memcpy(indices, m.pixels, sizeof m.pixels);
     return kScreenHeight;
   }
-  for (int row = 0; row < kTextRows; ++row) {
-    for (int column = 0; column < kTextColumns; ++column) {
-      const TextCell& cell = m.cells[row][column];
-      const std::uint8_t* glyph = kFont8x16[cell.character];
-      // The cell's 8 pixels of a line at once.
-      std::uint8_t* out = indices + row * kCellHeight * kScreenWidth + column * kCellWidth;
-      for (int line = 0; line < kCellHeight; ++line, out += kScreenWidth) {
-        const std::uint64_t eight = glyph_row(glyph[line], cell.foreground, cell.background);
-        std::memcpy(out, &eight, sizeof eight);
-      }
-    }
-  }
+  for (int row = 0; row < kTextRows; ++row) render_text_band(row, indices + row * kTextBandCapacity);
   return kTextPictureHeight;
 }
 

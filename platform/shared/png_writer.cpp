@@ -23,7 +23,7 @@ void quiet_warning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int height, std::string* error,
+bool write_png(std::FILE* file, PngRowSource row_source, void* context, int width, int height, std::string* error,
                const Rgb (&palette)[16]) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -62,7 +62,7 @@ bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int heig
   // loop the compiler vectorises, where libpng's own packing goes a pixel
   // at a time.
   for (int row = 0; row < height; ++row) {
-    const std::uint8_t* pixels = indices + static_cast<std::size_t>(row) * width;
+    const std::uint8_t* pixels = row_source(row, context);
     for (int pair = 0; pair < width / 2; ++pair) {
       packed[pair] = static_cast<png_byte>(((pixels[2 * pair] & 15) << 4) | (pixels[2 * pair + 1] & 15));
     }
@@ -72,6 +72,19 @@ bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int heig
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int height, std::string* error,
+               const Rgb (&palette)[16]) {
+  struct Picture {
+    const std::uint8_t* indices;
+    int width;
+  } picture{indices, width};
+  auto row = [](int y, void* context) {
+    const auto* whole = static_cast<const Picture*>(context);
+    return whole->indices + static_cast<std::size_t>(y) * whole->width;
+  };
+  return write_png(file, row, &picture, width, height, error, palette);
 }
 
 bool write_png(const char* path, const std::uint8_t* indices, int width, int height, std::string* error,

@@ -15,6 +15,13 @@ namespace platform {
 bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int height, std::string* error,
                const Rgb (&palette)[16] = kPalette);
 
+// The same, its rows asked for one at a time, top to bottom: row(y, context)
+// gives row y's width indices, valid until the next call. A picture made as
+// it is written never needs a whole copy in memory.
+using PngRowSource = const std::uint8_t* (*)(int y, void* context);
+bool write_png(std::FILE* file, PngRowSource row, void* context, int width, int height, std::string* error,
+               const Rgb (&palette)[16] = kPalette);
+
 // Writes the PNG as the file at path, replacing it only once the whole
 // picture is written.
 bool write_png(const char* path, const std::uint8_t* indices, int width, int height, std::string* error,

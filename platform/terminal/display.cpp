@@ -25,6 +25,7 @@
 #include "platform/shared/pace.h"
 #include "platform/terminal/graphics.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/palette_codes.h"
 #include "platform/terminal/screen.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/text_overlay.h"
@@ -39,6 +40,8 @@ constexpr Nanoseconds kTextFrameInterval = kSecond / 30;
 constexpr Nanoseconds kSymbolFrameInterval = kSecond / 20;
 constexpr Nanoseconds kPixelFrameInterval = kSecond / 10;  // whole pictures are heavy to send
 constexpr Nanoseconds kInputInterval = 5 * kMillisecond;   // how often kbhit looks at the terminal
+
+constexpr Nanoseconds kAnswerWait = 100 * kMillisecond;  // at the end, for answers still on their way
 
 constexpr int kRestoreWaits = 5;  // for a terminal that does not read, at most
 constexpr int kRestoreWaitMilliseconds = 50;
@@ -75,6 +78,7 @@ struct TerminalState {
   Nanoseconds next_frame = 0;
   std::string frame;
   GraphicsTextOverlay graphics_texts;
+  PaletteCodes palette;  // 24-bit colours as the terminal's own where they are the same
 
   // ---- input ----
   KeyDecoder decoder;
@@ -153,7 +157,10 @@ bool enter_terminal() {
   if (tcsetattr(kInput, TCSANOW, &raw) != 0) return false;
   state.raw_modes = raw;
   state.terminal_changed = 1;
-  write_all(kEnterSequence, std::strlen(kEnterSequence));
+  std::string sequence = kEnterSequence;
+  // Only 24-bit colours have shorter codes to be found; the answers come as input.
+  if (state.profile.text_depth == ColourDepth::truecolor) state.palette.append_questions(sequence);
+  write_all(sequence.data(), sequence.size());
   state.screen_known = false;
   return true;
 }
@@ -367,8 +374,7 @@ void present() {
       const int height = render_picture(picture);
       // Pixels show the texts as they are; symbols make blobs of them.
       if (symbols) state.graphics_texts.prepare(m.graphics_texts, height, area, state.profile.text_depth);
-      append_graphics_frame(state.frame, picture, height, area, state.cell_width > 0 ? state.cell_width : 8,
-                            state.cell_height > 0 ? state.cell_height : 16, full,
+      append_graphics_frame(state.frame, picture, height, area, state.cell_width, state.cell_height, full,
                             symbols ? &state.graphics_texts : nullptr);
       state.frame += "\x1b[0m";
     } else {
@@ -380,6 +386,7 @@ void present() {
     state.shown_graphics = m.graphics_mode;
     state.screen_known = true;
   }
+  state.palette.shorten(state.frame);
   write_all(state.frame.data(), state.frame.size());
   state.presented_generation = m.generation;
 }
@@ -393,6 +400,10 @@ bool needs_present() {
 void deliver(const TerminalKey* keys, int count) {
   for (int index = 0; index < count; ++index) {
     const TerminalKey& key = keys[index];
+    if (key.kind == TerminalKey::Kind::palette_colour || key.kind == TerminalKey::Kind::device_attributes) {
+      state.palette.take_answer(key);
+      continue;
+    }
     if (key.kind == TerminalKey::Kind::interrupt) interrupt();
     if (key.kind == TerminalKey::Kind::character && signal_character(key.code)) continue;
     if (state.too_small) continue;  // typing blind into a hidden screen helps nobody
@@ -461,6 +472,26 @@ void wait_for_input(Nanoseconds timeout) {
     restore_terminal();
     complain("se cerró la terminal");
     std::_Exit(kExitDisplayLost);
+  }
+}
+
+// Answers still on their way at the end would reach the shell as typed
+// text: a moment for them, keys dropped.
+void await_answers() {
+  const Nanoseconds until = monotonic_now() + kAnswerWait;
+  TerminalKey keys[kKeysPerByte];
+  for (Nanoseconds left = kAnswerWait; state.palette.awaiting_answers() && left > 0; left = until - monotonic_now()) {
+    // A terminal gone by now ends nothing more: the program is ending anyway.
+    struct pollfd ready = {kInput, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(left / kMillisecond) + 1) <= 0 || !(ready.revents & POLLIN)) break;
+    std::uint8_t bytes[256];
+    ssize_t count;
+    while ((count = read(kInput, bytes, sizeof bytes)) > 0) {
+      for (ssize_t index = 0; index < count; ++index) {
+        const int decoded = decode_key_byte(state.decoder, bytes[index], keys);
+        for (int key = 0; key < decoded; ++key) state.palette.take_answer(keys[key]);
+      }
+    }
   }
 }
 
@@ -570,6 +601,7 @@ void terminal_shutdown() {
   if (!state.opened) return;
   state.opened = false;
   const bool text_left = !model().graphics_mode;
+  await_answers();
   restore_terminal();
   stop_graphics_renderer();
   if (!text_left) return;

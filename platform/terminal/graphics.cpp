@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/pc/model.h"
+#include "platform/terminal/pixel_frames.h"
 #include "platform/terminal/symbol_cells.h"
 #include "platform/terminal/text_overlay.h"
 
@@ -18,14 +19,12 @@ ChafaTermInfo* term_info = nullptr;
 ChafaCanvasMode canvas_mode = CHAFA_CANVAS_MODE_INDEXED_16;
 GraphicsOutput output = GraphicsOutput::braille;
 
-// The canvas for the current area (one row of it for symbols), made again
-// when the area changes.
+// The symbols' canvas for the current area, one row of it, made again when
+// the area changes.
 ChafaCanvas* canvas = nullptr;
 CellArea canvas_area = {0, 0, 0, 0};
 int requested_cell_width = 0;  // the terminal's cell, in pixels
 int requested_cell_height = 0;
-int canvas_cell_width = 0;  // the cell of the picture sent
-int canvas_cell_height = 0;
 
 // Pixels of one symbol cell as chafa works on it.
 constexpr int kChafaCellSize = 8;
@@ -68,13 +67,14 @@ void drop_canvas() {
   rows_on_screen.clear();
   cells_on_screen.clear();
   last_picture.clear();
+  forget_pixel_frames();
 }
 
 bool make_canvas(CellArea area, int cell_width, int cell_height) {
   drop_canvas();
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   // Symbols are matched a row at a time (append_symbol_rows).
-  chafa_canvas_config_set_geometry(config, area.columns, pixel_output(output) ? area.rows : 1);
+  chafa_canvas_config_set_geometry(config, area.columns, 1);
   chafa_canvas_config_set_canvas_mode(config, canvas_mode);
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
@@ -82,33 +82,15 @@ bool make_canvas(CellArea area, int cell_width, int cell_height) {
   chafa_canvas_config_set_bg_color(config, 0x000000);
   // The picture holds pure palette colours; the median keeps them pure.
   chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
-  switch (output) {
-    case GraphicsOutput::sixels: chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS); break;
-    case GraphicsOutput::kitty: chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY); break;
-    case GraphicsOutput::iterm2: chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_ITERM2); break;
-    case GraphicsOutput::braille:
-    case GraphicsOutput::half_blocks: {
-      chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-      ChafaSymbolMap* symbols = chafa_symbol_map_new();
-      const ChafaSymbolTags tags =
-          output == GraphicsOutput::braille
-              ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BRAILLE | CHAFA_SYMBOL_TAG_SPACE)
-              : static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_SPACE);
-      chafa_symbol_map_add_by_tags(symbols, tags);
-      chafa_canvas_config_set_symbol_map(config, symbols);
-      chafa_symbol_map_unref(symbols);
-      break;
-    }
-  }
-  canvas_cell_width = cell_width;
-  canvas_cell_height = cell_height;
-  if (output == GraphicsOutput::kitty || output == GraphicsOutput::iterm2) {
-    // These terminals scale a picture to the cells it is placed on: send it
-    // at about its own size, whatever the cells measure.
-    canvas_cell_width = (kScreenWidth + area.columns - 1) / area.columns;
-    canvas_cell_height = (kScreenHeight + area.rows - 1) / area.rows;
-  }
-  if (pixel_output(output)) chafa_canvas_config_set_cell_geometry(config, canvas_cell_width, canvas_cell_height);
+  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+  ChafaSymbolMap* symbols = chafa_symbol_map_new();
+  const ChafaSymbolTags tags =
+      output == GraphicsOutput::braille
+          ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BRAILLE | CHAFA_SYMBOL_TAG_SPACE)
+          : static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_SPACE);
+  chafa_symbol_map_add_by_tags(symbols, tags);
+  chafa_canvas_config_set_symbol_map(config, symbols);
+  chafa_symbol_map_unref(symbols);
   canvas = chafa_canvas_new(config);
   chafa_canvas_config_unref(config);
   canvas_area = area;
@@ -261,6 +243,37 @@ CellArea graphics_area(int terminal_rows, int terminal_columns, int cell_width, 
   return area;
 }
 
+namespace {
+
+// The source pixels [first, last) that target pixel at covers, along one
+// direction: at least one.
+void source_span(int at, int target_size, int source_size, int* first, int* last) {
+  *first = static_cast<int>(static_cast<long>(at) * source_size / target_size);
+  *last = static_cast<int>(static_cast<long>(at + 1) * source_size / target_size);
+  if (*last <= *first) *last = *first + 1;
+}
+
+// The commonest non-black colour of the source rows top to bottom - 1 and
+// columns left to right - 1, black if there is none.
+int commonest_colour(const std::uint8_t* indices, int source_width, int top, int bottom, int left, int right) {
+  int counts[16] = {};
+  for (int sy = top; sy < bottom; ++sy) {
+    const std::uint8_t* line = indices + static_cast<long>(sy) * source_width;
+    for (int sx = left; sx < right; ++sx) ++counts[line[sx] & 15];
+  }
+  int chosen = 0;
+  int most = 0;
+  for (int colour = 1; colour < 16; ++colour) {
+    if (counts[colour] > 0 && counts[colour] >= most) {
+      chosen = colour;
+      most = counts[colour];
+    }
+  }
+  return chosen;
+}
+
+}  // namespace
+
 void reduce_keeping_lines(const std::uint8_t* indices, int source_width, int source_height, std::uint8_t* rgb,
                           int target_width, int target_height) {
   reduce_rows_keeping_lines(indices, source_width, source_height, rgb, target_width, target_height, 0, target_height);
@@ -269,30 +282,30 @@ void reduce_keeping_lines(const std::uint8_t* indices, int source_width, int sou
 void reduce_rows_keeping_lines(const std::uint8_t* indices, int source_width, int source_height, std::uint8_t* rgb,
                                int target_width, int target_height, int first_row, int row_count) {
   for (int y = first_row; y < first_row + row_count; ++y) {
-    const int top = static_cast<int>(static_cast<long>(y) * source_height / target_height);
-    int bottom = static_cast<int>(static_cast<long>(y + 1) * source_height / target_height);
-    if (bottom <= top) bottom = top + 1;
+    int top = 0, bottom = 0;
+    source_span(y, target_height, source_height, &top, &bottom);
     for (int x = 0; x < target_width; ++x) {
-      const int left = static_cast<int>(static_cast<long>(x) * source_width / target_width);
-      int right = static_cast<int>(static_cast<long>(x + 1) * source_width / target_width);
-      if (right <= left) right = left + 1;
-      int counts[16] = {};
-      for (int sy = top; sy < bottom; ++sy) {
-        const std::uint8_t* line = indices + static_cast<long>(sy) * source_width;
-        for (int sx = left; sx < right; ++sx) ++counts[line[sx] & 15];
-      }
-      int chosen = 0;
-      int most = 0;
-      for (int colour = 1; colour < 16; ++colour) {
-        if (counts[colour] > 0 && counts[colour] >= most) {
-          chosen = colour;
-          most = counts[colour];
-        }
-      }
+      int left = 0, right = 0;
+      source_span(x, target_width, source_width, &left, &right);
+      const int chosen = commonest_colour(indices, source_width, top, bottom, left, right);
       std::uint8_t* out = rgb + (static_cast<long>(y - first_row) * target_width + x) * 3;
       out[0] = kPalette[chosen].red;
       out[1] = kPalette[chosen].green;
       out[2] = kPalette[chosen].blue;
+    }
+  }
+}
+
+void reduce_indices_keeping_lines(const std::uint8_t* indices, int source_width, int source_height,
+                                  std::uint8_t* reduced_indices, int target_width, int target_height) {
+  for (int y = 0; y < target_height; ++y) {
+    int top = 0, bottom = 0;
+    source_span(y, target_height, source_height, &top, &bottom);
+    std::uint8_t* out = reduced_indices + static_cast<long>(y) * target_width;
+    for (int x = 0; x < target_width; ++x) {
+      int left = 0, right = 0;
+      source_span(x, target_width, source_width, &left, &right);
+      out[x] = static_cast<std::uint8_t>(commonest_colour(indices, source_width, top, bottom, left, right));
     }
   }
 }
@@ -303,9 +316,8 @@ bool start_graphics_renderer(char** environment, TerminalProfile profile) {
   if (!term_info) return false;
   output = profile.graphics;
   // Symbols in the program's own thread: chafa would start its workers
-  // afresh for every row, which costs more than the work they share. Whole
-  // pictures for pixel output keep them (-1: as many as chafa sees fit).
-  chafa_set_n_threads(pixel_output(output) ? -1 : 1);
+  // afresh for every row, which costs more than the work they share.
+  chafa_set_n_threads(1);
   if (chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
     canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
   } else if (chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
@@ -325,27 +337,17 @@ void stop_graphics_renderer() {
 void append_graphics_frame(std::string& out, const std::uint8_t* indices, int height, CellArea area, int cell_width,
                            int cell_height, bool full, GraphicsTextOverlay* texts) {
   if (!term_info) return;
+  if (pixel_output(output)) {
+    append_pixel_frame(out, output, indices, height, area, cell_width, cell_height, full);
+    return;
+  }
   const bool same_canvas = canvas && area.top == canvas_area.top && area.left == canvas_area.left &&
                            area.rows == canvas_area.rows && area.columns == canvas_area.columns &&
                            cell_width == requested_cell_width && cell_height == requested_cell_height;
   if (!same_canvas && !make_canvas(area, cell_width, cell_height)) return;
-
-  if (pixel_output(output)) {
-    const int width = area.columns * canvas_cell_width;
-    const int rows = area.rows * canvas_cell_height;
-    reduced.resize(static_cast<std::size_t>(width) * rows * 3);
-    reduce_keeping_lines(indices, kScreenWidth, height, reduced.data(), width, rows);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, reduced.data(), width, rows, width * 3);
-    GString* printed = chafa_canvas_print(canvas, term_info);
-    out += graphics_erase_sequence();
-    append_move(out, area.top, area.left);
-    out.append(printed->str, printed->len);
-    g_string_free(printed, TRUE);
-    return;
-  }
   append_symbol_rows(out, indices, height, area, full, texts);
 }
 
-const char* graphics_erase_sequence() { return output == GraphicsOutput::kitty ? "\x1b_Ga=d,d=A\x1b\\" : ""; }
+const char* graphics_erase_sequence() { return output == GraphicsOutput::kitty ? "\x1b_Ga=d,d=A,q=2\x1b\\" : ""; }
 
 }  // namespace platform

@@ -47,18 +47,22 @@ void reduce_keeping_lines(const std::uint8_t* indices, int source_width, int sou
 void reduce_rows_keeping_lines(const std::uint8_t* indices, int source_width, int source_height, std::uint8_t* rgb,
                                int target_width, int target_height, int first_row, int row_count);
 
+// The same as colour indices, all target rows.
+void reduce_indices_keeping_lines(const std::uint8_t* indices, int source_width, int source_height,
+                                  std::uint8_t* reduced_indices, int target_width, int target_height);
+
 // Starts chafa for the terminal of the environment; false if it cannot.
 bool start_graphics_renderer(char** environment, TerminalProfile profile);
 void stop_graphics_renderer();
 
 class GraphicsTextOverlay;
 
-// Appends the frame for indices (640 x height) in area. Symbol output only
-// rewrites the rows that changed since the last frame unless full is set;
-// pixel output always sends the whole picture. cell_width and cell_height
-// are the terminal's cell size in pixels. Symbol output writes the texts'
-// characters over each row it writes, and writes again the rows whose
-// characters changed.
+// Appends the frame for indices (640 x height) in area. Unless full is set,
+// symbol output only rewrites the rows that changed since the last frame,
+// pixel output only the tiles (pixel_frames.h). cell_width and cell_height
+// are the terminal's cell size in pixels, 0 when it did not say. Symbol
+// output writes the texts' characters over each row it writes, and writes
+// again the rows whose characters changed.
 void append_graphics_frame(std::string& out, const std::uint8_t* indices, int height, CellArea area, int cell_width,
                            int cell_height, bool full, GraphicsTextOverlay* texts = nullptr);
 

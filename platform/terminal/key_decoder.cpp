@@ -1,5 +1,7 @@
 #include "platform/terminal/key_decoder.h"
 
+#include <string_view>
+
 #include "platform/pc/cp437.h"
 #include "platform/pc/keyboard.h"
 
@@ -9,6 +11,7 @@ namespace {
 
 constexpr std::uint8_t kEscape = 0x1B;
 constexpr std::uint8_t kControlC = 0x03;
+constexpr std::uint8_t kBell = 0x07;
 
 TerminalKey character(int code) { return TerminalKey{TerminalKey::Kind::character, code}; }
 TerminalKey extended(int scan_code) { return TerminalKey{TerminalKey::Kind::extended, scan_code}; }
@@ -18,6 +21,7 @@ void start_over(KeyDecoder& decoder) {
   decoder.length = 0;
   decoder.expected = 0;
   decoder.overlong = false;
+  decoder.osc_length = 0;
 }
 
 void keep_byte(KeyDecoder& decoder, std::uint8_t byte) {
@@ -88,6 +92,70 @@ int first_number(const KeyDecoder& decoder) {
     number = number * 10 + (decoder.bytes[index] - '0');
   }
   return number;
+}
+
+// The device attributes answer, ESC [ ? ... c, whatever attributes it lists.
+bool device_attributes(const KeyDecoder& decoder, std::uint8_t final_byte) {
+  return final_byte == 'c' && decoder.length > 0 && decoder.bytes[0] == '?';
+}
+
+int hex_digit(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  return -1;
+}
+
+// One component of an X11 colour, 1 to 4 hex digits for a fraction of the
+// largest such number; -1 unless it is exactly an 8-bit value.
+int exact_component(std::string_view digits) {
+  if (digits.empty() || digits.size() > 4) return -1;
+  long value = 0;
+  for (char digit : digits) {
+    const int nibble = hex_digit(digit);
+    if (nibble < 0) return -1;
+    value = value * 16 + nibble;
+  }
+  const long largest = (1L << (4 * digits.size())) - 1;
+  if (value * 255 % largest != 0) return -1;
+  return static_cast<int>(value * 255 / largest);
+}
+
+// "4;N;rgb:R/G/B", or "4;rgb:R/G/B" as tmux answers, naming no entry.
+bool palette_answer(std::string_view text, TerminalKey& answer) {
+  if (text.substr(0, 2) != "4;") return false;
+  text.remove_prefix(2);
+  int entry = -1;
+  const std::size_t digits = text.find_first_not_of("0123456789");
+  if (digits != std::string_view::npos && digits > 0 && text[digits] == ';') {
+    if (digits > 3) return false;
+    entry = 0;
+    for (std::size_t at = 0; at < digits; ++at) entry = entry * 10 + (text[at] - '0');
+    if (entry > 255) return false;
+    text.remove_prefix(digits + 1);
+  }
+  if (text.substr(0, 4) != "rgb:") return false;
+  text.remove_prefix(4);
+  std::uint32_t colour = 0;
+  for (int part = 0; part < 3; ++part) {
+    const std::size_t end = part < 2 ? text.find('/') : text.size();
+    if (end == std::string_view::npos) return false;
+    const int component = exact_component(text.substr(0, end));
+    if (component < 0) return false;
+    colour = colour << 8 | static_cast<std::uint32_t>(component);
+    text.remove_prefix(part < 2 ? end + 1 : end);
+  }
+  answer = TerminalKey{TerminalKey::Kind::palette_colour, entry, colour};
+  return true;
+}
+
+// An operating system command has ended: a palette answer is passed on,
+// anything else (another answer, one garbled) is dropped.
+int finish_osc(KeyDecoder& decoder, TerminalKey* out) {
+  const bool whole = !decoder.overlong;
+  const std::string_view text(decoder.osc, static_cast<std::size_t>(decoder.osc_length));
+  start_over(decoder);
+  return whole && palette_answer(text, out[0]) ? 1 : 0;
 }
 
 // A modifier (";5" for Ctrl and the like) does not change the key.
@@ -168,6 +236,10 @@ int decode_key_byte(KeyDecoder& decoder, std::uint8_t byte, TerminalKey* out) {
         decoder.state = KeyDecoder::State::ss3;
         return 0;
       }
+      if (byte == ']') {
+        decoder.state = KeyDecoder::State::osc;
+        return 0;
+      }
       out[0] = character(kKeyEscape);
       if (byte == kEscape) return 1;  // the second Esc waits in its turn
       start_over(decoder);
@@ -183,6 +255,11 @@ int decode_key_byte(KeyDecoder& decoder, std::uint8_t byte, TerminalKey* out) {
         return 0;
       }
       if (byte >= 0x40 && byte <= 0x7E) {
+        if (device_attributes(decoder, byte)) {
+          start_over(decoder);
+          out[0] = TerminalKey{TerminalKey::Kind::device_attributes, 0};
+          return 1;
+        }
         const int scan_code = finish_csi(decoder, byte);
         start_over(decoder);
         if (scan_code == 0) return 0;
@@ -217,6 +294,29 @@ int decode_key_byte(KeyDecoder& decoder, std::uint8_t byte, TerminalKey* out) {
       }
       if (byte >= 0x40 && byte <= 0x7E) return 0;
       return decode_in_ground(decoder, byte, out);
+
+    case KeyDecoder::State::osc:
+      if (byte == kBell) return finish_osc(decoder, out);
+      if (byte == kEscape) {
+        decoder.state = KeyDecoder::State::osc_escape;
+        return 0;
+      }
+      if (byte >= 0x20 && byte <= 0x7E) {
+        if (decoder.osc_length < static_cast<int>(sizeof decoder.osc)) {
+          decoder.osc[decoder.osc_length++] = static_cast<char>(byte);
+        } else {
+          decoder.overlong = true;
+        }
+        return 0;
+      }
+      start_over(decoder);  // cut short by a key: the key counts, the rest is dropped
+      return decode_in_ground(decoder, byte, out);
+
+    case KeyDecoder::State::osc_escape:
+      if (byte == '\\') return finish_osc(decoder, out);
+      start_over(decoder);  // cut short by another sequence, which starts here
+      decoder.state = KeyDecoder::State::escape;
+      return decode_key_byte(decoder, byte, out);
   }
   return 0;
 }
@@ -240,6 +340,13 @@ int flush_key_decoder(KeyDecoder& decoder, TerminalKey* out) {
         out[count++] = character('O');
       }
       break;
+    case KeyDecoder::State::osc:
+      if (decoder.osc_length == 0 && !decoder.overlong) {
+        out[count++] = character(kKeyEscape);
+        out[count++] = character(']');
+      }
+      break;
+    case KeyDecoder::State::osc_escape:
     case KeyDecoder::State::ground:
     case KeyDecoder::State::utf8:
     case KeyDecoder::State::linux_function: break;

@@ -350,6 +350,62 @@ test("the picture fills the room the page's controls leave, crisp at any factor,
   assert.deepEqual(wrong, []);
 });
 
+test("the picture is fitted again each time the device pixel ratio changes on the same page", async () => {
+  // A zoom or a move to another monitor changes the ratio with no resize.
+  // Headless chromium changes the ratio when told but sends no events for
+  // it, so the page's media queries are watched here and their "change"
+  // sent as a browser sends it: to each query whose answer changed.
+  const page = await browser.newPage({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 });
+  await page.addInitScript(() => {
+    const watched = [];
+    const original = window.matchMedia.bind(window);
+    window.matchMedia = query => {
+      const list = original(query);
+      const entry = { list, matched: list.matches, listeners: [] };
+      watched.push(entry);
+      const add = list.addEventListener.bind(list);
+      list.addEventListener = (type, listener, options) => {
+        if (type === "change") entry.listeners.push({ listener, once: options?.once === true });
+        else add(type, listener, options);
+      };
+      return list;
+    };
+    window.sendMediaChanges = () => {
+      for (const entry of [...watched]) {
+        if (entry.list.matches === entry.matched) continue;
+        entry.matched = entry.list.matches;
+        const listeners = entry.listeners;
+        entry.listeners = listeners.filter(({ once }) => !once);
+        for (const { listener } of listeners) listener(new Event("change"));
+      }
+    };
+  });
+  await page.goto(`${site.url}?speed=0`);
+  await readIdleCanvas(page, 0);
+  const session = await page.context().newCDPSession(page);
+  const wrong = [];
+  for (const ratio of [2, 1.5, 3, 1.25]) {
+    await session.send("Emulation.setDeviceMetricsOverride", { width: 1024, height: 768, deviceScaleFactor: ratio, mobile: false });
+    await page.waitForFunction(wanted => devicePixelRatio === wanted, ratio);
+    await page.evaluate(() => window.sendMediaChanges());
+    await page.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done))));
+    // As large as the room allows in whole device pixels of the new ratio,
+    // its corner on a device pixel.
+    const { picture, room } = await page.evaluate(() => ({
+      picture: document.getElementById("pantalla").getBoundingClientRect().toJSON(),
+      room: document.getElementById("marco").getBoundingClientRect().toJSON(),
+    }));
+    const quarter = Math.floor(Math.min(room.width * ratio / 4, room.height * ratio / 3) + 0.01 / 4);
+    const device = value => value * ratio;
+    const whole = value => Math.abs(device(value) - Math.round(device(value))) < 0.02;
+    if (Math.abs(device(picture.width) - 4 * quarter) > 0.02 || !whole(picture.left) || !whole(picture.top)) {
+      wrong.push(`@${ratio}: ${device(picture.width)} device pixels wide at ${device(picture.left)}, ${device(picture.top)}; ${4 * quarter} wanted`);
+    }
+  }
+  assert.deepEqual(wrong, []);
+  await page.close();
+});
+
 test("the keys hide once a keyboard is used and come back at the next touch", async () => {
   const page = await browser.newPage({ viewport: { width: 390, height: 844 }, hasTouch: true });
   await page.goto(`${site.url}?speed=0`);

@@ -1,6 +1,6 @@
 #!/bin/sh
 # The manual pages, English and Spanish (for man -L es), render without a
-# single warning and have their sections.
+# single warning, give whatis their name line and have their sections.
 #   manual_test.sh SOURCE_DIR
 set -e
 
@@ -18,6 +18,11 @@ check_page() {
     echo "$page: $rendered"
     exit 1
   fi
+  # Its NAME line is one that apropos and whatis can read.
+  if ! lexgrog "$page" | grep -q ': "calculo - '; then
+    echo "$page: lexgrog does not find the name line: $(lexgrog "$page" 2>&1)"
+    exit 1
+  fi
   for section in "$@"; do
     if ! MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "^$section"; then
       echo "the manual page $page has no $section section"
@@ -26,6 +31,7 @@ check_page() {
   done
 }
 
-check_page "$1/man/calculo.1" NAME SYNOPSIS DESCRIPTION ENVIRONMENT "EXIT STATUS" FILES EXAMPLES
-check_page "$1/man/es/calculo.1" NOMBRE SINOPSIS DESCRIPCIÓN OPCIONES "PARA DOCENTES" ENTORNO "ESTADO DE SALIDA" \
-  ARCHIVOS EJEMPLOS
+check_page "$1/man/calculo.1" NAME SYNOPSIS DESCRIPTION OPTIONS "KEY SCRIPTS" SNAPSHOTS "FOR TEACHERS" ENVIRONMENT \
+  "EXIT STATUS" FILES EXAMPLES
+check_page "$1/man/es/calculo.1" NOMBRE SINOPSIS DESCRIPCIÓN OPCIONES "GUIONES DE TECLAS" "IMÁGENES DE LA PANTALLA" \
+  "PARA DOCENTES" ENTORNO "ESTADO DE SALIDA" ARCHIVOS EJEMPLOS

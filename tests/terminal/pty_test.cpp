@@ -66,8 +66,8 @@ class PtyProgram {
 
   // Reads what the program writes until text has come; what came is kept
   // from a little before the last match on.
-  bool read_until(const std::string& text) {
-    const auto deadline = Clock::now() + kPatience;
+  bool read_until(const std::string& text, Clock::duration patience = kPatience) {
+    const auto deadline = Clock::now() + patience;
     while (Clock::now() < deadline) {
       const std::size_t found = seen_.find(text, searched_from_);
       if (found != std::string::npos) {
@@ -167,6 +167,58 @@ TEST(PtyTerminal, AStalledTerminalDoesNotHoldOffTheEnd) {
   EXPECT_TRUE((modes.c_lflag & ECHO) && (modes.c_lflag & ICANON)) << "the terminal's modes were not given back";
   int flags = fcntl(program.slave(), F_GETFL);
   EXPECT_FALSE(flags & O_NONBLOCK) << "the terminal was left non-blocking";
+}
+
+// A terminal that answers the palette questions, with the PC's colours in
+// the ANSI order and each answer split across two writes: the answers are
+// no keys (the title screen waits on), and the menu comes in the terminal's
+// own codes, white on blue as 97 and 44.
+TEST(PtyTerminal, PaletteAnswersGiveShortCodesAndNoKeys) {
+  PtyProgram program(40, 100, 0, 0, "xterm-256color", "100");
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.read_until("\x1b]4;231;?\x1b\\\x1b[c")) << "no palette questions";
+  const char* const pc_in_ansi_order[16] = {"0000/0000/0000", "aaaa/0000/0000", "0000/aaaa/0000", "aaaa/5555/0000",
+                                            "0000/0000/aaaa", "aaaa/0000/aaaa", "0000/aaaa/aaaa", "aaaa/aaaa/aaaa",
+                                            "5555/5555/5555", "ffff/5555/5555", "5555/ffff/5555", "ffff/ffff/5555",
+                                            "5555/5555/ffff", "ffff/5555/ffff", "5555/ffff/ffff", "ffff/ffff/ffff"};
+  for (int entry = 0; entry < 16; ++entry) {
+    const std::string answer =
+        "\x1b]4;" + std::to_string(entry) + ";rgb:" + pc_in_ansi_order[entry] + "\x1b\\\x1b[?62;22c";
+    program.type(answer.substr(0, 9));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    program.type(answer.substr(9));
+  }
+  program.type("\x1b[?62;22c\x1b[?62;22c");  // 16 and 231: not answered
+  ASSERT_TRUE(program.read_until("Cargando")) << "no title screen";
+  EXPECT_FALSE(program.read_until("OPCION:", std::chrono::seconds(1))) << "an answer reached the program as a key";
+  program.type("x");
+  ASSERT_TRUE(program.read_until("OPCION:")) << "no menu";
+  EXPECT_NE(program.before().find("\x1b[97;44m"), std::string::npos) << testing::PrintToString(program.before());
+  EXPECT_EQ(program.before().find("48;2;"), std::string::npos) << testing::PrintToString(program.before());
+  program.type("7\r");
+  const int status = program.wait_for_end(true);
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Stopped and continued, the program takes the terminal back and draws its
+// screen again once, whether the stop came through its own handler (as
+// Ctrl+Z's does) or could not be caught; then nothing more until a key.
+TEST(PtyTerminal, AContinueRedrawsTheScreenOnce) {
+  for (const int stop : {SIGSTOP, SIGTSTP}) {
+    SCOPED_TRACE(stop == SIGSTOP ? "SIGSTOP" : "SIGTSTP");
+    PtyProgram program(40, 100, 0, 0, "xterm-256color", "100");
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.read_until("Cargando")) << "no title screen";
+    program.type("x");
+    ASSERT_TRUE(program.read_until("OPCION:")) << "no menu";
+    program.send(stop);  // not one the test's own session can stop: handled, it goes on at once
+    if (stop == SIGSTOP) program.send(SIGCONT);
+    ASSERT_TRUE(program.read_until("OPCION:")) << "no menu after the continue";
+    EXPECT_FALSE(program.read_until("OPCION:", std::chrono::seconds(2))) << "the menu was drawn twice";
+    program.type("7\r");
+    const int status = program.wait_for_end(true);
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
 }
 
 // The sixel picture's size, from its raster attributes ("Pan;Pad;Ph;Pv).

@@ -6,7 +6,7 @@
 # CASE: title_menu | formula | view | graphics_texts_120x40 | graphics_texts_100x40 |
 #       failed_graphics | option_seven | interrupt | terminate_in_view | resize |
 #       stop_and_continue | suspend_and_quit_keys | ending_signals | close_pane |
-#       dumb_terminal
+#       dumb_terminal | palette_colours
 # Exit status 0 passed, 1 failed.
 set -u
 
@@ -364,6 +364,126 @@ EOF_SURVIVOR
       grep -q 'la terminal tiene que aceptar secuencias de escape' "$work/errors" ||
         fail "$setting: no clear message: $(cat "$work/errors")"
     done
+    ;;
+  palette_colours)
+    # Three panes side by side: one whose palette holds the PC's colours in
+    # the ANSI order, one with xterm's, one that answers nothing (tmux
+    # answers for the entries set, the first eight). Each cell of the menu
+    # and of option 5's drawing shows the same colours in all three, the
+    # indexed ones read through the pane's palette.
+    pc_colours="000000 aa0000 00aa00 aa5500 0000aa aa00aa 00aaaa aaaaaa 555555 ff5555 55ff55 ffff55 5555ff ff55ff 55ffff ffffff"
+    xterm_colours="000000 cd0000 00cd00 cdcd00 0000ee cd00cd 00cdcd e5e5e5 7f7f7f ff0000 00ff00 ffff00 5c5cff ff00ff 00ffff ffffff"
+    panes="pc xterm plain"
+    for pane in $panes; do
+      tmux_ new-session -d -s "$pane" -x 100 -y 40 "sleep 600" || fail "tmux cannot start"
+      case $pane in pc) colours=$pc_colours ;; xterm) colours=$xterm_colours ;; *) colours="" ;; esac
+      entry=0
+      for colour in $colours; do
+        tmux_ set -w -t "$pane" "pane-colours[$entry]" "#$colour"
+        entry=$((entry + 1))
+      done
+      tmux_ respawn-pane -k -t "$pane" \
+        "env TERM=xterm-256color CALCULO_DISPLAY=terminal CALCULO_SPEED=0 $binary; sleep 600"
+    done
+    # pane_shows PANE TEXT: up to the patience for the pane to show it.
+    pane_shows() {
+      tenths=$((patience * 10))
+      until tmux_ capture-pane -p -t "$1" | grep -q -F "$2"; do
+        tenths=$((tenths - 1))
+        [ "$tenths" -gt 0 ] || { tmux_ capture-pane -p -t "$1" >"$work/pane"; fail "$1: the pane never showed '$2'"; }
+        sleep 0.1
+      done
+    }
+    # settled PANE: the pane's cells and colours once two looks a second
+    # apart agree.
+    settled() {
+      tenths=$((patience * 10))
+      tmux_ capture-pane -p -e -N -t "$1" >"$work/$1.cells"
+      while sleep 1; tmux_ capture-pane -p -e -N -t "$1" >"$work/$1.again"; ! cmp -s "$work/$1.cells" "$work/$1.again"; do
+        mv "$work/$1.again" "$work/$1.cells"
+        tenths=$((tenths - 10))
+        [ "$tenths" -gt 0 ] || fail "$1: the pane never settles"
+      done
+    }
+    # decoded PANE COLOURS...: a line "row foreground background byte" for
+    # each byte of the pane's characters, every colour as R;G;B.
+    decoded() {
+      pane=$1
+      shift
+      LC_ALL=C awk -v palette="$*" '
+        BEGIN {
+          esc = sprintf("%c", 27)
+          count = split(palette, entries, " ")
+          for (i = 1; i <= count; i++) {
+            hex = entries[i]
+            rgb[i - 1] = sprintf("%d;%d;%d", hexvalue(substr(hex, 1, 2)), hexvalue(substr(hex, 3, 2)), hexvalue(substr(hex, 5, 2)))
+          }
+          fg = "default"; bg = "default"
+        }
+        function hexvalue(h) { return index("0123456789abcdef", substr(h, 1, 1)) * 16 + index("0123456789abcdef", substr(h, 2, 1)) - 17 }
+        function entry(n) { return (n in rgb) ? rgb[n] : "entry" n }
+        function rendition(text,   count, f, i, c) {
+          count = split(text, f, ";")
+          if (count == 0) { fg = "default"; bg = "default" }
+          for (i = 1; i <= count; i++) {
+            c = f[i] + 0
+            if (c == 0) { fg = "default"; bg = "default" }
+            else if ((c == 38 || c == 48) && f[i + 1] == 2) { v = f[i + 2] ";" f[i + 3] ";" f[i + 4]; if (c == 38) fg = v; else bg = v; i += 4 }
+            else if ((c == 38 || c == 48) && f[i + 1] == 5) { v = entry(f[i + 2] + 0); if (c == 38) fg = v; else bg = v; i += 2 }
+            else if (c >= 30 && c <= 37) fg = entry(c - 30)
+            else if (c >= 90 && c <= 97) fg = entry(c - 82)
+            else if (c >= 40 && c <= 47) bg = entry(c - 40)
+            else if (c >= 100 && c <= 107) bg = entry(c - 92)
+            else if (c == 39) fg = "default"
+            else if (c == 49) bg = "default"
+            else print "attribute", c
+          }
+        }
+        {
+          line = $0
+          while (length(line) > 0) {
+            if (substr(line, 1, 1) == esc) {
+              end = match(substr(line, 3), /[@-~]/) + 2
+              if (substr(line, end, 1) == "m") rendition(substr(line, 3, end - 3))
+              line = substr(line, end + 1)
+            } else {
+              print NR, fg, bg, substr(line, 1, 1)
+              line = substr(line, 2)
+            }
+          }
+        }' "$work/$pane.cells"
+    }
+    compare_panes() {  # compare_panes WHAT
+      for pane in $panes; do settled "$pane"; done
+      decoded pc $pc_colours >"$work/pc.decoded"
+      decoded xterm $xterm_colours >"$work/xterm.decoded"
+      decoded plain >"$work/plain.decoded"
+      [ "$(wc -l <"$work/plain.decoded")" -ge 2000 ] || fail "$1: the pane shows too little"
+      cmp -s "$work/pc.decoded" "$work/plain.decoded" || fail "$1: the colours differ under the PC's palette"
+      cmp -s "$work/xterm.decoded" "$work/plain.decoded" || fail "$1: the colours differ under xterm's palette"
+    }
+    for pane in $panes; do pane_shows "$pane" 'Cargando...'; tmux_ send-keys -t "$pane" x; done
+    for pane in $panes; do pane_shows "$pane" 'OPCION:'; done
+    compare_panes "the menu"
+    # Read through the palette, not as sent: the PC's pane has the blue of
+    # the menu as an index, the plain one as 24 bits.
+    grep -q "$(printf '\033')\[44m" "$work/pc.cells" || fail "the PC's palette did not give the menu's blue as an index"
+    grep -q '48;2;0;0;170m' "$work/plain.cells" || fail "the plain pane's blue is not 24-bit"
+    for pane in $panes; do
+      tmux_ send-keys -t "$pane" 1 Enter
+      for coefficient in 0 0 1 0 -3 0; do tmux_ send-keys -t "$pane" -- "$coefficient" Enter; done
+      tmux_ send-keys -t "$pane" 2 Enter 5 Enter
+    done
+    for pane in $panes; do pane_shows "$pane" 'Ingrese la escala'; tmux_ send-keys -t "$pane" 5 0 Enter; done
+    for pane in $panes; do
+      tenths=$((patience * 10))
+      until tmux_ capture-pane -p -t "$pane" | grep -q "$dotted_braille"; do
+        tenths=$((tenths - 1))
+        [ "$tenths" -gt 0 ] || fail "$pane: no graphics after the scale"
+        sleep 0.1
+      done
+    done
+    compare_panes "option 5's drawing"
     ;;
   *)
     echo "unknown case $case_name"

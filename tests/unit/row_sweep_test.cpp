@@ -1,7 +1,9 @@
 // The row sweep of the flat lines and flat tangents against the loop it
 // stands for: one unit segment and one key test at a time. Same pixels, same
 // final abscissa, and the same number of key tests, whether the display
-// sees every test or lets quiet runs of them be taken at once.
+// sees every test, sees them as the window does, or lets quiet runs of them
+// be taken at once; a display that sees a test finds the screen there as
+// the loop left it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -35,6 +37,10 @@ Outcome start(ProgramState& state, int scale, double first_i) {
   state = ProgramState{};
   state.esc = static_cast<std::int16_t>(scale);
   calculo::start_graphics(state);
+  // A readout, as before every flat line: its characters wait over rows
+  // 16 to 31, left of x = 80 (sweeps along rows 17, 20 and 31 cross them,
+  // some only after a first segment clear of them).
+  calculo::show_abscissa(state);
   pc::setcolor(4);
   state.i = first_i;
   return {};
@@ -79,11 +85,18 @@ const Sweep kSweeps[] = {
     {1, -320, 250, +1}, {1, 0, 250, +1},   {1, 0, 250, -1},          {3, -106, 17, +1},  {7, 0, 479, -1},
     {100, -3, 0, +1},   {319, 0, 250, -1}, {320, -1, 250, +1},       {321, 0, 250, +1},  {32767, 0, 250, -1},
     {2, -160, -5, +1},  {5, 0, 480, +1},   {1, 0, pc::kNoCoord, +1}, {40, 400, 250, +1}, {40, -400, 250, -1},
+    {1, 0, 20, -1},     {3, -60, 31, -1},
 };
 
 std::string describe(const Sweep& s, long key) {
   return "scale " + std::to_string(s.scale) + " from " + std::to_string(s.first_i) + " row " + std::to_string(s.row) +
          " step " + std::to_string(s.step) + ", key at test " + std::to_string(key);
+}
+
+void expect_same(const Outcome& got, const Outcome& expected) {
+  EXPECT_EQ(got.final_i, expected.final_i);
+  EXPECT_EQ(got.drawn, expected.drawn);
+  EXPECT_TRUE(got.pixels == expected.pixels);
 }
 
 TEST(RowSweep, DrawsWhatTheLoopDrawsWithTheSameKeyTests) {
@@ -96,22 +109,27 @@ TEST(RowSweep, DrawsWhatTheLoopDrawsWithTheSameKeyTests) {
       counting::attach(key);
       const Outcome expected = literal_loop(s.scale, s.first_i, s.row, s.step);
       const long expected_tests = counting::polls_made;
+      const auto expected_at_key = counting::pixels_at_key;
+      const auto expected_generations = counting::generations_seen;
 
-      // Every test made, one at a time.
+      // Every test made, one at a time: at each, the screen as the loop
+      // left it.
       counting::attach(key);
-      const Outcome each = row_sweep(s.scale, s.first_i, s.row, s.step);
+      expect_same(row_sweep(s.scale, s.first_i, s.row, s.step), expected);
       EXPECT_EQ(counting::polls_made, expected_tests);
-      EXPECT_EQ(each.final_i, expected.final_i);
-      EXPECT_EQ(each.drawn, expected.drawn);
-      EXPECT_TRUE(each.pixels == expected.pixels);
+      EXPECT_TRUE(counting::pixels_at_key == expected_at_key);
+      EXPECT_TRUE(counting::generations_seen == expected_generations);
+
+      // As the window sees them: quiet runs between its clock readings.
+      counting::attach_clocked(key);
+      expect_same(row_sweep(s.scale, s.first_i, s.row, s.step), expected);
+      EXPECT_EQ(counting::polls_made, expected_tests);
+      EXPECT_TRUE(counting::pixels_at_key == expected_at_key);
 
       // Headless: the key typed by the key-th test; quiet runs taken at once.
       platform::reset_pc();
       ASSERT_TRUE(platform::headless_start(key == 0 ? "" : "{poll " + std::to_string(key) + "}k"));
-      const Outcome quiet = row_sweep(s.scale, s.first_i, s.row, s.step);
-      EXPECT_EQ(quiet.final_i, expected.final_i);
-      EXPECT_EQ(quiet.drawn, expected.drawn);
-      EXPECT_TRUE(quiet.pixels == expected.pixels);
+      expect_same(row_sweep(s.scale, s.first_i, s.row, s.step), expected);
       // The tests left until the key comes are the ones the loop did not make.
       if (key > expected_tests) {
         long more = 0;

@@ -3,7 +3,9 @@
 // pixels, same final abscissa and heights, and the same number of key
 // tests, for flat tangents, ones that change row a few times and steep
 // ones, with keys at the row changes and the ends, whether the display
-// sees every test or lets quiet runs of them be taken at once.
+// sees every test, sees them as the window does, or lets quiet runs of them
+// be taken at once; a display that sees a test finds the screen there as
+// the loop left it.
 #include "graphs/tangent_sweep.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +45,12 @@ ProgramState started(const Tangent& t) {
   ProgramState state{};
   state.esc = static_cast<std::int16_t>(t.scale);
   calculo::start_graphics(state);
-  pc::setcolor(1);
   state.m = t.m;
   state.x = t.x;
+  // The readout before every crossing: its characters wait to be put in
+  // place.
+  calculo::show_abscissa(state);
+  pc::setcolor(1);
   state.j = state.j1 = -7;  // as an earlier tangent might leave them
   return state;
 }
@@ -119,10 +124,19 @@ TEST(TangentSweep, DrawsWhatTheLoopDrawsWithTheSameKeyTests) {
       counting::attach(key);
       const Outcome expected = literal_loop(t);
       const long expected_tests = counting::polls_made;
+      const auto expected_at_key = counting::pixels_at_key;
+      const auto expected_generations = counting::generations_seen;
 
       counting::attach(key);
       expect_same(tangent_sweep(t), expected);
       EXPECT_EQ(counting::polls_made, expected_tests);
+      EXPECT_TRUE(counting::pixels_at_key == expected_at_key);
+      EXPECT_TRUE(counting::generations_seen == expected_generations);
+
+      counting::attach_clocked(key);
+      expect_same(tangent_sweep(t), expected);
+      EXPECT_EQ(counting::polls_made, expected_tests);
+      EXPECT_TRUE(counting::pixels_at_key == expected_at_key);
 
       platform::reset_pc();
       ASSERT_TRUE(platform::headless_start(key == 0 ? "" : "{poll " + std::to_string(key) + "}k"));

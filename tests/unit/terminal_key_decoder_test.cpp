@@ -1,6 +1,7 @@
 // The terminal's key bytes turned into PC key codes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ void collect(const TerminalKey* keys, int count, std::vector<int>& codes) {
         codes.push_back(keys[index].code);
         break;
       case TerminalKey::Kind::interrupt: codes.push_back(kInterrupt); break;
+      case TerminalKey::Kind::palette_colour:
+      case TerminalKey::Kind::device_attributes: break;  // answers, no keys
     }
   }
 }
@@ -159,6 +162,95 @@ TEST(TerminalKeys, KeysSplitAcrossReadsDecodeAsWhole) {
       EXPECT_TRUE(feed(decoder, bytes.substr(0, split)).empty());
       EXPECT_TRUE(key_decoder_waiting(decoder));
       EXPECT_EQ(feed(decoder, bytes.substr(split)), c.codes) << testing::PrintToString(bytes) << " split at " << split;
+    }
+  }
+}
+
+// The terminal's answers among the bytes, as text: "4 aa0000" for entry 4,
+// "? aa0000" for an answer naming no entry, "attributes".
+std::vector<std::string> answers(KeyDecoder& decoder, const std::string& bytes, bool then_pause = true) {
+  std::vector<std::string> found;
+  TerminalKey keys[platform::kKeysPerByte];
+  auto take = [&](int count) {
+    for (int index = 0; index < count; ++index) {
+      char text[32];
+      if (keys[index].kind == TerminalKey::Kind::palette_colour) {
+        if (keys[index].code >= 0) {
+          std::snprintf(text, sizeof text, "%d %06x", keys[index].code, static_cast<unsigned>(keys[index].colour));
+        } else {
+          std::snprintf(text, sizeof text, "? %06x", static_cast<unsigned>(keys[index].colour));
+        }
+        found.emplace_back(text);
+      } else if (keys[index].kind == TerminalKey::Kind::device_attributes) {
+        found.emplace_back("attributes");
+      }
+    }
+  };
+  for (char byte : bytes) take(decode_key_byte(decoder, static_cast<std::uint8_t>(byte), keys));
+  if (then_pause) take(flush_key_decoder(decoder, keys));
+  return found;
+}
+
+struct AnswerCase {
+  std::string bytes;
+  std::vector<std::string> answers;
+  std::vector<int> keys;
+};
+
+TEST(TerminalKeys, PaletteAndAttributesAnswersAreTakenOutAndNeverKeys) {
+  // clang-format off
+  const AnswerCase cases[] = {
+      {"\x1b]4;1;rgb:aaaa/0000/0000\x1b\\x", {"1 aa0000"}, {'x'}},   // xterm, ended by ST
+      {"\x1b]4;12;rgb:5555/5555/ffff\x07x", {"12 5555ff"}, {'x'}},     // ended by BEL
+      {"\x1b]4;231;rgb:ff/ff/ff\x1b\\", {"231 ffffff"}, {}},          // 8, 12 and 4 bits a component
+      {"\x1b]4;6;rgb:aaa/555/000\x1b\\", {"6 aa5500"}, {}},
+      {"\x1b]4;0;rgb:0/0/0\x1b\\", {"0 000000"}, {}},
+      {"\x1b]4;rgb:0000/0000/aaaa\x1b\\", {"? 0000aa"}, {}},         // tmux names no entry
+      {"\x1b[?1;2c", {"attributes"}, {}},
+      {"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28cx", {"attributes"}, {'x'}},
+      {"\x1b[>0;276;0cx", {}, {'x'}},                                   // secondary attributes: not asked for
+      // Garbled or unknown: swallowed whole, nothing learnt.
+      {"\x1b]4;1;rgb:aaab/0000/0000\x1b\\x", {}, {'x'}},             // no 8-bit colour is exactly it
+      {"\x1b]4;1;rgb:aaaaa/0/0\x1b\\x", {}, {'x'}},
+      {"\x1b]4;1;#aa0000\x1b\\x", {}, {'x'}},
+      {"\x1b]4;1;rgb:aa/00\x1b\\x", {}, {'x'}},
+      {"\x1b]4;1;rgb:aa/00/00/00\x07x", {}, {'x'}},
+      {"\x1b]4;1;rgb:aa/0g/00\x07x", {}, {'x'}},
+      {"\x1b]4;256;rgb:0/0/0\x07x", {}, {'x'}},
+      {"\x1b]4;1;rgb:aaaa/0000/0000" + std::string(40, '0') + "\x07x", {}, {'x'}},
+      {"\x1b]10;rgb:ffff/ffff/ffff\x1b\\x", {}, {'x'}},             // another answer
+      {"\x1b]x\x07y", {}, {'y'}},
+      // Cut short by a key or a sequence: the answer is dropped, the key counts.
+      {"\x1b]4;1;rgb:aa\rx", {}, {13, 'x'}},
+      {"\x1b]4;1;rgb:aa\x03", {}, {kInterrupt}},
+      {"\x1b]4;1;rgb:aa\x1b[A", {}, {0, 72}},
+      {"\x1b]4;1;rgb:aa\x1bx", {}, {27, 'x'}},
+      // Esc then ']' typed by hand, and an answer that never ended.
+      {"\x1b]", {}, {27, ']'}},
+      {"\x1b]4;1;rgb:aa/00/00", {}, {}},
+      {"\x1b]4;1;rgb:aa/00/00\x1b", {}, {}},
+      {"\x1b]4;1;rgb:aa/00/00\x1b\\\x1b]4;2;rgb:00/aa/00\x07\x1b[?1;2ca", {"1 aa0000", "2 00aa00", "attributes"}, {'a'}},
+  };
+  // clang-format on
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    KeyDecoder decoder;
+    EXPECT_EQ(answers(decoder, c.bytes), c.answers);
+    EXPECT_EQ(decode(c.bytes), c.keys);
+  }
+}
+
+TEST(TerminalKeys, AnswersSplitAcrossReadsDecodeAsWhole) {
+  for (const std::string bytes : {"\x1b]4;13;rgb:ffff/5555/ffff\x1b\\", "\x1b]4;rgb:aa/55/00\x07", "\x1b[?62;22c"}) {
+    KeyDecoder whole;
+    const std::vector<std::string> expected = answers(whole, bytes);
+    ASSERT_EQ(expected.size(), 1u) << testing::PrintToString(bytes);
+    for (std::size_t split = 1; split < bytes.size(); ++split) {
+      KeyDecoder decoder;
+      EXPECT_TRUE(answers(decoder, bytes.substr(0, split), false).empty());
+      EXPECT_TRUE(key_decoder_waiting(decoder));
+      EXPECT_EQ(answers(decoder, bytes.substr(split)), expected)
+          << testing::PrintToString(bytes) << " split at " << split;
     }
   }
 }

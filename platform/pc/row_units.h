@@ -1,0 +1,72 @@
+// The unit segments of a sweep along one row, drawn one at a time between
+// key tests: each lights the pixels that pc::line(left, row, right, row)
+// lights and records the change as it does.
+//
+// At a key test a display only pushes keys and reads the screen, so along
+// a sweep the colour and the graphics mode stay, and the console's
+// characters over the graphics change only where the screen is first read
+// (waiting ones put in place). The first segment is drawn by pc::line,
+// which reads it so; after it, whether the row's segments can touch a
+// character is known for the whole sweep, and the rest are lit without
+// asking again.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/pc/graphics.h"
+#include "platform/pc/model.h"
+
+namespace platform {
+
+class RowUnits {
+ public:
+  // Every segment of the sweep lies within [span_left, span_right].
+  RowUnits(pc::Coord row, pc::Coord span_left, pc::Coord span_right)
+      : row_(row), span_left_(span_left), span_right_(span_right) {}
+
+  // left <= right.
+  void draw(pc::Coord left, pc::Coord right) {
+    if (!started_) [[unlikely]] {
+      start(left, right);
+      return;
+    }
+    if (!visible_) return;
+    left = std::max<pc::Coord>(left, 0);
+    right = std::min<pc::Coord>(right, kScreenWidth - 1);
+    if (left > right) return;
+    std::uint8_t* pixel = &text_model().pixels[row_][left];
+    if (right - left <= 1) {  // scale 1: two pixels, no call
+      pixel[0] = color_;
+      pixel[right - left] = color_;
+    } else {
+      std::memset(pixel, color_, static_cast<std::size_t>(right - left + 1));
+    }
+    if (over_text_) {
+      mark_pixels_changed(left, row_, right, row_);
+    } else {
+      mark_changed_without_pixels();
+    }
+  }
+
+ private:
+  void start(pc::Coord left, pc::Coord right) {
+    pc::line(left, row_, right, row_);
+    const DisplayModel& m = text_model();
+    visible_ = m.graphics_mode && row_ >= 0 && row_ < kScreenHeight;
+    color_ = m.graphics_color;
+    over_text_ = pixels_over_known_text(std::max<pc::Coord>(span_left_, 0), row_,
+                                        std::min<pc::Coord>(span_right_, kScreenWidth - 1), row_);
+    started_ = true;
+  }
+
+  pc::Coord row_, span_left_, span_right_;
+  bool started_ = false;
+  bool visible_ = false;
+  bool over_text_ = true;
+  std::uint8_t color_ = 0;
+};
+
+}  // namespace platform
