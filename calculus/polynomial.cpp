@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace calculo {
 
@@ -211,6 +212,17 @@ class TermSum {
   long double total_ = 0;
 };
 
+bool sweeps_case(const Terms& terms, double x) { return terms.finite && std::fabs(x) < 1e60; }
+
+// The terms' sum at x, the powers from the highest down.
+template <int... powers>
+double sum_at(const Terms& terms, double x, std::integer_sequence<int, powers...>) {
+  TermSum sum(terms, x);
+  int k = 0;
+  (sum.add<powers>(k++), ...);
+  return sum.value();
+}
+
 constexpr long double kOnes[kMostTerms] = {1, 1, 1, 1, 1, 1};
 constexpr long double kSecondDerivativeFactors[] = {4, 3, 2, 1};
 
@@ -220,39 +232,21 @@ Terms function_terms, derivative_terms, second_derivative_terms;
 
 double function_value(const ProgramState& state, double x) {
   const Terms& terms = terms_of(function_terms, {state.a, state.b, state.c, state.d, state.e, state.f}, kOnes, 6);
-  if (!terms.finite || !(std::fabs(x) < 1e60)) return function_term_by_term(state, x);
-  TermSum sum(terms, x);
-  sum.add<5>(0);
-  sum.add<4>(1);
-  sum.add<3>(2);
-  sum.add<2>(3);
-  sum.add<1>(4);
-  sum.add<0>(5);
-  return sum.value();
+  if (!sweeps_case(terms, x)) return function_term_by_term(state, x);
+  return sum_at(terms, x, std::integer_sequence<int, 5, 4, 3, 2, 1, 0>{});
 }
 
 double derivative_value(const ProgramState& state, double x) {
   const Terms& terms = terms_of(derivative_terms, {state.ad, state.bd, state.cd, state.dd, state.ed}, kOnes, 5);
-  if (!terms.finite || !(std::fabs(x) < 1e60)) return derivative_term_by_term(state, x);
-  TermSum sum(terms, x);
-  sum.add<4>(0);
-  sum.add<3>(1);
-  sum.add<2>(2);
-  sum.add<1>(3);
-  sum.add<0>(4);
-  return sum.value();
+  if (!sweeps_case(terms, x)) return derivative_term_by_term(state, x);
+  return sum_at(terms, x, std::integer_sequence<int, 4, 3, 2, 1, 0>{});
 }
 
 double second_derivative_value(const ProgramState& state, double x) {
   const Terms& terms =
       terms_of(second_derivative_terms, {state.ad, state.bd, state.cd, state.dd}, kSecondDerivativeFactors, 4);
-  if (!terms.finite || !(std::fabs(x) < 1e60)) return second_derivative_term_by_term(state, x);
-  TermSum sum(terms, x);
-  sum.add<3>(0);
-  sum.add<2>(1);
-  sum.add<1>(2);
-  sum.add<0>(3);
-  return sum.value();
+  if (!sweeps_case(terms, x)) return second_derivative_term_by_term(state, x);
+  return sum_at(terms, x, std::integer_sequence<int, 3, 2, 1, 0>{});
 }
 
 }  // namespace calculo
