@@ -91,6 +91,8 @@ void attach_seeing_keys_as_the_window(long key_at_test) {
   platform::attach_display(window_like_keys);
 }
 
+long key_tests_seen_as_the_window() { return window_like.tests_made; }
+
 void draw_once(Drawing draw, const Input& input) {
   calculo::ProgramState state = prepared_state(input);
   calculo::start_graphics(state);

@@ -37,6 +37,8 @@ void attach_testing_every_key();
 // never) exactly there. Only the window's own event and present work is
 // left out.
 void attach_seeing_keys_as_the_window(long key_at_test = 0);
+// How many key tests that display has seen since it was attached.
+long key_tests_seen_as_the_window();
 
 // One drawing, from the graphics start to the closing wait, unpaced.
 void draw_once(Drawing draw, const Input& input);

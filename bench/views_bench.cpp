@@ -2,7 +2,8 @@
 // pacing, as the headless display runs it, with a display that must see
 // every key test (as the window and the terminal did before they read the
 // clock only at every so many), and with one that sees them as the window
-// does now (every test counted, the clock read at every so many):
+// does now (every test counted, the clock read at every so many), beside
+// the floor of the second, the same number of key tests alone:
 // x^3 - 3x at scale 50, and
 // the worst cases, every coefficient 0 or 1e-45 at scale 1, where every
 // sweep step draws a whole line across the screen, polynomials close to 0
@@ -14,6 +15,7 @@
 
 #include "bench/view_inputs.h"
 #include "graphs/views.h"
+#include "platform/pc/key_tests.h"
 
 namespace {
 
@@ -51,6 +53,22 @@ void BM_ViewTestingEveryKey(benchmark::State& bench, view_inputs::Drawing draw, 
 void BM_ViewSeeingKeysAsTheWindow(benchmark::State& bench, view_inputs::Drawing draw, Input input) {
   view_inputs::attach_seeing_keys_as_the_window();
   for (auto _ : bench) view_inputs::draw_once(draw, input);
+  bench.counters["key_tests"] =
+      static_cast<double>(view_inputs::key_tests_seen_as_the_window()) / static_cast<double>(bench.iterations());
+}
+
+// The floor of seeing every key test as a call of the display: as many
+// key tests as the drawing makes, as a sweep makes them, and nothing else.
+void BM_KeyTestsAlone(benchmark::State& bench, view_inputs::Drawing draw, Input input) {
+  view_inputs::attach_seeing_keys_as_the_window();
+  view_inputs::draw_once(draw, input);
+  const long tests = view_inputs::key_tests_seen_as_the_window();
+  view_inputs::attach_testing_every_key();
+  const pc::KeyTests key_tests;
+  for (auto _ : bench) {
+    for (long test = 0; test < tests; ++test) benchmark::DoNotOptimize(key_tests.key_hit());
+  }
+  bench.counters["key_tests"] = static_cast<double>(tests);
 }
 
 void BM_Information(benchmark::State& bench) {
@@ -65,7 +83,8 @@ const struct {
   Benchmark function;
 } kBenchmarks[] = {{"BM_View", BM_View},
                    {"BM_ViewTestingEveryKey", BM_ViewTestingEveryKey},
-                   {"BM_ViewSeeingKeysAsTheWindow", BM_ViewSeeingKeysAsTheWindow}};
+                   {"BM_ViewSeeingKeysAsTheWindow", BM_ViewSeeingKeysAsTheWindow},
+                   {"BM_KeyTestsAlone", BM_KeyTestsAlone}};
 
 const bool registered = [] {
   for (const auto& bench : kBenchmarks) {

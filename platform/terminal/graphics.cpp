@@ -297,10 +297,14 @@ void reduce_rows_keeping_lines(const std::uint8_t* indices, int source_width, in
 }
 
 void reduce_indices_keeping_lines(const std::uint8_t* indices, int source_width, int source_height,
-                                  std::uint8_t* reduced_indices, int target_width, int target_height) {
+                                  std::uint8_t* reduced_indices, int target_width, int target_height,
+                                  const std::uint8_t* reduced_from) {
   for (int y = 0; y < target_height; ++y) {
     int top = 0, bottom = 0;
     source_span(y, target_height, source_height, &top, &bottom);
+    const std::size_t from = static_cast<std::size_t>(top) * source_width;
+    const std::size_t length = static_cast<std::size_t>(bottom - top) * source_width;
+    if (reduced_from && std::memcmp(indices + from, reduced_from + from, length) == 0) continue;
     std::uint8_t* out = reduced_indices + static_cast<long>(y) * target_width;
     for (int x = 0; x < target_width; ++x) {
       int left = 0, right = 0;

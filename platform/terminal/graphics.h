@@ -1,6 +1,6 @@
-// The 640x480 graphics screen in a terminal, drawn by chafa: as pixels
-// (kitty, sixels, iTerm2) where the terminal has them, as Unicode symbols
-// otherwise.
+// The 640x480 graphics screen in a terminal: as pixels (kitty, sixels,
+// iTerm2; pixel_frames.h) where the terminal has them, as Unicode symbols
+// that chafa matches otherwise.
 #pragma once
 
 #include <cstdint>
@@ -47,9 +47,12 @@ void reduce_keeping_lines(const std::uint8_t* indices, int source_width, int sou
 void reduce_rows_keeping_lines(const std::uint8_t* indices, int source_width, int source_height, std::uint8_t* rgb,
                                int target_width, int target_height, int first_row, int row_count);
 
-// The same as colour indices, all target rows.
+// The same as colour indices, all target rows. With reduced_from, the source
+// that reduced_indices holds the reduction of, the target rows whose source
+// rows are the same in both are left as they are.
 void reduce_indices_keeping_lines(const std::uint8_t* indices, int source_width, int source_height,
-                                  std::uint8_t* reduced_indices, int target_width, int target_height);
+                                  std::uint8_t* reduced_indices, int target_width, int target_height,
+                                  const std::uint8_t* reduced_from = nullptr);
 
 // Starts chafa for the terminal of the environment; false if it cannot.
 bool start_graphics_renderer(char** environment, TerminalProfile profile);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/pc/model.h"
+#include "platform/terminal/rendition_fields.h"
 
 namespace platform {
 
@@ -19,7 +20,7 @@ std::uint32_t rgb_of(const Rgb& colour) {
 }
 
 std::string entry_code(bool foreground, int entry) {
-  char code[12];
+  char code[48];
   if (entry < 8) {
     std::snprintf(code, sizeof code, "%d", (foreground ? 30 : 40) + entry);
   } else if (entry < 16) {
@@ -31,7 +32,7 @@ std::string entry_code(bool foreground, int entry) {
 }
 
 std::string direct_code(bool foreground, const Rgb& colour) {
-  char code[24];
+  char code[48];
   std::snprintf(code, sizeof code, "%d;2;%d;%d;%d", foreground ? 38 : 48, colour.red, colour.green, colour.blue);
   return code;
 }
@@ -60,7 +61,7 @@ void PaletteCodes::append_questions(std::string& out) {
   choose_codes();
   unnamed_ = -1;
   unnamed_twice_ = false;
-  char question[24];
+  char question[48];
   for (int entry : kAskedEntries) {
     const int length = std::snprintf(question, sizeof question, "\x1b]4;%d;?\x1b\\\x1b[c", entry);
     out.append(question, static_cast<std::size_t>(length));
@@ -114,13 +115,7 @@ void PaletteCodes::choose_codes() {
 // Appends the parameters with their 24-bit PC colours shortened; false,
 // leaving out as it may be, when none is.
 bool PaletteCodes::rewrite_parameters(std::string_view parameters, std::string& out) const {
-  std::vector<std::string_view> fields;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = parameters.find(';', start);
-    fields.push_back(parameters.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
+  const std::vector<std::string_view> fields = rendition_fields(parameters);
   bool shortened = false;
   for (std::size_t at = 0; at < fields.size(); ++at) {
     if (at > 0) out += ';';

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
-#include <utility>
 #include <vector>
 
 #include "platform/pc/model.h"
@@ -25,6 +24,9 @@ struct PixelFramesState {
   int sixel_rows = 1;               // the fewest cell rows whose pixels are whole bands of six
   std::vector<std::uint8_t> shown;  // empty: nothing known
   std::vector<std::uint8_t> picture;
+  // What picture was reduced from, so that a frame reduces only the rows
+  // that changed; empty when picture is not a reduction of anything yet.
+  std::vector<std::uint8_t> reduced_from;
   std::vector<int> changed;  // this frame's tiles to send
   std::string png;
 };
@@ -112,6 +114,7 @@ void append_pixel_frame(std::string& out, GraphicsOutput output, const std::uint
   if (output != state.output || !same_area(area, state.area) || picture_cell_width != state.cell_width ||
       picture_cell_height != state.cell_height) {
     state.shown.clear();
+    state.reduced_from.clear();
   }
   state.output = output;
   state.area = area;
@@ -124,8 +127,12 @@ void append_pixel_frame(std::string& out, GraphicsOutput output, const std::uint
 
   const int width = area.columns * picture_cell_width;
   const int rows = area.rows * picture_cell_height;
+  const std::size_t source_size = static_cast<std::size_t>(kScreenWidth) * height;
   state.picture.resize(static_cast<std::size_t>(width) * rows);
-  reduce_indices_keeping_lines(indices, kScreenWidth, height, state.picture.data(), width, rows);
+  const bool reduced_before = !full && state.reduced_from.size() == source_size;
+  reduce_indices_keeping_lines(indices, kScreenWidth, height, state.picture.data(), width, rows,
+                               reduced_before ? state.reduced_from.data() : nullptr);
+  state.reduced_from.assign(indices, indices + source_size);
 
   bool whole = full || !state.tiles || state.shown.size() != state.picture.size();
   state.changed.clear();
@@ -148,12 +155,15 @@ void append_pixel_frame(std::string& out, GraphicsOutput output, const std::uint
     }
   }
   if (sent) {
-    std::swap(state.shown, state.picture);
+    state.shown = state.picture;
   } else {
     state.shown.clear();  // out of memory for a picture: the next frame tries it whole
   }
 }
 
-void forget_pixel_frames() { state.shown.clear(); }
+void forget_pixel_frames() {
+  state.shown.clear();
+  state.reduced_from.clear();
+}
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "platform/terminal/rendition_fields.h"
 #include "platform/terminal/screen.h"
 
 namespace platform {
@@ -11,13 +12,7 @@ namespace {
 // One Select Graphic Rendition's parameters applied to the colours; false
 // for anything but colours and the reset.
 bool apply_rendition(std::string_view parameters, std::string& foreground, std::string& background) {
-  std::vector<std::string_view> fields;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = parameters.find(';', start);
-    fields.push_back(parameters.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
+  const std::vector<std::string_view> fields = rendition_fields(parameters);
   auto number = [](std::string_view field, int& value) {
     if (field.empty() || field.size() > 3) return false;
     value = 0;
