@@ -1,0 +1,142 @@
+#!/bin/sh
+# The terminal display in a real terminal with sixels: xterm as a VT340
+# under Xvfb draws option 5 (x^3 - 3x at scale 50) at the usual pace, where
+# each frame re-sends only the tiles that changed; then a resize signal
+# makes the program send the whole picture again. xterm must show the same
+# pixels both times, and a picture in them.
+#
+#   xterm_sixels_test.sh CALCULO
+#
+# Every wait polls, with a generous limit, and ends as soon as what it waits
+# for has come: the program's writes (/proc/PID/io) and the window's picture
+# both still for a while.
+set -u
+
+calculo=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+for tool in Xvfb xterm xdotool xwd convert compare; do
+  command -v "$tool" >/dev/null 2>&1 || {
+    echo "FAIL: $tool is missing (packages xvfb xterm xdotool x11-apps imagemagick)" >&2
+    exit 1
+  }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+xterm_pid=""
+cleanup() {
+  [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "$work/errors" ] && { echo "--- the program's standard error:" >&2; cat "$work/errors" >&2; }
+  exit 1
+}
+
+patience=${CALCULO_TEST_PATIENCE:-120}
+
+# wait_until WHAT COMMAND...: runs COMMAND every tenth of a second until it
+# succeeds; fails the test with WHAT after the patience.
+wait_until() {
+  what=$1
+  shift
+  deadline=$(($(date +%s) + patience))
+  until "$@"; do
+    [ "$(date +%s)" -ge "$deadline" ] && fail "$what (waited $patience s)"
+    sleep 0.1
+  done
+}
+
+# A display number of its own, at random, far from the usual ones; Xvfb
+# writes it once it accepts clients, and ends at once if it is taken.
+start_xvfb() {
+  number=$(($(od -An -N2 -tu2 /dev/urandom) % 9000 + 1000))
+  : >"$work/display"
+  (cd "$work" && exec Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$work/display" 2>"$work/xvfb.log") &
+  xvfb_pid=$!
+  tries=100
+  while [ ! -s "$work/display" ] && kill -0 "$xvfb_pid" 2>/dev/null && [ "$tries" -gt 0 ]; do
+    tries=$((tries - 1))
+    sleep 0.1
+  done
+  [ -s "$work/display" ] && return 0
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+  return 1
+}
+attempts=0
+until start_xvfb; do
+  attempts=$((attempts + 1))
+  [ "$attempts" -lt 10 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+done
+DISPLAY=":$number"
+export DISPLAY
+
+# foot's TERM: what tells the program that the terminal has sixels.
+(cd "$work" && exec xterm -ti vt340 -xrm 'XTerm*numColorRegisters: 256' -geometry 100x40 -title calculo-sixels \
+  -e sh -c "echo \$\$ >'$work/pid'; exec env TERM=foot CALCULO_DISPLAY=terminal '$calculo' 2>'$work/errors'") &
+xterm_pid=$!
+started() {
+  kill -0 "$xterm_pid" 2>/dev/null || fail "xterm ended"
+  [ -s "$work/pid" ] && window=$(xdotool search --name calculo-sixels 2>/dev/null | head -n 1) && [ -n "$window" ]
+}
+wait_until "xterm did not start the program" started
+pid=$(cat "$work/pid")
+
+written() { awk '/^wchar:/ { print $2 }' "/proc/$pid/io" 2>/dev/null || echo gone; }
+grab() { xwd -id "$window" -silent 2>/dev/null | convert xwd:- "$1" 2>/dev/null; }
+# settled NAME: the program wrote something since the last settled, and
+# then nothing for a second, and xterm shows the same picture over that
+# second; the picture is left in NAME.png.
+last_written=0
+settled() {
+  before=$(written)
+  [ "$before" != gone ] || fail "the program ended: status unknown"
+  [ "$before" -gt "$last_written" ] || return 1
+  grab "$work/$1.png" || return 1
+  sleep 1
+  [ "$(written)" = "$before" ] || return 1
+  grab "$work/$1-again.png" || return 1
+  [ "$(compare -metric AE "$work/$1.png" "$work/$1-again.png" null: 2>&1)" = 0 ] || return 1
+  last_written=$before
+}
+keys() { xdotool windowfocus "$window" key --delay 20 "$@"; }
+
+wait_until "no title screen" settled title
+keys x
+wait_until "no menu" settled menu
+keys 1 Return
+wait_until "no coefficient entry" settled entry
+for coefficient in 0 0 1 0 minus 3 0; do
+  [ "$coefficient" = minus ] && { keys minus; continue; }
+  keys "$coefficient" Return
+done
+wait_until "the coefficients were not taken" settled coefficients
+keys 2 Return
+wait_until "no derivative" settled derivative
+keys 5 Return
+wait_until "no scale prompt" settled prompt
+keys 5 0 Return
+wait_until "the drawing did not end" settled drawn
+kill -WINCH "$pid"
+wait_until "no redraw after the resize signal" settled redrawn
+
+# The picture is there: the function's yellow, the derivative's light red
+# and light cyan (as sixels give them, in percent: 0x55 is 33 %, 0x54).
+for colour in '#FFFF54' '#FF5454' '#54FFFF'; do
+  count=$(convert "$work/drawn.png" -depth 8 -format %c histogram:info: |
+    awk -v colour="$colour" 'index($0, colour) { sum += $1 } END { print sum + 0 }')
+  [ "$count" -ge 100 ] || fail "the drawing shows $count pixels of $colour"
+done
+differing=$(compare -metric AE "$work/drawn.png" "$work/redrawn.png" null: 2>&1)
+[ "$differing" = 0 ] || fail "$differing pixels differ between the drawing and the whole picture sent again"
+keys x
+keys 7 Return
+echo "PASS: xterm shows the same picture from the tiles as from the whole"
