@@ -3,6 +3,8 @@
 // f' or f'' is close to 0 and curves coloured by the sign of f'.
 #include "calculus/polynomial.h"
 #include "calculus/program_state.h"
+#include "graphs/abscissa_step.h"
+#include "graphs/sweep_end.h"
 #include "graphs/view_frame.h"
 #include "graphs/view_stages.h"
 #include "graphs/views.h"
@@ -63,17 +65,18 @@ bool near_inflection(ProgramState& state) {
 // moves the sweep on by one more pixel.
 void draw_markers(ProgramState& state, int color, MarkerTest marks) {
   pc::setcolor(color);
-  const long double step = annotation_step(state);
+  const AbscissaStep step(annotation_step(state));
   const long double pixel = 1 / scale(state);
+  const SweepEnd end(state, 160, SweepEnd::kRight);
   state.x = -(160 / state.esc);
-  while (scale(state) * state.x < 160 && !key_pressed()) {
+  while (end.short_of(state.x) && !key_pressed()) {
     show_abscissa(state);
     if (marks(state)) {
       const pc::Coord column = pc::to_coord(320 + scale(state) * state.x);
       pc::line(column, 0, column, 480);
       state.x = state.x + pixel;
     }
-    state.x = state.x + step;
+    state.x = step.after(state.x);
   }
 }
 

@@ -3,6 +3,8 @@
 // Origin (320, 250); rows grow downward, so plotted values are negated.
 #include "calculus/polynomial.h"
 #include "calculus/program_state.h"
+#include "graphs/abscissa_step.h"
+#include "graphs/sweep_end.h"
 #include "graphs/tangent_sweep.h"
 #include "graphs/view_frame.h"
 #include "graphs/view_stages.h"
@@ -54,18 +56,21 @@ void mark_crossing(ProgramState& state) {
 
 // The crossings within 150 pixels of the Y axis, right half then left half.
 void draw_crossing_tangents(ProgramState& state) {
-  const long double step = annotation_step(state);
+  const long double step_size = annotation_step(state);
+  const AbscissaStep step(step_size), step_back(-step_size);
+  const SweepEnd right_end(state, 150, SweepEnd::kRight);
+  const SweepEnd left_end(state, 150, SweepEnd::kLeft);
   state.x = 0;
-  while (scale(state) * state.x < 150 && !key_pressed()) {
+  while (right_end.short_of(state.x) && !key_pressed()) {
     show_abscissa(state);
     mark_crossing(state);
-    state.x = state.x + step;
+    state.x = step.after(state.x);
   }
   state.x = 0;
-  while (scale(state) * state.x > -150 && !key_pressed()) {
+  while (left_end.short_of(state.x) && !key_pressed()) {
     show_abscissa(state);
     mark_crossing(state);
-    state.x = state.x - step;
+    state.x = step_back.after(state.x);  // state.x - step
   }
 }
 

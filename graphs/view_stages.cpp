@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "graphs/abscissa_step.h"
+#include "graphs/sweep_end.h"
 #include "graphs/view_frame.h"
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
@@ -12,24 +14,34 @@
 
 namespace calculo {
 
+namespace {
+
+// A curve's steps of 0.01, the double 0.01 widened.
+constexpr AbscissaStep kCurveStep(0.01);
+constexpr AbscissaStep kCurveStepBack(-0.01);
+
+}  // namespace
+
 void sweep_halves(ProgramState& state, int bound, CurveStep trace_segment) {
+  const SweepEnd right_end(state, bound, SweepEnd::kRight);
+  const SweepEnd left_end(state, bound, SweepEnd::kLeft);
   state.alerta = 0;
   state.x = 0;
-  while (scale(state) * state.x < bound) {
+  while (right_end.short_of(state.x)) {
     trace_segment(state);
-    state.x = extended(state.x) + 0.01;
+    state.x = kCurveStep.after(state.x);  // extended(state.x) + 0.01
   }
   state.alerta = 0;
   state.x = 0;
-  while (scale(state) * state.x > -bound) {
+  while (left_end.short_of(state.x)) {
     trace_segment(state);
-    state.x = extended(state.x) - 0.01;
+    state.x = kCurveStepBack.after(state.x);  // extended(state.x) - 0.01
   }
 }
 
 void scale_segment_ends(ProgramState& state, ValueFunction value) {
   if (state.y > 500 || state.y < -500) state.alerta = 1;
-  state.y1 = -value(state, extended(state.x) + 0.01);
+  state.y1 = -value(state, kCurveStep.after(state.x));  // at extended(state.x) + 0.01
   state.y = scale(state) * state.y;
   state.y1 = scale(state) * state.y1;
 }
@@ -102,9 +114,10 @@ long sweep_row(ProgramState& state, pc::Coord row, int step) {
 
 void draw_flat_lines(ProgramState& state, int bound, ValueFunction slope, ValueFunction height) {
   pc::setcolor(kRed);
-  const long double step = annotation_step(state);
+  const AbscissaStep step(annotation_step(state));
+  const SweepEnd end(state, bound, SweepEnd::kRight);
   state.x = -(bound / state.esc);
-  while (scale(state) * state.x < bound && !key_pressed()) {
+  while (end.short_of(state.x) && !key_pressed()) {
     show_abscissa(state);
     state.num = slope(state, state.x);
     if (-0.3 < state.num && state.num < 0.3) {
@@ -114,7 +127,7 @@ void draw_flat_lines(ProgramState& state, int bound, ValueFunction slope, ValueF
       state.i = -(320 / state.esc);
       sweep_row(state, row, +1);
     }
-    state.x = state.x + step;
+    state.x = step.after(state.x);
   }
 }
 

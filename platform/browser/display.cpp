@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -30,14 +31,16 @@
 EM_JS(void, page_set_palette, (const std::uint8_t* rgb),
       { Module.calculoPage.setPalette(HEAPU8.slice(rgb, rgb + 48)); });
 
-// Paints the picture (640 indices a row) when picture_changed, then the
-// cursor's underline in colour cursor_colour, or no cursor when it is -1.
+// Paints rows first_row to first_row + rows - 1 of the picture, 640
+// RGBA pixels a row at pixels (which stays in place: the page shows it
+// from there), when picture_changed; then the cursor's underline in colour
+// cursor_colour, or no cursor when it is -1.
 EM_JS(void, page_show,
-      (const std::uint8_t* indices, int height, bool picture_changed, int cursor_x, int cursor_y, int cursor_width,
-       int cursor_height, int cursor_colour),
+      (const std::uint32_t* pixels, int height, bool picture_changed, int first_row, int rows, int cursor_x,
+       int cursor_y, int cursor_width, int cursor_height, int cursor_colour),
       {
         Module.calculoPage.show(
-            picture_changed ? HEAPU8.subarray(indices, indices + 640 * height) : null, height,
+            picture_changed ? {buffer : HEAPU8.buffer, at : pixels, firstRow : first_row, rows : rows} : null, height,
             cursor_colour < 0
                 ? null
                 : {x : cursor_x, y : cursor_y, width : cursor_width, height : cursor_height, colour : cursor_colour});
@@ -76,13 +79,17 @@ constexpr int kReadingLine = 2;
 // after this much work, so that a key shows within one frame.
 constexpr Nanoseconds kYieldInterval = 12 * kMillisecond;
 
-// The picture as colour indices, painted afresh at every present.
+// The picture as colour indices, made afresh at every present; the one
+// the page shows, as indices and as the canvas's pixels (RGBA in memory).
 std::uint8_t indices[kPictureCapacity];
+std::uint8_t shown_indices[kPictureCapacity];
+std::uint32_t shown_pixels[kPictureCapacity];
 
-// The whole of the display but that scratch picture.
+// The whole of the display but those pictures.
 struct BrowserState {
   std::uint64_t shown_generation = 0;
   bool picture_shown = false;
+  int shown_height = 0;  // 0: nothing painted yet
   bool shown_cursor = false;
   PresentPace presents;
   ClockReadings clock_readings;  // the clock is a call out to the page
@@ -116,15 +123,43 @@ bool picture_stale(Nanoseconds time) {
          cursor_on_at(time) != browser.shown_cursor;
 }
 
+// The PC colours as canvas pixels.
+std::uint32_t canvas_colours[16];
+
+struct Rows {
+  int first = 0, count = 0;
+};
+
+// Takes the picture in indices as the shown one: the rows that differ from
+// the shown picture, every row when its height changed (the canvas is
+// emptied then).
+Rows take_picture(int height) {
+  const bool every_row = height != browser.shown_height;
+  int first = height, last = -1;
+  for (int row = 0; row < height; ++row) {
+    const std::uint8_t* fresh = indices + row * kScreenWidth;
+    std::uint8_t* shown = shown_indices + row * kScreenWidth;
+    if (!every_row && std::memcmp(fresh, shown, kScreenWidth) == 0) continue;
+    std::memcpy(shown, fresh, kScreenWidth);
+    std::uint32_t* pixel = shown_pixels + row * kScreenWidth;
+    for (int x = 0; x < kScreenWidth; ++x) pixel[x] = canvas_colours[fresh[x] & 15];
+    first = std::min(first, row);
+    last = row;
+  }
+  browser.shown_height = height;
+  return last < 0 ? Rows{} : Rows{first, last - first + 1};
+}
+
 void present(Nanoseconds time) {
   const DisplayModel& m = model();
   const bool picture_changed = !browser.picture_shown || m.generation != browser.shown_generation;
   const int height = picture_changed ? render_picture(indices) : (m.graphics_mode ? kScreenHeight : kTextPictureHeight);
+  const Rows rows = picture_changed ? take_picture(height) : Rows{};
   const bool cursor_on = cursor_on_at(time) && m.cursor_column >= 1 && m.cursor_column <= kTextColumns &&
                          m.cursor_row >= 1 && m.cursor_row <= kTextRows;
   int cursor_colour = -1;
   if (cursor_on) cursor_colour = m.cells[m.cursor_row - 1][m.cursor_column - 1].foreground & 15;
-  page_show(indices, height, picture_changed, (m.cursor_column - 1) * kCellWidth,
+  page_show(shown_pixels, height, picture_changed, rows.first, rows.count, (m.cursor_column - 1) * kCellWidth,
             (m.cursor_row - 1) * kCellHeight + kCursorFirstLine, kCellWidth, kCursorLastLine - kCursorFirstLine + 1,
             cursor_colour);
   if (picture_changed) update_text();
@@ -169,6 +204,11 @@ bool browser_open() {
   browser = BrowserState{};
   browser.readouts.start();
   page_set_palette(&kPalette[0].red);
+  for (int index = 0; index < 16; ++index) {
+    const Rgb& colour = kPalette[index];
+    canvas_colours[index] = 0xff000000u | static_cast<std::uint32_t>(colour.blue) << 16 |
+                            static_cast<std::uint32_t>(colour.green) << 8 | colour.red;
+  }
   present(now());
   browser.next_yield = now() + kYieldInterval;
   return true;

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <random>
+#include <vector>
 
 #include "calculus/program_state.h"
 #include "console/coefficients.h"
@@ -154,6 +156,107 @@ TEST(Polynomial, ZeroCoefficientsGiveTheValuesOfEveryPower) {
         EXPECT_TRUE(same_double(calculo::second_derivative_value(s, x), second_derivative_with_every_power(s, x)));
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The values written out as defined: each coefficient widened times its
+// power of x (pow from the square up, each power a constant as the program
+// has it), summed left to right in extended precision, stored as a double.
+double literal_function(const calculo::ProgramState& s, double x) {
+  long double sum = static_cast<long double>(s.a) * std::pow(x, 5.0);
+  sum = sum + static_cast<long double>(s.b) * std::pow(x, 4.0);
+  sum = sum + static_cast<long double>(s.c) * std::pow(x, 3.0);
+  sum = sum + static_cast<long double>(s.d) * std::pow(x, 2.0);
+  sum = sum + static_cast<long double>(s.e) * x;
+  return static_cast<double>(sum + static_cast<long double>(s.f));
+}
+double literal_derivative(const calculo::ProgramState& s, double x) {
+  long double sum = static_cast<long double>(s.ad) * std::pow(x, 4.0);
+  sum = sum + static_cast<long double>(s.bd) * std::pow(x, 3.0);
+  sum = sum + static_cast<long double>(s.cd) * std::pow(x, 2.0);
+  sum = sum + static_cast<long double>(s.dd) * x;
+  return static_cast<double>(sum + static_cast<long double>(s.ed));
+}
+double literal_second_derivative(const calculo::ProgramState& s, double x) {
+  long double sum = 4.0L * s.ad * std::pow(x, 3.0);
+  sum = sum + 3.0L * s.bd * std::pow(x, 2.0);
+  sum = sum + 2.0L * s.cd * x;
+  return static_cast<double>(sum + static_cast<long double>(s.dd));
+}
+
+// Coefficients as students type them and as a search for slow inputs does:
+// zeros of both signs, small whole numbers and halves whose terms cancel
+// to an exact 0, and floats of every size.
+float some_coefficient(std::mt19937& random) {
+  switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+    case 0: return 0.0f;
+    case 1: return -0.0f;
+    case 2: return static_cast<float>(std::uniform_int_distribution<int>(-6, 6)(random)) / 2;
+    default: {
+      const float mantissa = std::uniform_real_distribution<float>(-1, 1)(random);
+      return std::ldexp(mantissa, std::uniform_int_distribution<int>(-149, 127)(random));
+    }
+  }
+}
+
+// Abscissas as the sweeps reach them and beyond: steps of 0.03 / esc, whole
+// numbers and halves (where such coefficients cancel), tiny, subnormal and
+// huge values on both sides of 1e60, and the values that are not numbers.
+std::vector<double> some_abscissas(std::mt19937& random) {
+  std::vector<double> xs = {0.0,  -0.0,  1.0,     -1.0,     0.5,   -2.0,     3.0,       4.9e-324, -1e-310,
+                            1e60, -1e60, 9.99e59, -9.99e59, 1e200, INFINITY, -INFINITY, NAN};
+  const long double step = 0.03L / std::uniform_int_distribution<int>(1, 32767)(random);
+  double x = -std::uniform_int_distribution<int>(0, 160)(random);
+  for (int k = 0; k < 20; ++k) xs.push_back(x = static_cast<double>(x + step));
+  for (int k = 0; k < 20; ++k) {
+    xs.push_back(std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random),
+                            std::uniform_int_distribution<int>(-1074, 1023)(random)));
+    xs.push_back(std::uniform_real_distribution<double>(-400, 400)(random));
+  }
+  return xs;
+}
+
+// Every value, its sign of zero too, is the literal one: the polynomials
+// kept between calls follow each change of a coefficient, a -0 for a +0
+// as well.
+TEST(Polynomial, ValuesAreTheLiteralSums) {
+  std::mt19937 random(20261224);
+  for (int round = 0; round < 3000; ++round) {
+    calculo::ProgramState s =
+        with_coefficients(some_coefficient(random), some_coefficient(random), some_coefficient(random),
+                          some_coefficient(random), some_coefficient(random), some_coefficient(random));
+    if (round % 2 == 0) {
+      calculo::differentiate(s);
+    } else {
+      s.ad = some_coefficient(random);
+      s.bd = some_coefficient(random);
+      s.cd = some_coefficient(random);
+      s.dd = some_coefficient(random);
+      s.ed = some_coefficient(random);
+    }
+    for (const double x : some_abscissas(random)) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " at " << x);
+      ASSERT_TRUE(same_double(calculo::function_value(s, x), literal_function(s, x)));
+      ASSERT_TRUE(same_double(calculo::derivative_value(s, x), literal_derivative(s, x)));
+      ASSERT_TRUE(same_double(calculo::second_derivative_value(s, x), literal_second_derivative(s, x)));
+    }
+  }
+}
+
+// A zero's sign alone changes the value's sign of zero.
+TEST(Polynomial, TheSignOfAZeroCoefficientIsFollowed) {
+  for (const float zero : {0.0f, -0.0f, 0.0f}) {
+    calculo::ProgramState s = with_coefficients(-0.0f, -0.0f, -0.0f, -0.0f, -0.0f, zero);
+    s.ad = s.bd = s.cd = s.dd = -0.0f;
+    s.ed = zero;
+    EXPECT_EQ(std::signbit(calculo::function_value(s, 2.0)), std::signbit(zero));
+    EXPECT_EQ(std::signbit(calculo::derivative_value(s, 2.0)), std::signbit(zero));
+    s.dd = zero;
+    EXPECT_EQ(std::signbit(calculo::second_derivative_value(s, 2.0)), std::signbit(zero));
   }
 }
 
