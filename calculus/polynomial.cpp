@@ -102,18 +102,24 @@ struct Terms {
   std::array<double, kMostTerms> as_double{};  // the same values: a float times 1 to 4 fits a double
   std::array<bool, kMostTerms> zero{};
   bool finite = false;
+  // The last value summed, for the x whose bits these are: a curve's sweep
+  // asks for each of its abscissas twice, as one segment's right end and
+  // the next one's left.
+  bool remembers = false;
+  std::uint64_t remembered_x = 0;
+  double remembered_value = 0;
 };
 
 // The terms of floats[0] * factors[0] x^(count - 1) + ... + floats[count - 1]
 // * factors[count - 1], each product as scaled forms it; cache when it was
 // made from the same floats.
-const Terms& terms_of(Terms& cache, const std::array<float, kMostTerms>& floats, const long double* factors,
-                      int count) {
+Terms& terms_of(Terms& cache, const std::array<float, kMostTerms>& floats, const long double* factors, int count) {
   bool same = cache.count == count;
   for (int k = 0; k < count && same; ++k) same = cache.made_from[k] == bits_of(floats[k]);
   if (same) return cache;
   cache.count = count;
   cache.finite = true;
+  cache.remembers = false;
   for (int k = 0; k < count; ++k) {
     cache.made_from[k] = bits_of(floats[k]);
     cache.coefficient[k] = factors[k] == 1 ? static_cast<long double>(floats[k]) : scaled(factors[k], floats[k]);
@@ -223,6 +229,24 @@ double sum_at(const Terms& terms, double x, std::integer_sequence<int, powers...
   return sum.value();
 }
 
+// Where the hardware does long double (the x87), its operations cost less
+// than the choices that leave them out: there every value is summed term
+// by term.
+constexpr bool kSoftwareLongDouble = std::numeric_limits<long double>::digits > 64;
+
+// The value at x of the polynomial whose terms these are: the same x as
+// the last time gives the same value without its arithmetic.
+template <typename Sum>
+double remembered(Terms& terms, double x, Sum sum) {
+  std::uint64_t x_bits;
+  std::memcpy(&x_bits, &x, sizeof x_bits);
+  if (terms.remembers && terms.remembered_x == x_bits) return terms.remembered_value;
+  terms.remembered_value = sum();
+  terms.remembers = true;
+  terms.remembered_x = x_bits;
+  return terms.remembered_value;
+}
+
 constexpr long double kOnes[kMostTerms] = {1, 1, 1, 1, 1, 1};
 constexpr long double kSecondDerivativeFactors[] = {4, 3, 2, 1};
 
@@ -231,22 +255,28 @@ Terms function_terms, derivative_terms, second_derivative_terms;
 }  // namespace
 
 double function_value(const ProgramState& state, double x) {
-  const Terms& terms = terms_of(function_terms, {state.a, state.b, state.c, state.d, state.e, state.f}, kOnes, 6);
-  if (!sweeps_case(terms, x)) return function_term_by_term(state, x);
-  return sum_at(terms, x, std::integer_sequence<int, 5, 4, 3, 2, 1, 0>{});
+  Terms& terms = terms_of(function_terms, {state.a, state.b, state.c, state.d, state.e, state.f}, kOnes, 6);
+  return remembered(terms, x, [&] {
+    if (!kSoftwareLongDouble || !sweeps_case(terms, x)) return function_term_by_term(state, x);
+    return sum_at(terms, x, std::integer_sequence<int, 5, 4, 3, 2, 1, 0>{});
+  });
 }
 
 double derivative_value(const ProgramState& state, double x) {
-  const Terms& terms = terms_of(derivative_terms, {state.ad, state.bd, state.cd, state.dd, state.ed}, kOnes, 5);
-  if (!sweeps_case(terms, x)) return derivative_term_by_term(state, x);
-  return sum_at(terms, x, std::integer_sequence<int, 4, 3, 2, 1, 0>{});
+  Terms& terms = terms_of(derivative_terms, {state.ad, state.bd, state.cd, state.dd, state.ed}, kOnes, 5);
+  return remembered(terms, x, [&] {
+    if (!kSoftwareLongDouble || !sweeps_case(terms, x)) return derivative_term_by_term(state, x);
+    return sum_at(terms, x, std::integer_sequence<int, 4, 3, 2, 1, 0>{});
+  });
 }
 
 double second_derivative_value(const ProgramState& state, double x) {
-  const Terms& terms =
+  Terms& terms =
       terms_of(second_derivative_terms, {state.ad, state.bd, state.cd, state.dd}, kSecondDerivativeFactors, 4);
-  if (!sweeps_case(terms, x)) return second_derivative_term_by_term(state, x);
-  return sum_at(terms, x, std::integer_sequence<int, 3, 2, 1, 0>{});
+  return remembered(terms, x, [&] {
+    if (!kSoftwareLongDouble || !sweeps_case(terms, x)) return second_derivative_term_by_term(state, x);
+    return sum_at(terms, x, std::integer_sequence<int, 3, 2, 1, 0>{});
+  });
 }
 
 }  // namespace calculo

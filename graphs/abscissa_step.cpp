@@ -19,6 +19,8 @@ constexpr std::uint64_t kMantissa = (std::uint64_t{1} << 52) - 1;
 }  // namespace
 
 double AbscissaStep::after(double x) const {
+  // Where long double is the x87's, the extended sum is one instruction.
+  if constexpr (std::numeric_limits<long double>::digits <= 64) return static_cast<double>(x + step_);
   // x + high_ = sum + error exactly (Knuth's two-sum), so x + step_ is
   // sum + rest, rest = error + (step_ - high_), computed within 2^-50 of
   // |error| + |low_|.

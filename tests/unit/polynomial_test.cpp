@@ -221,10 +221,12 @@ std::vector<double> some_abscissas(std::mt19937& random) {
 }
 
 // Every value, its sign of zero too, is the literal one: the polynomials
-// kept between calls follow each change of a coefficient, a -0 for a +0
-// as well.
+// and the last value kept between calls follow each change of a
+// coefficient, a -0 for a +0 as well, and each x asked again (a round
+// starts at the abscissa the last one ended at, each abscissa asked twice).
 TEST(Polynomial, ValuesAreTheLiteralSums) {
   std::mt19937 random(20261224);
+  double last_x = 1.0;
   for (int round = 0; round < 3000; ++round) {
     calculo::ProgramState s =
         with_coefficients(some_coefficient(random), some_coefficient(random), some_coefficient(random),
@@ -238,12 +240,17 @@ TEST(Polynomial, ValuesAreTheLiteralSums) {
       s.dd = some_coefficient(random);
       s.ed = some_coefficient(random);
     }
-    for (const double x : some_abscissas(random)) {
-      SCOPED_TRACE(testing::Message() << "round " << round << " at " << x);
-      ASSERT_TRUE(same_double(calculo::function_value(s, x), literal_function(s, x)));
-      ASSERT_TRUE(same_double(calculo::derivative_value(s, x), literal_derivative(s, x)));
-      ASSERT_TRUE(same_double(calculo::second_derivative_value(s, x), literal_second_derivative(s, x)));
+    std::vector<double> xs = some_abscissas(random);
+    xs.insert(xs.begin(), last_x);
+    for (const double x : xs) {
+      for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(testing::Message() << "round " << round << " at " << x << (again ? ", asked again" : ""));
+        ASSERT_TRUE(same_double(calculo::function_value(s, x), literal_function(s, x)));
+        ASSERT_TRUE(same_double(calculo::derivative_value(s, x), literal_derivative(s, x)));
+        ASSERT_TRUE(same_double(calculo::second_derivative_value(s, x), literal_second_derivative(s, x)));
+      }
     }
+    last_x = xs.back();
   }
 }
 
