@@ -161,10 +161,11 @@ bool product_plus_constant(double coefficient, double x_power, double constant, 
   const double product_error = two_product_error(coefficient, x_power, product);
   const double sum = product + constant;
   const double sum_error = two_sum_error(product, constant, sum);
+  if (!std::isfinite(sum)) return false;
   const double rest = sum_error + product_error;
-  if (!extended_sum_rounds_to(sum, rest, (std::fabs(sum_error) + std::fabs(product_error)) * 0x1p-50)) return false;
-  *value = sum;
-  return true;
+  const bool exact = two_sum_error(sum_error, product_error, rest) == 0;
+  return extended_sum_value(sum, rest, exact ? 0 : rounding_bound(std::fabs(sum_error) + std::fabs(product_error)),
+                            value);
 }
 
 // The term-by-term sum of terms at x, for finite coefficients and
@@ -174,7 +175,7 @@ class TermSum {
   TermSum(const Terms& terms, double x) : terms_(terms), x_(x) {}
 
   template <int power>
-  void add(int k) {
+  [[gnu::always_inline]] void add(int k) {
     const long double coefficient = terms_.coefficient[k];
     if (terms_.zero[k]) {
       add_zero(std::signbit(coefficient) != (power % 2 == 1 && std::signbit(x_)));

@@ -13,6 +13,17 @@ namespace calculo {
 // ulp of it. False says nothing: the caller takes the extended sum.
 bool extended_sum_rounds_to(double sum, double rest, double rest_error);
 
+// The same for the double nearest sum + rest too, where sum is not the
+// answer (rest at or past half an ulp, as when the sum cancels): true with
+// that double in *value when one of the two is certain. A rest_error of 0
+// says rest is exact: where sum + rest fits a long double, its one
+// rounding to a double is the double addition's, on a tie too.
+bool extended_sum_value(double sum, double rest, double rest_error, double* value);
+
+// More than the error of a few roundings to doubles of values up to
+// magnitude, small ones too: never 0.
+inline double rounding_bound(double magnitude) { return magnitude * 0x1p-50 + 0x1p-1074; }
+
 // a + b = sum + error exactly (Knuth's two-sum), for finite a, b and sum.
 inline double two_sum_error(double a, double b, double sum) {
   const double b_part = sum - a;

@@ -8,12 +8,17 @@ namespace calculo {
 
 double AbscissaStep::after(double x) const {
   // x + high_ = sum + error exactly, so x + step_ is sum + rest, rest =
-  // error + (step_ - high_), computed within 2^-50 of |error| + |low_|.
+  // error + (step_ - high_), computed within rounding_bound(|error| +
+  // |low_|), or exactly.
   const double sum = x + high_;
   if (std::isfinite(sum)) {
     const double error = two_sum_error(x, high_, sum);
     const double rest = error + low_;
-    if (extended_sum_rounds_to(sum, rest, (std::fabs(error) + std::fabs(low_)) * 0x1p-50)) return sum;
+    const bool exact = low_exact_ && two_sum_error(error, low_, rest) == 0;
+    double value;
+    if (extended_sum_value(sum, rest, exact ? 0 : rounding_bound(std::fabs(error) + std::fabs(low_)), &value)) {
+      return value;
+    }
   }
   return static_cast<double>(x + step_);
 }
