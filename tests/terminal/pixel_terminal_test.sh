@@ -1,30 +1,32 @@
 #!/bin/sh
-# The terminal display in a real terminal with sixels: xterm as a VT340
-# under Xvfb draws option 5 (x^3 - 3x at scale 50) at the usual pace, where
-# each frame re-sends only the tiles that changed; then a resize signal
-# makes the program send the whole picture again. xterm must show the same
+# The terminal display in real terminals with pixels, under Xvfb: xterm as
+# a VT340 (sixels) or kitty (its images, drawn with Mesa's software GL).
+# Option 5 (x^3 - 3x at scale 50) draws at the usual pace, where each frame
+# re-sends only the tiles that changed; then a resize signal makes the
+# program send the whole picture again. The terminal must show the same
 # pixels both times, and a picture in them.
 #
-#   xterm_sixels_test.sh CALCULO
+#   pixel_terminal_test.sh xterm|kitty CALCULO
 #
 # Every wait polls, with a generous limit, and ends as soon as what it waits
 # for has come: the program's writes (/proc/PID/io) and the window's picture
 # both still for a while.
 set -u
 
-calculo=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-for tool in Xvfb xterm xdotool xwd convert compare; do
+terminal=$1
+calculo=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+for tool in Xvfb "$terminal" xdotool xwd convert compare; do
   command -v "$tool" >/dev/null 2>&1 || {
-    echo "FAIL: $tool is missing (packages xvfb xterm xdotool x11-apps imagemagick)" >&2
+    echo "FAIL: $tool is missing (packages xvfb $terminal xdotool x11-apps imagemagick)" >&2
     exit 1
   }
 done
 
 work=$(mktemp -d)
 xvfb_pid=""
-xterm_pid=""
+terminal_pid=""
 cleanup() {
-  [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null
+  [ -n "$terminal_pid" ] && kill "$terminal_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -79,15 +81,30 @@ done
 DISPLAY=":$number"
 export DISPLAY
 
-# foot's TERM: what tells the program that the terminal has sixels.
-(cd "$work" && exec xterm -ti vt340 -xrm 'XTerm*numColorRegisters: 256' -geometry 100x40 -title calculo-sixels \
-  -e sh -c "echo \$\$ >'$work/pid'; exec env TERM=foot CALCULO_DISPLAY=terminal '$calculo' 2>'$work/errors'") &
-xterm_pid=$!
+# The program inside, with its pid, its standard error kept.
+inside="echo \$\$ >'$work/pid'; exec env CALCULO_DISPLAY=terminal"
+case $terminal in
+  xterm)
+    # foot's TERM: what tells the program that the terminal has sixels.
+    (cd "$work" && exec xterm -ti vt340 -xrm 'XTerm*numColorRegisters: 256' -geometry 100x40 -title calculo-pixels \
+      -e sh -c "$inside TERM=foot '$calculo' 2>'$work/errors'") &
+    # As sixels give the PC's colours, in percent: 0x55 is 33 %, 0x54.
+    colours='#FFFF54 #FF5454 #54FFFF'
+    ;;
+  kitty)
+    (cd "$work" && exec env LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o initial_window_width=100c \
+      -o initial_window_height=40c -o remember_window_size=no --title calculo-pixels \
+      sh -c "$inside '$calculo' 2>'$work/errors'") &
+    colours='#FFFF55 #FF5555 #55FFFF'
+    ;;
+  *) fail "no terminal $terminal" ;;
+esac
+terminal_pid=$!
 started() {
-  kill -0 "$xterm_pid" 2>/dev/null || fail "xterm ended"
-  [ -s "$work/pid" ] && window=$(xdotool search --name calculo-sixels 2>/dev/null | head -n 1) && [ -n "$window" ]
+  kill -0 "$terminal_pid" 2>/dev/null || fail "$terminal ended"
+  [ -s "$work/pid" ] && window=$(xdotool search --name calculo-pixels 2>/dev/null | head -n 1) && [ -n "$window" ]
 }
-wait_until "xterm did not start the program" started
+wait_until "$terminal did not start the program" started
 pid=$(cat "$work/pid")
 
 written() { awk '/^wchar:/ { print $2 }' "/proc/$pid/io" 2>/dev/null || echo gone; }
@@ -129,8 +146,8 @@ kill -WINCH "$pid"
 wait_until "no redraw after the resize signal" settled redrawn
 
 # The picture is there: the function's yellow, the derivative's light red
-# and light cyan (as sixels give them, in percent: 0x55 is 33 %, 0x54).
-for colour in '#FFFF54' '#FF5454' '#54FFFF'; do
+# and light cyan.
+for colour in $colours; do
   count=$(convert "$work/drawn.png" -depth 8 -format %c histogram:info: |
     awk -v colour="$colour" 'index($0, colour) { sum += $1 } END { print sum + 0 }')
   [ "$count" -ge 100 ] || fail "the drawing shows $count pixels of $colour"
@@ -139,4 +156,4 @@ differing=$(compare -metric AE "$work/drawn.png" "$work/redrawn.png" null: 2>&1)
 [ "$differing" = 0 ] || fail "$differing pixels differ between the drawing and the whole picture sent again"
 keys x
 keys 7 Return
-echo "PASS: xterm shows the same picture from the tiles as from the whole"
+echo "PASS: $terminal shows the same picture from the tiles as from the whole"
