@@ -263,21 +263,30 @@ constexpr long double kSecondDerivativeFactors[] = {4, 3, 2, 1};
 
 Terms function_terms, derivative_terms, second_derivative_terms;
 
+// Where long double is the x87's, done in hardware, the term-by-term sums
+// are the cheaper: a few instructions a term, against the cache checks and
+// the calls kept apart that spare a software long double its operations
+// (option 5 in-process 0.43 ms term by term, 0.98 ms through the cache).
+constexpr bool kHardwareLongDouble = std::numeric_limits<long double>::digits == 64;
+
 }  // namespace
 
 double function_value(const ProgramState& state, double x) {
+  if constexpr (kHardwareLongDouble) return function_term_by_term(state, x);
   const Terms& terms = terms_of(function_terms, {state.a, state.b, state.c, state.d, state.e, state.f}, kOnes, 6);
   if (!sweeps_case(terms, x)) return function_term_by_term(state, x);
   return sum_at(terms, x, std::integer_sequence<int, 5, 4, 3, 2, 1, 0>{});
 }
 
 double derivative_value(const ProgramState& state, double x) {
+  if constexpr (kHardwareLongDouble) return derivative_term_by_term(state, x);
   const Terms& terms = terms_of(derivative_terms, {state.ad, state.bd, state.cd, state.dd, state.ed}, kOnes, 5);
   if (!sweeps_case(terms, x)) return derivative_term_by_term(state, x);
   return sum_at(terms, x, std::integer_sequence<int, 4, 3, 2, 1, 0>{});
 }
 
 double second_derivative_value(const ProgramState& state, double x) {
+  if constexpr (kHardwareLongDouble) return second_derivative_term_by_term(state, x);
   const Terms& terms =
       terms_of(second_derivative_terms, {state.ad, state.bd, state.cd, state.dd}, kSecondDerivativeFactors, 4);
   if (!sweeps_case(terms, x)) return second_derivative_term_by_term(state, x);
