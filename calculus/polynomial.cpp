@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "calculus/rounding_check.h"
+
 namespace calculo {
 
 namespace {
@@ -102,24 +104,18 @@ struct Terms {
   std::array<double, kMostTerms> as_double{};  // the same values: a float times 1 to 4 fits a double
   std::array<bool, kMostTerms> zero{};
   bool finite = false;
-  // The last value summed, for the x whose bits these are: a curve's sweep
-  // asks for each of its abscissas twice, as one segment's right end and
-  // the next one's left.
-  bool remembers = false;
-  std::uint64_t remembered_x = 0;
-  double remembered_value = 0;
 };
 
 // The terms of floats[0] * factors[0] x^(count - 1) + ... + floats[count - 1]
 // * factors[count - 1], each product as scaled forms it; cache when it was
 // made from the same floats.
-Terms& terms_of(Terms& cache, const std::array<float, kMostTerms>& floats, const long double* factors, int count) {
+const Terms& terms_of(Terms& cache, const std::array<float, kMostTerms>& floats, const long double* factors,
+                      int count) {
   bool same = cache.count == count;
   for (int k = 0; k < count && same; ++k) same = cache.made_from[k] == bits_of(floats[k]);
   if (same) return cache;
   cache.count = count;
   cache.finite = true;
-  cache.remembers = false;
   for (int k = 0; k < count; ++k) {
     cache.made_from[k] = bits_of(floats[k]);
     cache.coefficient[k] = factors[k] == 1 ? static_cast<long double>(floats[k]) : scaled(factors[k], floats[k]);
@@ -151,6 +147,27 @@ double x_to(double x) {
   return 1;
 }
 
+// coefficient * x_power + constant, where long double holds the product
+// exactly, done in doubles with the errors of the product and of the sum
+// kept: true, with the value in *value, where those show the extended sum
+// rounds to the same double.
+bool product_plus_constant(double coefficient, double x_power, double constant, double* value) {
+  const double product = coefficient * x_power;
+  const double limit = 0x1p900;
+  if (!(std::fabs(coefficient) < limit && std::fabs(x_power) < limit && std::fabs(product) < limit &&
+        std::fabs(product) > 1 / limit && std::fabs(constant) < limit)) {
+    return false;
+  }
+  const double product_error = two_product_error(coefficient, x_power, product);
+  const double sum = product + constant;
+  const double sum_error = two_sum_error(product, constant, sum);
+  if (!std::isfinite(sum)) return false;
+  const double rest = sum_error + product_error;
+  const bool exact = two_sum_error(sum_error, product_error, rest) == 0;
+  return extended_sum_value(sum, rest, exact ? 0 : rounding_bound(std::fabs(sum_error) + std::fabs(product_error)),
+                            value);
+}
+
 // The term-by-term sum of terms at x, for finite coefficients and
 // |x| < 1e60, added a term at a time from the highest power.
 class TermSum {
@@ -158,7 +175,7 @@ class TermSum {
   TermSum(const Terms& terms, double x) : terms_(terms), x_(x) {}
 
   template <int power>
-  void add(int k) {
+  [[gnu::always_inline]] void add(int k) {
     const long double coefficient = terms_.coefficient[k];
     if (terms_.zero[k]) {
       add_zero(std::signbit(coefficient) != (power % 2 == 1 && std::signbit(x_)));
@@ -177,10 +194,20 @@ class TermSum {
         only_is_constant_ = power == 0;
         break;
       case Sum::one_term:
+        // A product and the constant, the commonest two-term sum, in doubles
+        // where that gives the same.
+        if constexpr (kExactProducts && power == 0) {
+          if (!only_is_constant_ &&
+              product_plus_constant(terms_.as_double[only_], only_power_, terms_.as_double[k], &rounded_)) {
+            sum_ = Sum::rounded;
+            break;
+          }
+        }
         total_ = sum_of(term_value(only_, only_power_, only_is_constant_), term_value(k, x_power, power == 0));
         sum_ = Sum::any;
         break;
       case Sum::any: total_ = sum_of(total_, term_value(k, x_power, power == 0)); break;
+      case Sum::rounded: break;  // the constant, the last term, is in it
     }
   }
 
@@ -190,6 +217,7 @@ class TermSum {
       case Sum::one_term:
         if constexpr (kExactProducts) return terms_.as_double[only_] * only_power_;
         return static_cast<double>(term_value(only_, only_power_, only_is_constant_));
+      case Sum::rounded: return rounded_;
       case Sum::any: break;
     }
     return static_cast<double>(total_);
@@ -210,12 +238,13 @@ class TermSum {
 
   const Terms& terms_;
   const double x_;
-  enum class Sum { zero, one_term, any } sum_ = Sum::zero;
+  enum class Sum { zero, one_term, any, rounded } sum_ = Sum::zero;
   bool negative_zero_ = true;  // a zero sum is -0 only when every term was -0
   int only_ = 0;               // the term that a one-term sum holds
   double only_power_ = 0;
   bool only_is_constant_ = false;
   long double total_ = 0;
+  double rounded_ = 0;  // the whole sum, already a double
 };
 
 bool sweeps_case(const Terms& terms, double x) { return terms.finite && std::fabs(x) < 1e60; }
@@ -229,54 +258,39 @@ double sum_at(const Terms& terms, double x, std::integer_sequence<int, powers...
   return sum.value();
 }
 
-// Where the hardware does long double (the x87), its operations cost less
-// than the choices that leave them out: there every value is summed term
-// by term.
-constexpr bool kSoftwareLongDouble = std::numeric_limits<long double>::digits > 64;
-
-// The value at x of the polynomial whose terms these are: the same x as
-// the last time gives the same value without its arithmetic.
-template <typename Sum>
-double remembered(Terms& terms, double x, Sum sum) {
-  std::uint64_t x_bits;
-  std::memcpy(&x_bits, &x, sizeof x_bits);
-  if (terms.remembers && terms.remembered_x == x_bits) return terms.remembered_value;
-  terms.remembered_value = sum();
-  terms.remembers = true;
-  terms.remembered_x = x_bits;
-  return terms.remembered_value;
-}
-
 constexpr long double kOnes[kMostTerms] = {1, 1, 1, 1, 1, 1};
 constexpr long double kSecondDerivativeFactors[] = {4, 3, 2, 1};
 
 Terms function_terms, derivative_terms, second_derivative_terms;
 
+// Where long double is the x87's, done in hardware, the term-by-term sums
+// are the cheaper: a few instructions a term, against the cache checks and
+// the calls kept apart that spare a software long double its operations
+// (option 5 in-process 0.43 ms term by term, 0.98 ms through the cache).
+constexpr bool kHardwareLongDouble = std::numeric_limits<long double>::digits == 64;
+
 }  // namespace
 
 double function_value(const ProgramState& state, double x) {
-  Terms& terms = terms_of(function_terms, {state.a, state.b, state.c, state.d, state.e, state.f}, kOnes, 6);
-  return remembered(terms, x, [&] {
-    if (!kSoftwareLongDouble || !sweeps_case(terms, x)) return function_term_by_term(state, x);
-    return sum_at(terms, x, std::integer_sequence<int, 5, 4, 3, 2, 1, 0>{});
-  });
+  if constexpr (kHardwareLongDouble) return function_term_by_term(state, x);
+  const Terms& terms = terms_of(function_terms, {state.a, state.b, state.c, state.d, state.e, state.f}, kOnes, 6);
+  if (!sweeps_case(terms, x)) return function_term_by_term(state, x);
+  return sum_at(terms, x, std::integer_sequence<int, 5, 4, 3, 2, 1, 0>{});
 }
 
 double derivative_value(const ProgramState& state, double x) {
-  Terms& terms = terms_of(derivative_terms, {state.ad, state.bd, state.cd, state.dd, state.ed}, kOnes, 5);
-  return remembered(terms, x, [&] {
-    if (!kSoftwareLongDouble || !sweeps_case(terms, x)) return derivative_term_by_term(state, x);
-    return sum_at(terms, x, std::integer_sequence<int, 4, 3, 2, 1, 0>{});
-  });
+  if constexpr (kHardwareLongDouble) return derivative_term_by_term(state, x);
+  const Terms& terms = terms_of(derivative_terms, {state.ad, state.bd, state.cd, state.dd, state.ed}, kOnes, 5);
+  if (!sweeps_case(terms, x)) return derivative_term_by_term(state, x);
+  return sum_at(terms, x, std::integer_sequence<int, 4, 3, 2, 1, 0>{});
 }
 
 double second_derivative_value(const ProgramState& state, double x) {
-  Terms& terms =
+  if constexpr (kHardwareLongDouble) return second_derivative_term_by_term(state, x);
+  const Terms& terms =
       terms_of(second_derivative_terms, {state.ad, state.bd, state.cd, state.dd}, kSecondDerivativeFactors, 4);
-  return remembered(terms, x, [&] {
-    if (!kSoftwareLongDouble || !sweeps_case(terms, x)) return second_derivative_term_by_term(state, x);
-    return sum_at(terms, x, std::integer_sequence<int, 3, 2, 1, 0>{});
-  });
+  if (!sweeps_case(terms, x)) return second_derivative_term_by_term(state, x);
+  return sum_at(terms, x, std::integer_sequence<int, 3, 2, 1, 0>{});
 }
 
 }  // namespace calculo
