@@ -16,9 +16,14 @@ const double kRoundingSlack = static_cast<double>(std::numeric_limits<long doubl
 
 constexpr std::uint64_t kMantissa = (std::uint64_t{1} << 52) - 1;
 
+// The x87 adds in long double in hardware, one instruction: there the
+// two-sum's test costs more than the sum it spares.
+constexpr bool kHardwareLongDouble = std::numeric_limits<long double>::digits == 64;
+
 }  // namespace
 
 double AbscissaStep::after(double x) const {
+  if constexpr (kHardwareLongDouble) return static_cast<double>(x + step_);
   // x + high_ = sum + error exactly (Knuth's two-sum), so x + step_ is
   // sum + rest, rest = error + (step_ - high_), computed within 2^-50 of
   // |error| + |low_|.
