@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "calculus/rounding_check.h"
+
 namespace calculo {
 
 namespace {
@@ -145,6 +147,27 @@ double x_to(double x) {
   return 1;
 }
 
+// coefficient * x_power + constant, where long double holds the product
+// exactly, done in doubles with the errors of the product and of the sum
+// kept: true, with the value in *value, where those show the extended sum
+// rounds to the same double.
+bool product_plus_constant(double coefficient, double x_power, double constant, double* value) {
+  const double product = coefficient * x_power;
+  const double limit = 0x1p900;
+  if (!(std::fabs(coefficient) < limit && std::fabs(x_power) < limit && std::fabs(product) < limit &&
+        std::fabs(product) > 1 / limit && std::fabs(constant) < limit)) {
+    return false;
+  }
+  const double product_error = two_product_error(coefficient, x_power, product);
+  const double sum = product + constant;
+  const double sum_error = two_sum_error(product, constant, sum);
+  if (!std::isfinite(sum)) return false;
+  const double rest = sum_error + product_error;
+  const bool exact = two_sum_error(sum_error, product_error, rest) == 0;
+  return extended_sum_value(sum, rest, exact ? 0 : rounding_bound(std::fabs(sum_error) + std::fabs(product_error)),
+                            value);
+}
+
 // The term-by-term sum of terms at x, for finite coefficients and
 // |x| < 1e60, added a term at a time from the highest power.
 class TermSum {
@@ -152,7 +175,7 @@ class TermSum {
   TermSum(const Terms& terms, double x) : terms_(terms), x_(x) {}
 
   template <int power>
-  void add(int k) {
+  [[gnu::always_inline]] void add(int k) {
     const long double coefficient = terms_.coefficient[k];
     if (terms_.zero[k]) {
       add_zero(std::signbit(coefficient) != (power % 2 == 1 && std::signbit(x_)));
@@ -171,10 +194,20 @@ class TermSum {
         only_is_constant_ = power == 0;
         break;
       case Sum::one_term:
+        // A product and the constant, the commonest two-term sum, in doubles
+        // where that gives the same.
+        if constexpr (kExactProducts && power == 0) {
+          if (!only_is_constant_ &&
+              product_plus_constant(terms_.as_double[only_], only_power_, terms_.as_double[k], &rounded_)) {
+            sum_ = Sum::rounded;
+            break;
+          }
+        }
         total_ = sum_of(term_value(only_, only_power_, only_is_constant_), term_value(k, x_power, power == 0));
         sum_ = Sum::any;
         break;
       case Sum::any: total_ = sum_of(total_, term_value(k, x_power, power == 0)); break;
+      case Sum::rounded: break;  // the constant, the last term, is in it
     }
   }
 
@@ -184,6 +217,7 @@ class TermSum {
       case Sum::one_term:
         if constexpr (kExactProducts) return terms_.as_double[only_] * only_power_;
         return static_cast<double>(term_value(only_, only_power_, only_is_constant_));
+      case Sum::rounded: return rounded_;
       case Sum::any: break;
     }
     return static_cast<double>(total_);
@@ -204,12 +238,13 @@ class TermSum {
 
   const Terms& terms_;
   const double x_;
-  enum class Sum { zero, one_term, any } sum_ = Sum::zero;
+  enum class Sum { zero, one_term, any, rounded } sum_ = Sum::zero;
   bool negative_zero_ = true;  // a zero sum is -0 only when every term was -0
   int only_ = 0;               // the term that a one-term sum holds
   double only_power_ = 0;
   bool only_is_constant_ = false;
   long double total_ = 0;
+  double rounded_ = 0;  // the whole sum, already a double
 };
 
 bool sweeps_case(const Terms& terms, double x) { return terms.finite && std::fabs(x) < 1e60; }

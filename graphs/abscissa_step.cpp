@@ -1,20 +1,13 @@
 #include "graphs/abscissa_step.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
+
+#include "calculus/rounding_check.h"
 
 namespace calculo {
 
 namespace {
-
-// The extended sum's own rounding moves it by at most 2^(55 - p) half ulps
-// of the double sum (p the long double's significand bits, 113 or 64); the
-// rest covers the rounding of the test itself.
-const double kRoundingSlack = static_cast<double>(std::numeric_limits<long double>::epsilon()) * 0x1p54 + 0x1p-40;
-
-constexpr std::uint64_t kMantissa = (std::uint64_t{1} << 52) - 1;
 
 // The x87 adds in long double in hardware, one instruction: there the
 // two-sum's test costs more than the sum it spares.
@@ -24,24 +17,18 @@ constexpr bool kHardwareLongDouble = std::numeric_limits<long double>::digits ==
 
 double AbscissaStep::after(double x) const {
   if constexpr (kHardwareLongDouble) return static_cast<double>(x + step_);
-  // x + high_ = sum + error exactly (Knuth's two-sum), so x + step_ is
-  // sum + rest, rest = error + (step_ - high_), computed within 2^-50 of
-  // |error| + |low_|.
+  // x + high_ = sum + error exactly, so x + step_ is sum + rest, rest =
+  // error + (step_ - high_), computed within rounding_bound(|error| +
+  // |low_|), or exactly.
   const double sum = x + high_;
-  const double high_part = sum - x;
-  const double error = (x - (sum - high_part)) + (high_ - high_part);
-  const double rest = error + low_;
-  std::uint64_t bits;
-  std::memcpy(&bits, &sum, sizeof bits);
-  const int biased_exponent = static_cast<int>(bits >> 52 & 0x7ff);
-  // A sum of ordinary size and not a power of two: the doubles on both
-  // sides of it are one ulp away.
-  if (biased_exponent > 64 && biased_exponent < 0x7ff && (bits & kMantissa) != 0) {
-    double half_ulp;
-    const std::uint64_t half_ulp_bits = static_cast<std::uint64_t>(biased_exponent - 53) << 52;
-    std::memcpy(&half_ulp, &half_ulp_bits, sizeof half_ulp);
-    const double slack = (std::fabs(error) + std::fabs(low_)) * 0x1p-50 + half_ulp * kRoundingSlack;
-    if (std::fabs(rest) + slack < half_ulp) return sum;
+  if (std::isfinite(sum)) {
+    const double error = two_sum_error(x, high_, sum);
+    const double rest = error + low_;
+    const bool exact = low_exact_ && two_sum_error(error, low_, rest) == 0;
+    double value;
+    if (extended_sum_value(sum, rest, exact ? 0 : rounding_bound(std::fabs(error) + std::fabs(low_)), &value)) {
+      return value;
+    }
   }
   return static_cast<double>(x + step_);
 }

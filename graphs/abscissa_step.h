@@ -11,15 +11,19 @@ namespace calculo {
 class AbscissaStep {
  public:
   constexpr explicit AbscissaStep(long double step)
-      : step_(step), high_(static_cast<double>(step)), low_(static_cast<double>(step - static_cast<double>(step))) {}
+      : step_(step),
+        high_(static_cast<double>(step)),
+        low_(static_cast<double>(step - high_)),
+        low_exact_(low_ == step - high_) {}
 
   // static_cast<double>(x + step), for every double x.
   double after(double x) const;
 
  private:
   long double step_;
-  double high_;  // the step rounded to a double
-  double low_;   // what that left out (exact in long double), rounded to a double
+  double high_;     // the step rounded to a double
+  double low_;      // what that left out (exact in long double), rounded to a double
+  bool low_exact_;  // as for a step that is a double
 };
 
 }  // namespace calculo

@@ -70,9 +70,12 @@ console.log(`title screen after loading began: median ${median(starts).toFixed(0
   await page.close();
 }
 
-// Each graph from Enter to the closing wait: x³ − 3x at scale 50, every
-// coefficient 0 at scale 1, and the slowest inputs found, polynomials close
-// to 0 whose tangents tilt across a row or two (unpaced only).
+// Each graph from Enter to the closing wait, and from the Enter key's
+// arrival on the page (the first adds the time the browser takes to
+// deliver the key; tests/browser/sites_bench.mjs compares two builds):
+// x³ − 3x at scale 50, every coefficient 0 at scale 1, and the slowest
+// inputs found, polynomials close to 0 whose tangents tilt across a row or
+// two (unpaced only).
 const cases = [
   ["x³ − 3x at scale 50", "0\n0\n1\n0\n-3\n0\n", "50", true],
   ["all 0 at scale 1", "0\n0\n0\n0\n0\n0\n", "1", true],
@@ -98,8 +101,8 @@ for (const [label, coefficients, scale, paced] of cases) {
       const begun = await page.evaluate(() => performance.now());
       await page.keyboard.press("Enter");
       await readIdleCanvas(page, ++typed);
-      const drawn = await page.evaluate(() => window.calculoPage.idleAt);
-      times.push(`${option}: ${(drawn - begun).toFixed(0)} ms`);
+      const { idleAt, keyPushedAt } = await page.evaluate(() => window.calculoPage);
+      times.push(`${option}: ${(idleAt - begun).toFixed(0)} ms (${(idleAt - keyPushedAt).toFixed(1)} from the key's arrival)`);
       await page.keyboard.type("x");
       ++typed;
     }

@@ -247,6 +247,28 @@ TEST(Polynomial, ValuesAreTheLiteralSums) {
   }
 }
 
+// One power and the constant, the commonest shape (3x^2 - 3 is the
+// derivative of x^3 - 3x): odd coefficients make products that fall
+// between doubles, on a tie too, and constants of every size move the sum
+// onto, off and next to a tie; every value is the literal one.
+TEST(Polynomial, APowerAndAConstantAreTheLiteralSums) {
+  std::mt19937 random(3);
+  for (int round = 0; round < 20000; ++round) {
+    calculo::ProgramState s{};
+    const float coefficient = static_cast<float>(2 * std::uniform_int_distribution<int>(-40, 40)(random) + 1);
+    const float constant = std::ldexp(std::uniform_int_distribution<int>(1, 7)(random) * (round % 2 ? 1.0f : -1.0f),
+                                      std::uniform_int_distribution<int>(-120, 10)(random));
+    const double x = std::ldexp(std::uniform_real_distribution<double>(-2, 2)(random),
+                                std::uniform_int_distribution<int>(-20, 8)(random));
+    float* powers[] = {&s.ad, &s.bd, &s.cd, &s.dd};
+    *powers[round % 4] = coefficient;
+    s.ed = constant;
+    SCOPED_TRACE(testing::Message() << coefficient << " x^" << 4 - round % 4 << " + " << constant << " at " << x);
+    ASSERT_TRUE(same_double(calculo::derivative_value(s, x), literal_derivative(s, x)));
+    ASSERT_TRUE(same_double(calculo::second_derivative_value(s, x), literal_second_derivative(s, x)));
+  }
+}
+
 // A zero's sign alone changes the value's sign of zero.
 TEST(Polynomial, TheSignOfAZeroCoefficientIsFollowed) {
   for (const float zero : {0.0f, -0.0f, 0.0f}) {

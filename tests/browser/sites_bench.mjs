@@ -1,0 +1,61 @@
+// Benchmark, not a test: two builds of the site side by side in one
+// browser, the same drawing unpaced on each in turn, so that a busy
+// machine slows both alike. Times run from the key's arrival on the page
+// to the program waiting with everything shown, and from before the key
+// was sent (which adds the time the browser takes to deliver it).
+//   node tests/browser/sites_bench.mjs SITE_A SITE_B [ROUNDS] [OPTION] [SCALE] [COEFFICIENTS]
+// e.g. SITE_A the site of main's build, SITE_B build-web/site.
+import { launchChromium, readIdleCanvas, serveSite } from "./harness.mjs";
+
+const [siteA, siteB] = process.argv.slice(2, 4);
+if (!siteA || !siteB) {
+  console.error("usage: node tests/browser/sites_bench.mjs SITE_A SITE_B [ROUNDS] [OPTION] [SCALE] [COEFFICIENTS]");
+  process.exit(2);
+}
+const rounds = Number(process.argv[4] ?? 30);
+const option = process.argv[5] ?? "5";
+const scale = process.argv[6] ?? "50";
+const coefficients = (process.argv[7] ?? "0 0 1 0 -3 0").split(" ").join("\n") + "\n";
+
+const browser = await launchChromium();
+const sides = [];
+for (const folder of [siteA, siteB]) {
+  const site = await serveSite(folder);
+  const page = await browser.newPage();
+  await page.goto(`${site.url}?speed=0`);
+  const entered = `x1\n${coefficients}2\n`;
+  await page.keyboard.type(entered);
+  sides.push({ folder, site, page, typed: entered.length, fromKey: [], fromSending: [] });
+}
+for (let round = 0; round < rounds; ++round) {
+  for (const side of sides) {
+    const { page } = side;
+    await page.bringToFront();
+    await page.keyboard.type(`${option}\n${scale}`);
+    side.typed += 2 + scale.length;
+    await readIdleCanvas(page, side.typed);
+    const sending = await page.evaluate(() => performance.now());
+    await page.keyboard.press("Enter");
+    await readIdleCanvas(page, ++side.typed);
+    const { idleAt, keyPushedAt } = await page.evaluate(() => window.calculoPage);
+    side.fromKey.push(idleAt - keyPushedAt);
+    side.fromSending.push(idleAt - sending);
+    await page.keyboard.type("x");
+    ++side.typed;
+  }
+}
+await browser.close();
+for (const side of sides) side.site.close();
+
+const quantile = (values, fraction) => [...values].sort((a, b) => a - b)[Math.round(fraction * (values.length - 1))];
+const summary = values =>
+  `median ${quantile(values, 0.5).toFixed(1)} ms (quartiles ${quantile(values, 0.25).toFixed(1)}–` +
+  `${quantile(values, 0.75).toFixed(1)}, fastest ${quantile(values, 0).toFixed(1)})`;
+console.log(`option ${option} at scale ${scale}, unpaced, ${rounds} rounds`);
+sides.forEach((side, index) => {
+  console.log(`${"AB"[index]} ${side.folder}`);
+  console.log(`  from the key's arrival: ${summary(side.fromKey)}`);
+  console.log(`  from before it was sent: ${summary(side.fromSending)}`);
+});
+const ratios = sides[1].fromKey.map((time, index) => time / sides[0].fromKey[index]);
+console.log(`B / A from the key's arrival, median of the rounds: ${quantile(ratios, 0.5).toFixed(2)}`);
