@@ -1,12 +1,22 @@
 #include "graphs/abscissa_step.h"
 
 #include <cmath>
+#include <limits>
 
 #include "calculus/rounding_check.h"
 
 namespace calculo {
 
+namespace {
+
+// The x87 adds in long double in hardware, one instruction: there the
+// two-sum's test costs more than the sum it spares.
+constexpr bool kHardwareLongDouble = std::numeric_limits<long double>::digits == 64;
+
+}  // namespace
+
 double AbscissaStep::after(double x) const {
+  if constexpr (kHardwareLongDouble) return static_cast<double>(x + step_);
   // x + high_ = sum + error exactly, so x + step_ is sum + rest, rest =
   // error + (step_ - high_), computed within rounding_bound(|error| +
   // |low_|), or exactly.
