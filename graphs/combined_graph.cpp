@@ -83,7 +83,7 @@ void draw_markers(ProgramState& state, int color, MarkerTest marks) {
 // White where f' > 0, yellow elsewhere; left out when its left end is at or
 // below row 230, the panel's lower edge.
 void trace_function_panel_segment(ProgramState& state) {
-  state.y = -function_value(state, state.x);
+  state.y = -segment_start_value(state, function_value);
   state.m = derivative_value(state, state.x);
   pc::setcolor(state.m > 0 ? kWhite : kYellow);
   scale_segment_ends(state, function_value);
@@ -93,7 +93,7 @@ void trace_function_panel_segment(ProgramState& state) {
 // Light cyan where f' > 0, light red elsewhere; left out when its left end
 // is at or above row 250, the panel's upper edge.
 void trace_derivative_panel_segment(ProgramState& state) {
-  state.y = -derivative_value(state, state.x);
+  state.y = -segment_start_value(state, derivative_value);
   pc::setcolor(-state.y > 0 ? kLightCyan : kLightRed);
   scale_segment_ends(state, derivative_value);
   if (state.alerta != 1 && state.y > -110) draw_segment(state, 360);

@@ -39,7 +39,7 @@ void label_root(ProgramState& state) {
 // A root label wherever |f'(x)| < 0.01, even where the half has left +-500
 // and draws no more segments.
 void trace_derivative_segment(ProgramState& state) {
-  state.y = -derivative_value(state, state.x);
+  state.y = -segment_start_value(state, derivative_value);
   if (-0.01 < state.y && state.y < 0.01) label_root(state);
   scale_segment_ends(state, derivative_value);
   if (state.alerta != 1) draw_segment(state, 250);

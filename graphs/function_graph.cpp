@@ -76,7 +76,7 @@ void draw_crossing_tangents(ProgramState& state) {
 
 // A half stops drawing for good once |f| passes 500 at a segment's left end.
 void trace_function_segment(ProgramState& state) {
-  state.y = -function_value(state, state.x);
+  state.y = -segment_start_value(state, function_value);
   scale_segment_ends(state, function_value);
   if (state.alerta != 1) draw_segment(state, 250);
 }

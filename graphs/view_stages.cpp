@@ -3,6 +3,8 @@
 #include "graphs/view_stages.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "graphs/abscissa_step.h"
 #include "graphs/sweep_end.h"
@@ -20,9 +22,40 @@ namespace {
 constexpr AbscissaStep kCurveStep(0.01);
 constexpr AbscissaStep kCurveStepBack(-0.01);
 
+// A right half's segment ends where the next one starts, and a left half's
+// starts where the one before it ended whenever the steps back and on meet
+// again exactly: the values at the last segment's two ends are kept, by the
+// bits of their abscissas, so that each is worked out once. A sweep's
+// polynomial stays the same from its first segment to its last.
+struct SegmentEnds {
+  ValueFunction value = nullptr;  // null: nothing kept
+  std::uint64_t start_x = 0, end_x = 0;
+  double start_value = 0, end_value = 0;
+  std::uint64_t next_start_x = 0;  // the segment being traced
+  double next_start_value = 0;
+};
+
+SegmentEnds segment_ends;
+
+std::uint64_t bits_of(double x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+double kept_or_found(const ProgramState& state, ValueFunction value, double x) {
+  const std::uint64_t bits = bits_of(x);
+  if (segment_ends.value == value) {
+    if (bits == segment_ends.end_x) return segment_ends.end_value;
+    if (bits == segment_ends.start_x) return segment_ends.start_value;
+  }
+  return value(state, x);
+}
+
 }  // namespace
 
 void sweep_halves(ProgramState& state, int bound, CurveStep trace_segment) {
+  segment_ends = {};
   const SweepEnd right_end(state, bound, SweepEnd::kRight);
   const SweepEnd left_end(state, bound, SweepEnd::kLeft);
   state.alerta = 0;
@@ -39,9 +72,18 @@ void sweep_halves(ProgramState& state, int bound, CurveStep trace_segment) {
   }
 }
 
+double segment_start_value(const ProgramState& state, ValueFunction value) {
+  segment_ends.next_start_x = bits_of(state.x);
+  segment_ends.next_start_value = kept_or_found(state, value, state.x);
+  return segment_ends.next_start_value;
+}
+
 void scale_segment_ends(ProgramState& state, ValueFunction value) {
   if (state.y > 500 || state.y < -500) state.alerta = 1;
-  state.y1 = -value(state, kCurveStep.after(state.x));  // at extended(state.x) + 0.01
+  const double end_x = kCurveStep.after(state.x);  // extended(state.x) + 0.01
+  const double end_value = kept_or_found(state, value, end_x);
+  segment_ends = {value, segment_ends.next_start_x, bits_of(end_x), segment_ends.next_start_value, end_value};
+  state.y1 = -end_value;
   state.y = scale(state) * state.y;
   state.y1 = scale(state) * state.y1;
 }

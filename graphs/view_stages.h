@@ -17,8 +17,13 @@ using CurveStep = void (*)(ProgramState& state);
 // before each half. No readout, no key test.
 void sweep_halves(ProgramState& state, int bound, CurveStep trace_segment);
 
-// With y = -value(x) set by the caller: y1 = -value(x + 0.01), alerta set for
-// good once |value(x)| passes 500, then y and y1 scaled by esc.
+// value(x) for a segment of a curve half: the value at its start, the same
+// as the one found at an end of the segment before when that end is this
+// x, bit for bit.
+double segment_start_value(const ProgramState& state, ValueFunction value);
+// With y = -segment_start_value(value) set by the caller: y1 =
+// -value(x + 0.01), alerta set for good once |value(x)| passes 500, then y
+// and y1 scaled by esc.
 void scale_segment_ends(ProgramState& state, ValueFunction value);
 // The segment from (x, y) to (x + 0.01, y1) around the origin (320,
 // origin_row), in the colour set.
