@@ -50,6 +50,7 @@ work=$(mktemp -d)
 memory=$(mktemp -d -p /dev/shm)
 disk=$(mktemp -d -p "$(dirname "$calculo")")
 trap 'rm -rf "$work" "$memory" "$disk"' EXIT
+trap 'exit 1' HUP INT PIPE TERM
 export CALCULO_DISPLAY=headless
 
 # command JOB FOLDER: the job's command line, its files written into FOLDER.
