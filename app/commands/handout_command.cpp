@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -119,17 +121,28 @@ int make_handout(const CommandLine& line) {
                                            exercises.data(),
                                            static_cast<int>(exercises.size()),
                                            line.answers ? "Respuestas" : nullptr};
-  // Staged: the PDF is put in place only once it is whole and on the disk.
-  platform::StagedFile file;
   std::string error;
   char reason[200] = "";
   int write_errno = 0;
-  bool written = file.open(line.handout_path, &error);
-  if (written && !write(&document, file.stream(), &write_errno, reason, sizeof reason)) {
-    written = false;
+  const auto write_failed = [&] {
     error = line.handout_path + ": " + (write_errno != 0 ? platform::error_reason(write_errno) : std::string(reason));
+    return false;
+  };
+  bool written = false;
+  if (line.handout_path == "-") {
+    // Standard output, for a pipe, as with --picture -.
+    written = write(&document, stdout, &write_errno, reason, sizeof reason) || write_failed();
+    if (written && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+      write_errno = errno;
+      written = write_failed();
+    }
+  } else {
+    // Staged: the PDF is put in place only once it is whole and on the disk.
+    platform::StagedFile file;
+    written = file.open(line.handout_path, &error);
+    if (written && !write(&document, file.stream(), &write_errno, reason, sizeof reason)) written = write_failed();
+    written = written && file.close(&error) && file.replace_final(&error);
   }
-  written = written && file.close(&error) && file.replace_final(&error);
   if (!written) {
     platform::complain("no se pudo escribir %s", error.c_str());
     return platform::kExitBadInput;

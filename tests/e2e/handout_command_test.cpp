@@ -125,6 +125,18 @@ TEST(HandoutCommand, AnswersPaperAndAnExercisesFile) {
 }
 
 // Status 2, one line, and no PDF or temporary file left.
+TEST(HandoutCommand, ADashWritesTheWorksheetToStandardOutput) {
+  const e2e::Run run = e2e::run_command({"--handout", "-", "--coefficients", "0 0 1 0 -3 0"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output.rfind("%PDF-", 0), 0u);
+  const std::string pdf = run.folder + "/hoja.pdf";
+  std::ofstream(pdf, std::ios::binary) << run.output;
+  EXPECT_EQ(info_field(pdf, "Pages"), "2");  // the exercise, then the answers
+  std::filesystem::remove(pdf);
+  EXPECT_EQ(leftovers(run.folder), std::vector<std::string>{});
+}
+
 TEST(HandoutCommand, ABadCommandLineOrTargetIsOneLineAndLeavesNothing) {
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("calculo-handout-" + std::to_string(getpid()));
