@@ -263,13 +263,12 @@ constexpr long double kSecondDerivativeFactors[] = {4, 3, 2, 1};
 
 Terms function_terms, derivative_terms, second_derivative_terms;
 
-// Where long double is the x87's, done in hardware, the term-by-term sums
-// are the cheaper: a few instructions a term, against the cache checks and
-// the calls kept apart that spare a software long double its operations
-// (option 5 in-process 0.43 ms term by term, 0.98 ms through the cache).
-constexpr bool kHardwareLongDouble = std::numeric_limits<long double>::digits == 64;
-
 }  // namespace
+
+// Where long double is done in hardware the term-by-term sums are the
+// cheaper: a few instructions a term, against the cache checks and the
+// calls kept apart that spare a software long double its operations
+// (option 5 in-process 0.43 ms term by term, 0.98 ms through the cache).
 
 double function_value(const ProgramState& state, double x) {
   if constexpr (kHardwareLongDouble) return function_term_by_term(state, x);

@@ -5,7 +5,13 @@
 // (WebAssembly), keeping every result the same.
 #pragma once
 
+#include <limits>
+
 namespace calculo {
+
+// Where long double is the x87's, done in hardware: there an extended
+// operation is one instruction, cheaper than the tests that spare it.
+inline constexpr bool kHardwareLongDouble = std::numeric_limits<long double>::digits == 64;
 
 // True when every real sum + rest + e, |e| <= rest_error, rounded to a long
 // double and that to a double, gives sum: sum of ordinary size (not a power

@@ -1,19 +1,10 @@
 #include "graphs/abscissa_step.h"
 
 #include <cmath>
-#include <limits>
 
 #include "calculus/rounding_check.h"
 
 namespace calculo {
-
-namespace {
-
-// The x87 adds in long double in hardware, one instruction: there the
-// two-sum's test costs more than the sum it spares.
-constexpr bool kHardwareLongDouble = std::numeric_limits<long double>::digits == 64;
-
-}  // namespace
 
 double AbscissaStep::after(double x) const {
   if constexpr (kHardwareLongDouble) return static_cast<double>(x + step_);
