@@ -15,24 +15,8 @@ set -u
 
 terminal=$1
 calculo=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-for tool in Xvfb "$terminal" xdotool xwd convert compare; do
-  command -v "$tool" >/dev/null 2>&1 || {
-    echo "FAIL: $tool is missing (packages xvfb $terminal xdotool x11-apps imagemagick)" >&2
-    exit 1
-  }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-terminal_pid=""
-cleanup() {
-  [ -n "$terminal_pid" ] && kill "$terminal_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+. "$(dirname "$0")/../lib/xvfb.sh"
+require_tools "xvfb $terminal xdotool x11-apps imagemagick" Xvfb "$terminal" xdotool xwd convert compare
 
 fail() {
   echo "FAIL: $*" >&2
@@ -54,32 +38,7 @@ wait_until() {
   done
 }
 
-# A display number of its own, at random, far from the usual ones; Xvfb
-# writes it once it accepts clients, and ends at once if it is taken.
-start_xvfb() {
-  number=$(($(od -An -N2 -tu2 /dev/urandom) % 9000 + 1000))
-  : >"$work/display"
-  (cd "$work" && exec Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$work/display" 2>"$work/xvfb.log") &
-  xvfb_pid=$!
-  tries=100
-  while [ ! -s "$work/display" ] && kill -0 "$xvfb_pid" 2>/dev/null && [ "$tries" -gt 0 ]; do
-    tries=$((tries - 1))
-    sleep 0.1
-  done
-  [ -s "$work/display" ] && return 0
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-  return 1
-}
-attempts=0
-until start_xvfb; do
-  attempts=$((attempts + 1))
-  [ "$attempts" -lt 10 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-done
-DISPLAY=":$number"
-export DISPLAY
+start_xvfb "$patience" || fail "$xvfb_failure"
 
 # The program inside, with its pid, its standard error kept.
 inside="echo \$\$ >'$work/pid'; exec env CALCULO_DISPLAY=terminal"
@@ -99,9 +58,9 @@ case $terminal in
     ;;
   *) fail "no terminal $terminal" ;;
 esac
-terminal_pid=$!
+client_pid=$!
 started() {
-  kill -0 "$terminal_pid" 2>/dev/null || fail "$terminal ended"
+  kill -0 "$client_pid" 2>/dev/null || fail "$terminal ended"
   [ -s "$work/pid" ] && window=$(xdotool search --name calculo-pixels 2>/dev/null | head -n 1) && [ -n "$window" ]
 }
 wait_until "$terminal did not start the program" started
