@@ -133,8 +133,10 @@ bool is_one_double(const char* format) {
 int plain_readout_length(double value) {
   constexpr double kPlainBelow[] = {9.999999, 99.999999, 999.999999, 9999.999999, 99999.999999};
   const double magnitude = std::fabs(value);
-  double power = 1;
-  for (int digits = 1; digits <= 5; ++digits) {
+  if (magnitude < kPlainBelow[0]) return std::signbit(value) ? 9 : 8;  // the usual case, at once
+  if (magnitude < 10) return 0;
+  double power = 10;
+  for (int digits = 2; digits <= 5; ++digits) {
     power *= 10;
     if (magnitude < kPlainBelow[digits - 1]) return (std::signbit(value) ? 1 : 0) + digits + 7;
     if (magnitude < power) return 0;

@@ -345,14 +345,14 @@ void put_waiting_readout() {
 }  // namespace
 
 void put_graphics_readout(int column, int row, double value, int length) {
-  if (graphics.waiting_readout.waiting &&
-      (column != graphics.waiting_readout.column || row != graphics.waiting_readout.row ||
-       length < graphics.waiting_readout.length)) {
-    put_waiting_readout();
-  }
-  graphics.waiting_readout = WaitingReadout{true, column, row, length, value};
+  WaitingReadout& waiting = graphics.waiting_readout;
+  const bool over_the_waiting_one =
+      waiting.waiting && column == waiting.column && row == waiting.row && length >= waiting.length;
+  if (waiting.waiting && !over_the_waiting_one) put_waiting_readout();
+  // A readout over the one waiting, no longer, waits within its cells.
+  if (!over_the_waiting_one || length > waiting.length) add_waiting_cells(column, row, length);
+  waiting = WaitingReadout{true, column, row, length, value};
   console_pixels_waiting = true;
-  add_waiting_cells(column, row, length);
   // As a readout put in place: a change, and the cells known intact.
   DisplayModel& m = text_model();
   const bool intact = m.text_cells_generation == m.generation;
