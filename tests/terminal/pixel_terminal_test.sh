@@ -4,7 +4,8 @@
 # Option 5 (x^3 - 3x at scale 50) draws at the usual pace, where each frame
 # re-sends only the tiles that changed; then a resize signal makes the
 # program send the whole picture again. The terminal must show the same
-# pixels both times, and a picture in them.
+# pixels both times, and a picture in them; and, to the end, the terminal
+# must have read every sequence the program sent.
 #
 #   pixel_terminal_test.sh xterm|kitty CALCULO
 #
@@ -46,14 +47,14 @@ case $terminal in
   xterm)
     # foot's TERM: what tells the program that the terminal has sixels.
     (cd "$work" && exec xterm -ti vt340 -xrm 'XTerm*numColorRegisters: 256' -geometry 100x40 -title calculo-pixels \
-      -e sh -c "$inside TERM=foot '$calculo' 2>'$work/errors'") &
+      -e sh -c "$inside TERM=foot '$calculo' 2>'$work/errors'" 2>"$work/terminal.log") &
     # As sixels give the PC's colours, in percent: 0x55 is 33 %, 0x54.
     colours='#FFFF54 #FF5454 #54FFFF'
     ;;
   kitty)
     (cd "$work" && exec env LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o initial_window_width=100c \
       -o initial_window_height=40c -o remember_window_size=no --title calculo-pixels \
-      sh -c "$inside '$calculo' 2>'$work/errors'") &
+      sh -c "$inside '$calculo' 2>'$work/errors'" 2>"$work/terminal.log") &
     colours='#FFFF55 #FF5555 #55FFFF'
     ;;
   *) fail "no terminal $terminal" ;;
@@ -115,4 +116,12 @@ differing=$(compare -metric AE "$work/drawn.png" "$work/redrawn.png" null: 2>&1)
 [ "$differing" = 0 ] || fail "$differing pixels differ between the drawing and the whole picture sent again"
 keys x
 keys 7 Return
-echo "PASS: $terminal shows the same picture from the tiles as from the whole"
+# The terminal closes with the program; kitty reports each sequence it
+# could not read (xterm reports none).
+ended() { ! kill -0 "$client_pid" 2>/dev/null; }
+wait_until "$terminal did not close when the program ended" ended
+client_pid=""
+if grep -i 'parse error\|unknown' "$work/terminal.log" >&2; then
+  fail "$terminal could not read everything the program sent"
+fi
+echo "PASS: $terminal shows the same picture from the tiles as from the whole, and read every sequence"
