@@ -407,6 +407,19 @@ bool pixels_over_known_text(Coord left, Coord top, Coord right, Coord bottom) {
          bottom >= graphics.known_top;
 }
 
+bool pixels_over_text_known_by_now_or_later(Coord left, Coord top, Coord right, Coord bottom) {
+  if (!console_pixels_waiting) return pixels_over_known_text(left, top, right, bottom);
+  // Putting them in place widens the known box by cells of the waiting area
+  // at most, so the box around both holds every such moment.
+  const PixelArea& area = waiting_console_area;
+  const bool none_known = graphics.known_left > graphics.known_right;
+  const Coord box_left = none_known ? area.left : std::min(graphics.known_left, area.left);
+  const Coord box_top = none_known ? area.top : std::min(graphics.known_top, area.top);
+  const Coord box_right = none_known ? area.right : std::max(graphics.known_right, area.right);
+  const Coord box_bottom = none_known ? area.bottom : std::max(graphics.known_bottom, area.bottom);
+  return left <= box_right && right >= box_left && top <= box_bottom && bottom >= box_top;
+}
+
 void mark_pixels_changed(Coord left, Coord top, Coord right, Coord bottom) {
   DisplayModel& m = text_model();
   const bool text_intact = m.text_cells_generation == m.generation && !pixels_over_known_text(left, top, right, bottom);

@@ -83,6 +83,9 @@ void mark_pixels_changed(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coo
 // intact: a change wholly outside every such box records as
 // mark_changed_without_pixels does.
 bool pixels_over_known_text(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom);
+// The same for the characters known once the waiting ones are put in place,
+// whenever that is: true wherever it is for one of those moments.
+bool pixels_over_text_known_by_now_or_later(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom);
 // The surface's own state as at start: no graphics error, nothing saved,
 // no console cells known or waiting. Part of reset_pc (platform/pc/reset.h).
 void reset_graphics_state();

@@ -8,9 +8,10 @@
 // (waiting ones put in place). The first segment is drawn by pc::line; after
 // it, whether the row's segments can touch a character is known for the
 // whole sweep, and the rest are lit without asking again. Characters still
-// waiting then are put in place by pc::line, as the loop would, when a
-// segment could meet them, or by a display that reads the screen; either
-// makes more characters known, so the question is asked again after it.
+// waiting then may be put in place, and so become known, at any test by a
+// display that reads the screen, so the question counts them as known
+// already; where the sweep's row could meet them, each segment goes by
+// pc::line, which puts them in place as the loop would, until they are.
 #pragma once
 
 #include <algorithm>
@@ -31,9 +32,8 @@ class RowUnits {
 
   // left <= right.
   void draw(pc::Coord left, pc::Coord right) {
-    if (!started_ || (characters_waiting_ && (!platform::console_pixels_waiting ||
-                                              platform::waiting_console_pixels_meet(left, row_, right, row_))))
-        [[unlikely]] {
+    if (by_line_ && (!started_ || !platform::console_pixels_waiting ||
+                     platform::waiting_console_pixels_meet(left, row_, right, row_))) [[unlikely]] {
       draw_by_line(left, right);
       return;
     }
@@ -58,18 +58,20 @@ class RowUnits {
  private:
   void draw_by_line(pc::Coord left, pc::Coord right) {
     pc::line(left, row_, right, row_);
-    characters_waiting_ = platform::console_pixels_waiting;
+    by_line_ =
+        platform::console_pixels_waiting && platform::waiting_console_pixels_meet(span_left_, row_, span_right_, row_);
     const DisplayModel& m = text_model();
     visible_ = m.graphics_mode && row_ >= 0 && row_ < kScreenHeight;
     color_ = m.graphics_color;
-    over_text_ = pixels_over_known_text(std::max<pc::Coord>(span_left_, 0), row_,
-                                        std::min<pc::Coord>(span_right_, kScreenWidth - 1), row_);
+    over_text_ = pixels_over_text_known_by_now_or_later(std::max<pc::Coord>(span_left_, 0), row_,
+                                                        std::min<pc::Coord>(span_right_, kScreenWidth - 1), row_);
     started_ = true;
   }
 
   pc::Coord row_, span_left_, span_right_;
   bool started_ = false;
-  bool characters_waiting_ = false;  // when over_text_ was found
+  // Whether the next segment may be one that must go by pc::line.
+  bool by_line_ = true;
   bool visible_ = false;
   bool over_text_ = true;
   std::uint8_t color_ = 0;

@@ -36,8 +36,13 @@ inline void type_key_if_due() {
   pixels_at_key.assign(&model.pixels[0][0], &model.pixels[0][0] + sizeof model.pixels);
 }
 
+// At every so many tests (0: never) the display reads the screen, as one
+// that presents there does: the waiting characters are put in place.
+inline long look_every = 0;
+
 inline void poll() {
   type_key_if_due();
+  if (look_every != 0 && polls_made % look_every == 0) static_cast<void>(platform::model());
   const platform::DisplayModel& model = platform::text_model();
   generations_seen.push_back(model.generation - generation_at_attach);
   generations_seen.push_back(model.text_cells_generation - generation_at_attach);
@@ -73,6 +78,7 @@ inline void attach_display(const platform::Display& chosen, long key) {
   platform::reset_pc();
   platform::attach_display(chosen);
   polls_made = 0;
+  look_every = 0;
   key_at_poll = key;
   pixels_at_key.clear();
   generations_seen.clear();
@@ -85,6 +91,11 @@ inline void attach_display(const platform::Display& chosen, long key) {
 // A fresh console with the display called at every test attached, its
 // count at 0, the key at test key (0: never).
 inline void attach(long key) { attach_display(display, key); }
+// The same, reading the screen at every so many tests.
+inline void attach_looking(long key, long every) {
+  attach(key);
+  look_every = every;
+}
 // The same with the window's way of seeing them.
 inline void attach_clocked(long key) { attach_display(clocked_display, key); }
 

@@ -33,10 +33,19 @@ struct Outcome {
   long drawn;
 };
 
+// Console text at (61, 4), right of the readout and below it, shown before
+// the readout comes, as well.
+bool with_text_apart = false;
+
 Outcome start(ProgramState& state, int scale, double first_i) {
   state = ProgramState{};
   state.esc = static_cast<std::int16_t>(scale);
   calculo::start_graphics(state);
+  if (with_text_apart) {
+    pc::gotoxy(61, 4);
+    pc::printf("%s", "texto");
+    static_cast<void>(platform::model());  // shown: its characters in place
+  }
   // A readout, as before every flat line: its characters wait over rows
   // 16 to 31, left of x = 80 (sweeps along rows 17, 20 and 31 cross them,
   // some only after a first segment clear of them).
@@ -138,6 +147,31 @@ TEST(RowSweep, DrawsWhatTheLoopDrawsWithTheSameKeyTests) {
       }
     }
   }
+}
+
+// A display that reads the screen at some tests, as one that presents
+// there: the readout waiting is put in place then, and the characters known
+// grow. Along rows that meet the readout, and along row 40, which meets
+// neither it nor the text apart but lies between them.
+TEST(RowSweep, DrawsWhatTheLoopDrawsForADisplayThatReadsTheScreenAtTests) {
+  with_text_apart = true;
+  const Sweep sweeps[] = {{1, -320, 40, +1}, {1, 0, 40, -1}, {3, -106, 17, +1}, {1, 0, 20, -1}, {2, -160, 250, +1}};
+  for (const Sweep& s : sweeps) {
+    for (const long every : {1L, 7L, 100L}) {
+      for (const long key : {0L, 150L}) {
+        SCOPED_TRACE(describe(s, key) + ", screen read at every " + std::to_string(every));
+        counting::attach_looking(key, every);
+        const Outcome expected = literal_loop(s.scale, s.first_i, s.row, s.step);
+        const long expected_tests = counting::polls_made;
+        const auto expected_generations = counting::generations_seen;
+        counting::attach_looking(key, every);
+        expect_same(row_sweep(s.scale, s.first_i, s.row, s.step), expected);
+        EXPECT_EQ(counting::polls_made, expected_tests);
+        EXPECT_TRUE(counting::generations_seen == expected_generations);
+      }
+    }
+  }
+  with_text_apart = false;
 }
 
 }  // namespace
