@@ -38,6 +38,8 @@ const NamedInput kInputs[] = {
     {"searched_2", {{-5.20726153e-39f, -1.07251181e-40f, -5.02038664e-14f, 0, 0, -9.67539056e-28f}, 2}},
     {"searched_combined_1",
      {{-1.69423711e-37f, 6.69720066e-07f, 3.43133031e-31f, 1.23811433e-05f, 5.33708635e-06f, 0}, 1}},
+    {"searched_cubic_1",
+     {{1.02084593e-41f, 6.33756185e-36f, -2.00649106e-23f, -7.08427657e-31f, 3.19783251e-30f, 1.73035277e-39f}, 1}},
 };
 
 void BM_View(benchmark::State& bench, view_inputs::Drawing draw, Input input) {

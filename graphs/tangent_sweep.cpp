@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "graphs/view_frame.h"
 #include "graphs/view_stages.h"
@@ -63,10 +64,15 @@ struct HalfPoints {
 };
 
 // The unit where the rows first leave from_row, from the real line: where
-// its height reaches the next row's edge. Only a guess, to be checked.
+// its height reaches the next row's edge, less the half unit in the last
+// place below which 250 + height rounds up to the edge. Only a guess, to be
+// checked.
 double guessed_first_change(const HalfPoints& points, pc::Coord from_row, pc::Coord to_row) {
   const ProgramState& state = points.state;
-  const double edge = static_cast<double>(to_row > from_row ? from_row + 1 : from_row) - 250;
+  const auto edge_row = static_cast<double>(to_row > from_row ? from_row + 1 : from_row);
+  const double rounding =
+      std::ldexp(static_cast<double>(std::numeric_limits<long double>::epsilon()), std::ilogb(edge_row) - 1);
+  const double edge = edge_row - 250 - rounding;
   const double abscissa = state.x - edge / (static_cast<double>(state.esc) * state.m);
   return std::floor(points.step > 0 ? abscissa : 1 - abscissa);
 }
