@@ -26,10 +26,10 @@ constexpr int kBias = 1023;
 constexpr int kLowestExponent = -200, kHighestExponent = 199;
 
 // The last 11 bits of the 64-bit power are what the double leaves out: an
-// ulp is 2048 units. With the exact power at most 15 units above, it lies
-// within 0.5 - kMargin ulp of the double below where those bits are at most
-// kRoundDownAbove - 15, and of the double above where they are at least
-// kRoundUpFrom.
+// ulp is 2048 units. With the exact power up to 15 units above, it lies
+// within 0.5 - kMargin ulp (kWithin units) of the double below where those
+// bits are at most kWithin - 15, and of the double above where they are at
+// least 2048 - kWithin.
 constexpr std::uint64_t kUlpUnits = 2048, kMostShortfall = 15;
 constexpr std::uint64_t kWithin = static_cast<std::uint64_t>((0.5 - kMargin) * kUlpUnits);  // 819
 constexpr std::uint64_t kRoundDownUpTo = kWithin - kMostShortfall;

@@ -51,14 +51,10 @@ bool check(double x, Tally& tally) {
   return same_as_pow(integer_power<power>(x), x, power);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kPerBinade = 1000;  // the sanitizers make every call dearer
-#else
 constexpr int kPerBinade = 5000;
-#endif
 
 // Random significands and signs in every binade where the power may go
-// without pow, and a few beyond: 421 binades, about 3.8 million powers. The
+// without pow, and a few beyond: 421 binades, about 6.3 million powers. The
 // exact power falls within 0.1 ulp of a tie (or 0.107 below one) a fifth of
 // the time, so in the range four fifths of them go without pow.
 TEST(IntegerPowers, RandomDoublesOfEveryBinadeAreWhatPowGives) {
