@@ -11,34 +11,16 @@
 # Prints "CALCULO: drawing N% of a core" for each.
 set -eu
 [ $# -gt 0 ] || { echo "usage: bench/window_cpu.sh CALCULO..." >&2; exit 2; }
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../tests/lib/xvfb.sh"
+require_tools "xvfb xdotool" Xvfb xdotool
+start_xvfb 60 || { echo "window_cpu: $xvfb_failure" >&2; exit 1; }
 
-number=$(($(od -An -N2 -tu2 /dev/urandom) % 9000 + 1000))
-(cd "$work" && exec Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log") &
-xvfb_pid=$!
-export DISPLAY=":$number"
-tries=100
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-  tries=$((tries - 1))
-  [ "$tries" -gt 0 ] || { echo "window_cpu: Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
-
-ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
+ticks() { awk '{ print $14 + $15 }' "/proc/$client_pid/stat"; }
 now_ms() { date +%s%3N; }
 for calculo in "$@"; do
   calculo=$(cd "$(dirname "$calculo")" && pwd)/$(basename "$calculo")
   (cd "$work" && exec env CALCULO_DISPLAY=window "$calculo" >/dev/null 2>&1) &
-  program_pid=$!
+  client_pid=$!
   window=""
   tries=100
   while [ -z "$window" ]; do
@@ -59,7 +41,7 @@ for calculo in "$@"; do
   t1=$(ticks) m1=$(now_ms)
   awk -v a="$t0" -v b="$t1" -v ms=$((m1 - m0)) -v hz="$(getconf CLK_TCK)" -v name="$calculo" \
     'BEGIN { printf "%s: drawing %.1f%% of a core\n", name, (b - a) / hz * 100000 / ms }'
-  kill "$program_pid" 2>/dev/null
-  wait "$program_pid" 2>/dev/null || true
-  program_pid=""
+  kill "$client_pid" 2>/dev/null
+  wait "$client_pid" 2>/dev/null || true
+  client_pid=""
 done

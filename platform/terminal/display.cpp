@@ -62,6 +62,10 @@ struct TerminalState {
   // Written by the handlers, so kept in a fixed buffer.
   char restore_sequence[96] = {};
   std::size_t restore_length = 0;
+  // Set while the bytes of a control string (a picture, a question) are
+  // written: a signal that cuts that write short leaves the terminal inside
+  // the string, and the restore ends it first.
+  volatile sig_atomic_t writing_string = 0;
   bool opened = false;
 
   // ---- what the terminal shows ----
@@ -100,20 +104,60 @@ void reset_state() {
 
 constexpr const char* kEnterSequence = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
 
-void write_all(const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = write(kOutput, data, length);
-    if (written > 0) {
-      data += written;
-      length -= static_cast<std::size_t>(written);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else if (written < 0 && errno == EAGAIN) {
-      struct pollfd ready = {kOutput, POLLOUT, 0};
-      poll(&ready, 1, 100);
-    } else {
-      return;  // the terminal is gone; nothing more can be shown
+constexpr char kEscape = '\x1b';
+
+bool starts_control_string(const char* at, const char* end) {
+  return end - at >= 2 && at[0] == kEscape && at[1] != '\0' && std::strchr("P_]^X", at[1]) != nullptr;
+}
+
+// The length of the piece of data that a write takes at once: one control
+// string with its terminator (ESC \, or BEL for an OSC), or what comes
+// before the next one.
+std::size_t piece_length(const char* data, const char* end, bool* control_string) {
+  *control_string = starts_control_string(data, end);
+  const char* at = data + (*control_string ? 2 : 0);
+  for (; at < end; ++at) {
+    if (*control_string) {
+      if (*at == '\a' && data[1] == ']') return static_cast<std::size_t>(at + 1 - data);
+      if (*at == kEscape && at + 1 < end && at[1] == '\\') return static_cast<std::size_t>(at + 2 - data);
+    } else if (starts_control_string(at, end)) {
+      break;
     }
+  }
+  return static_cast<std::size_t>(at - data);
+}
+
+// Writes whole sequences, a piece at a time (piece_length), so that the
+// restore after a signal knows whether a string was cut short; stops if a
+// signal gave the terminal back meanwhile (a stop), since the rest would
+// land on the shell's screen as text and the next frame redraws anyway.
+void write_all(const char* data, std::size_t length) {
+  const bool ours = state.terminal_changed;
+  const char* const end = data + length;
+  while (data < end) {
+    bool control_string = false;
+    std::size_t left = piece_length(data, end, &control_string);
+    state.writing_string = control_string;
+    while (left > 0) {
+      const ssize_t written = write(kOutput, data, left);
+      if (ours && !state.terminal_changed) {
+        state.writing_string = 0;
+        return;
+      }
+      if (written > 0) {
+        data += written;
+        left -= static_cast<std::size_t>(written);
+      } else if (written < 0 && errno == EINTR) {
+        continue;
+      } else if (written < 0 && errno == EAGAIN) {
+        struct pollfd ready = {kOutput, POLLOUT, 0};
+        poll(&ready, 1, 100);
+      } else {
+        state.writing_string = 0;
+        return;  // the terminal is gone; nothing more can be shown
+      }
+    }
+    state.writing_string = 0;
   }
 }
 
@@ -128,8 +172,11 @@ void restore_terminal() {
   state.terminal_changed = 0;
   const int flags = fcntl(kOutput, F_GETFL);
   const bool made_nonblocking = flags >= 0 && !(flags & O_NONBLOCK) && fcntl(kOutput, F_SETFL, flags | O_NONBLOCK) == 0;
-  std::size_t left = state.restore_length;
-  const char* data = state.restore_sequence;
+  // The string terminator only where a string was cut short: elsewhere it
+  // would close nothing, and some terminals report it.
+  const std::size_t skipped = state.writing_string ? 0 : 2;
+  std::size_t left = state.restore_length - skipped;
+  const char* data = state.restore_sequence + skipped;
   for (int waits = 0; left > 0 && waits < kRestoreWaits;) {
     const ssize_t written = write(kOutput, data, left);
     if (written > 0) {
@@ -167,7 +214,8 @@ bool enter_terminal() {
 
 void build_restore_sequence() {
   // A signal can cut a frame short inside a sixel or kitty picture: the
-  // string terminator first ends it.
+  // string terminator first ends it (restore_terminal leaves it out when no
+  // string was being written).
   const std::string sequence =
       "\x1b\\" + std::string(graphics_erase_sequence()) + "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
   state.restore_length =

@@ -4,7 +4,8 @@
 # Option 5 (x^3 - 3x at scale 50) draws at the usual pace, where each frame
 # re-sends only the tiles that changed; then a resize signal makes the
 # program send the whole picture again. The terminal must show the same
-# pixels both times, and a picture in them.
+# pixels both times, and a picture in them; and, to the end, the terminal
+# must have read every sequence the program sent.
 #
 #   pixel_terminal_test.sh xterm|kitty CALCULO
 #
@@ -15,24 +16,8 @@ set -u
 
 terminal=$1
 calculo=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-for tool in Xvfb "$terminal" xdotool xwd convert compare; do
-  command -v "$tool" >/dev/null 2>&1 || {
-    echo "FAIL: $tool is missing (packages xvfb $terminal xdotool x11-apps imagemagick)" >&2
-    exit 1
-  }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-terminal_pid=""
-cleanup() {
-  [ -n "$terminal_pid" ] && kill "$terminal_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+. "$(dirname "$0")/../lib/xvfb.sh"
+require_tools "xvfb $terminal xdotool x11-apps imagemagick" Xvfb "$terminal" xdotool xwd convert compare
 
 fail() {
   echo "FAIL: $*" >&2
@@ -54,32 +39,7 @@ wait_until() {
   done
 }
 
-# A display number of its own, at random, far from the usual ones; Xvfb
-# writes it once it accepts clients, and ends at once if it is taken.
-start_xvfb() {
-  number=$(($(od -An -N2 -tu2 /dev/urandom) % 9000 + 1000))
-  : >"$work/display"
-  (cd "$work" && exec Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$work/display" 2>"$work/xvfb.log") &
-  xvfb_pid=$!
-  tries=100
-  while [ ! -s "$work/display" ] && kill -0 "$xvfb_pid" 2>/dev/null && [ "$tries" -gt 0 ]; do
-    tries=$((tries - 1))
-    sleep 0.1
-  done
-  [ -s "$work/display" ] && return 0
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-  return 1
-}
-attempts=0
-until start_xvfb; do
-  attempts=$((attempts + 1))
-  [ "$attempts" -lt 10 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-done
-DISPLAY=":$number"
-export DISPLAY
+start_xvfb "$patience" || fail "$xvfb_failure"
 
 # The program inside, with its pid, its standard error kept.
 inside="echo \$\$ >'$work/pid'; exec env CALCULO_DISPLAY=terminal"
@@ -87,21 +47,21 @@ case $terminal in
   xterm)
     # foot's TERM: what tells the program that the terminal has sixels.
     (cd "$work" && exec xterm -ti vt340 -xrm 'XTerm*numColorRegisters: 256' -geometry 100x40 -title calculo-pixels \
-      -e sh -c "$inside TERM=foot '$calculo' 2>'$work/errors'") &
+      -e sh -c "$inside TERM=foot '$calculo' 2>'$work/errors'" 2>"$work/terminal.log") &
     # As sixels give the PC's colours, in percent: 0x55 is 33 %, 0x54.
     colours='#FFFF54 #FF5454 #54FFFF'
     ;;
   kitty)
     (cd "$work" && exec env LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o initial_window_width=100c \
       -o initial_window_height=40c -o remember_window_size=no --title calculo-pixels \
-      sh -c "$inside '$calculo' 2>'$work/errors'") &
+      sh -c "$inside '$calculo' 2>'$work/errors'" 2>"$work/terminal.log") &
     colours='#FFFF55 #FF5555 #55FFFF'
     ;;
   *) fail "no terminal $terminal" ;;
 esac
-terminal_pid=$!
+client_pid=$!
 started() {
-  kill -0 "$terminal_pid" 2>/dev/null || fail "$terminal ended"
+  kill -0 "$client_pid" 2>/dev/null || fail "$terminal ended"
   [ -s "$work/pid" ] && window=$(xdotool search --name calculo-pixels 2>/dev/null | head -n 1) && [ -n "$window" ]
 }
 wait_until "$terminal did not start the program" started
@@ -156,4 +116,12 @@ differing=$(compare -metric AE "$work/drawn.png" "$work/redrawn.png" null: 2>&1)
 [ "$differing" = 0 ] || fail "$differing pixels differ between the drawing and the whole picture sent again"
 keys x
 keys 7 Return
-echo "PASS: $terminal shows the same picture from the tiles as from the whole"
+# The terminal closes with the program; kitty reports each sequence it
+# could not read (xterm reports none).
+ended() { ! kill -0 "$client_pid" 2>/dev/null; }
+wait_until "$terminal did not close when the program ended" ended
+client_pid=""
+if grep -i 'parse error\|unknown' "$work/terminal.log" >&2; then
+  fail "$terminal could not read everything the program sent"
+fi
+echo "PASS: $terminal shows the same picture from the tiles as from the whole, and read every sequence"

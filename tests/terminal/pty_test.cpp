@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "escape_sequences.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -83,13 +85,18 @@ class PtyProgram {
       poll(&ready, 1, 100);
       char buffer[1 << 16];
       const ssize_t count = read(master_, buffer, sizeof buffer);
-      if (count > 0) seen_.append(buffer, static_cast<std::size_t>(count));
+      if (count > 0) {
+        seen_.append(buffer, static_cast<std::size_t>(count));
+        transcript_.append(buffer, static_cast<std::size_t>(count));
+      }
       if (count == 0 || (count < 0 && errno == EIO)) return false;  // the program is gone
     }
     return false;
   }
   // What came before the last read_until match, since the one before.
   const std::string& before() const { return before_; }
+  // Everything the program wrote that the test has read.
+  const std::string& transcript() const { return transcript_; }
   void type(const std::string& keys) {
     [[maybe_unused]] const ssize_t ignored = write(master_, keys.data(), keys.size());
   }
@@ -99,14 +106,19 @@ class PtyProgram {
   int wait_for_end(bool reading) {
     const auto deadline = Clock::now() + kPatience;
     int status = 0;
+    const auto read_what_came = [&] {
+      char buffer[1 << 16];
+      for (ssize_t count; reading && (count = read(master_, buffer, sizeof buffer)) > 0;) {
+        transcript_.append(buffer, static_cast<std::size_t>(count));
+      }
+    };
     while (Clock::now() < deadline) {
       if (waitpid(child_, &status, WNOHANG) == child_) {
         ended_ = true;
+        read_what_came();  // the last of it
         return status;
       }
-      char buffer[1 << 16];
-      while (reading && read(master_, buffer, sizeof buffer) > 0) {
-      }
+      read_what_came();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return -1;
@@ -127,6 +139,7 @@ class PtyProgram {
   bool ended_ = false;
   std::string seen_;
   std::string before_;
+  std::string transcript_;
   std::size_t searched_from_ = 0;
 };
 
@@ -218,6 +231,37 @@ TEST(PtyTerminal, AContinueRedrawsTheScreenOnce) {
     program.type("7\r");
     const int status = program.wait_for_end(true);
     EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+}
+
+// From the first byte to the last, a run through the menu and both graphs
+// sends only whole sequences, with each output the terminal may have, and
+// however it ends: option 7, or Ctrl+C at the view (the restore after a
+// signal).
+TEST(PtyTerminal, EverySequenceIsWholeToTheEnd) {
+  const struct {
+    const char* name;
+    unsigned short x_pixels, y_pixels;
+    const char* term;
+    const char* graphics;  // what the drawing begins with
+  } kTerminals[] = {
+      {"kitty", 0, 0, "xterm-kitty", "\x1b_G"},
+      {"sixels, cells of 10x20", 1000, 800, "foot", "\x1bP"},
+      {"sixels, cells unknown", 0, 0, "foot", "\x1bP"},
+      {"braille", 0, 0, "xterm-256color", "\xe2\xa0"},
+  };
+  for (const auto& terminal : kTerminals) {
+    for (const char* ending : {"x7\r", "\x03"}) {
+      SCOPED_TRACE(std::string(terminal.name) + (ending[0] == 'x' ? ", option 7" : ", Ctrl+C"));
+      PtyProgram program(40, 100, terminal.x_pixels, terminal.y_pixels, terminal.term, "0");
+      ASSERT_TRUE(program.started());
+      start_both_graphs(program);
+      ASSERT_TRUE(program.read_until(terminal.graphics)) << "no graphics";
+      program.type(ending);
+      ASSERT_NE(program.wait_for_end(true), -1) << "the program did not end";
+      ASSERT_TRUE(program.transcript().ends_with("\x1b[?1049l") || ending[0] == 'x') << "no restore";
+      EXPECT_EQ(terminal_bytes::first_malformed_escape(program.transcript()), "");
+    }
   }
 }
 

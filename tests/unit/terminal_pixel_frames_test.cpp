@@ -18,6 +18,7 @@
 #include "bench/framed_drawing.h"
 #include "platform/terminal/graphics.h"
 #include "platform/terminal/pixel_frames.h"
+#include "tests/terminal/escape_sequences.h"
 
 namespace {
 
@@ -101,37 +102,27 @@ class ShownPixels {
     std::size_t at = 0;
     while (at < bytes.size()) {
       ASSERT_EQ(bytes[at], '\x1b') << "a character outside a sequence at " << at;
-      const char kind = bytes[at + 1];
-      if (kind == '[') {
-        std::size_t end = at + 2;
-        while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
-        ASSERT_LT(end, bytes.size());
-        const std::string parameters = bytes.substr(at + 2, end - at - 2);
-        if (bytes[end] == 'H') {
+      const terminal_bytes::EscapeSequence sequence = terminal_bytes::escape_sequence_at(bytes, at);
+      ASSERT_NE(sequence.introducer, 0) << sequence.fault << " at " << at;
+      const std::string body(sequence.body);
+      if (sequence.introducer == '[') {
+        if (body.back() == 'H') {
           int row = 1, column = 1;
-          std::sscanf(parameters.c_str(), "%d;%d", &row, &column);
+          std::sscanf(body.c_str(), "%d;%d", &row, &column);
           row_ = row - 1;
           column_ = column - 1;
         }
-        at = end + 1;
-      } else if (kind == '_' || kind == 'P') {
-        const std::size_t end = bytes.find("\x1b\\", at);
-        ASSERT_NE(end, std::string::npos) << "an unended sequence";
-        const std::string body = bytes.substr(at + 2, end - at - 2);
-        if (kind == '_') {
-          kitty(body);
-        } else {
-          sixels(body);
-        }
-        at = end + 2;
-      } else if (kind == ']') {
-        const std::size_t end = bytes.find('\a', at);
-        ASSERT_NE(end, std::string::npos) << "an unended sequence";
-        iterm2(bytes.substr(at + 2, end - at - 2));
-        at = end + 1;
+      } else if (sequence.introducer == '_') {
+        kitty(body);
+      } else if (sequence.introducer == 'P') {
+        sixels(body);
+      } else if (sequence.introducer == ']') {
+        ASSERT_EQ(bytes[sequence.end - 1], '\a') << "iTerm2's file ends with BEL";
+        iterm2(body);
       } else {
         FAIL() << "an unknown sequence at " << at;
       }
+      at = sequence.end;
     }
   }
 

@@ -19,29 +19,12 @@ calculo=$2
 probe=$3
 close_window=$4
 
-for tool in Xvfb xkbcomp xdotool xwd convert identify; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "FAIL: $tool is missing (packages xvfb xdotool x11-apps imagemagick)" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+. "$(dirname "$0")/../lib/xvfb.sh"
+require_tools "xvfb xdotool x11-apps imagemagick" Xvfb xkbcomp xdotool xwd convert identify
 
 fail() {
   echo "FAIL: $*" >&2
-  if [ -n "$program_pid" ] && [ -f "$work/errors" ]; then
+  if [ -n "$client_pid" ] && [ -f "$work/errors" ]; then
     echo "--- the program's standard error:" >&2
     cat "$work/errors" >&2
   fi
@@ -72,40 +55,7 @@ wait_until_quiet() {
 
 # ---- Xvfb ------------------------------------------------------------------
 
-# Each server takes a display number of its own, far from the low numbers
-# that desktops and other servers start from, chosen at random: window tests
-# run side by side, and two servers that raced for the same number have been
-# seen to leave a client with no server to talk to. -displayfd writes the
-# number once the server accepts clients; a number in use makes Xvfb end at
-# once, and another is tried. The server is ready for the tests once a
-# client of ours can talk to it.
-# -noreset: by default the server starts afresh each time its last client
-# goes (the readiness probe, xkbcomp), and a client that connects meanwhile
-# is refused; on a loaded machine that window is long enough to fail a run
-# ("x11 not available", a keymap that cannot be loaded).
-# Xvfb and xkbcomp run in the temporary folder: a keymap they compile
-# (km*.xkm) lands there and never in the work tree.
-xvfb_answers() { DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; }
-start_xvfb() {
-  number=$(($(od -An -N2 -tu2 /dev/urandom) % 9000 + 1000))
-  : >"$work/display"
-  (cd "$work" && exec Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$work/display" 2>"$work/xvfb.log") &
-  xvfb_pid=$!
-  xvfb_up() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
-  wait_until_quiet "$patience" xvfb_up && [ -s "$work/display" ] && wait_until_quiet 10 xvfb_answers && return 0
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-  return 1
-}
-tries=0
-until start_xvfb; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 10 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-done
-DISPLAY=":$number"
-export DISPLAY
+start_xvfb "$patience" || fail "$xvfb_failure"
 
 # ---- the program under test -----------------------------------------------
 
@@ -118,7 +68,7 @@ start() {
   mkdir -p "$work/folder"
   (cd "$work/folder" && ulimit -f "${file_limit:-unlimited}" &&
     exec env CALCULO_DISPLAY=window "$@" "$binary" >"$work/output" 2>"$work/errors") &
-  program_pid=$!
+  client_pid=$!
   window_or_end() { find_window || ! program_running; }
   wait_until "$patience" "no window appeared" window_or_end
   if ! find_window; then
@@ -132,16 +82,16 @@ find_window() {
   [ -n "$window" ]
 }
 
-program_running() { kill -0 "$program_pid" 2>/dev/null; }
+program_running() { kill -0 "$client_pid" 2>/dev/null; }
 
 # expect_exit STATUS: the program ends within a few seconds with STATUS,
 # and its window is gone.
 expect_exit() {
   program_ended() { ! program_running; }
   wait_until "$patience" "the program did not end" program_ended
-  wait "$program_pid"
+  wait "$client_pid"
   status=$?
-  program_pid=""
+  client_pid=""
   [ "$status" -eq "$1" ] || fail "exit status $status, expected $1: $(cat "$work/errors")"
   [ -z "$(xdotool search --name 'Diferencial' 2>/dev/null)" ] || fail "the window is still there"
 }
@@ -349,7 +299,7 @@ test_display() {
   # The memory calculo uses in a window (reported, not checked).
   start "$calculo"
   wait_until "$patience" "calculo's first screen did not show" shows 100000 '#0000AA'
-  echo "resident memory of calculo in a window: $(ps -o rss= -p "$program_pid") kB"
+  echo "resident memory of calculo in a window: $(ps -o rss= -p "$client_pid") kB"
   "$close_window" "$window" || fail "could not ask the window to close"
   expect_exit 0
 }
@@ -371,7 +321,7 @@ test_program() {
   wait_until "$patience" "the function graph shows no axes" shows 200 '#555555'
   wait_until "$patience" "the function graph has no white curve" shows 200 '#555555' '#FFFFFF'
   [ "$(size_of_grab)" = "1280x960" ] || fail "the graph view changed the window to $(size_of_grab)"
-  echo "resident memory of calculo in a window, drawing a graph: $(ps -o rss= -p "$program_pid") kB"
+  echo "resident memory of calculo in a window, drawing a graph: $(ps -o rss= -p "$client_pid") kB"
 
   # A key back to the menu, then option 7 ends the program.
   keys space
@@ -427,8 +377,8 @@ test_ways_out() {
 
   # A limit on the size of files: PrintScreen fails with the reason in the
   # title and the notice, and the program goes on.
-  kill "$program_pid"
-  wait "$program_pid" 2>/dev/null
+  kill "$client_pid"
+  wait "$client_pid" 2>/dev/null
   rm -f "$work/folder"/calculo-*.png
   file_limit=1 start "$calculo"
   wait_until "$patience" "calculo's first screen did not show" shows 100000 '#0000AA'
@@ -445,18 +395,13 @@ test_ways_out() {
   sleep 0.5
   program_running || fail "the program did not go on after a failed PrintScreen"
 
-  # A lost connection to the desktop: a line of our own and status 4. The
-  # server is ended as a desktop ends, with SIGTERM: a server killed outright
-  # leaves its lock behind, and another test's Xvfb starting at that moment
-  # can take the same display as a third one.
-  kill -TERM "$xvfb_pid"
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
+  # A lost connection to the desktop: a line of our own and status 4.
+  stop_xvfb
   program_ended() { ! program_running; }
   wait_until "$patience" "the program did not end when the desktop went away" program_ended
-  wait "$program_pid"
+  wait "$client_pid"
   status=$?
-  program_pid=""
+  client_pid=""
   [ "$status" -eq 4 ] || fail "the desktop went away: status $status, expected 4: $(cat "$work/errors")"
   grep -q '^calculo: se cortó la conexión con el escritorio' "$work/errors" ||
     fail "the desktop went away: $(cat "$work/errors")"
