@@ -11,7 +11,7 @@ namespace {
 // The power is worked out in integers: x's significand as a 64-bit fraction
 // of 2^64, multiplied by itself and cut back to its top 64 bits at every
 // step, so the result is never above the exact power and below it by less
-// than 15 of its last units, 2^-11 of an ulp of the double (see below).
+// than 15 of its last units, each 2^-11 of an ulp of the double (see below).
 //
 // glibc's pow (sysdeps/ieee754/dbl-64/e_pow.c) and the WebAssembly build's
 // musl pow, of the same origin, document their worst-case error as 0.54 ulp.
