@@ -6,6 +6,7 @@
 #include "graphs/tangent_sweep.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 #include "graphs/view_frame.h"
@@ -61,19 +62,57 @@ struct HalfPoints {
   pc::Coord row(long t) const { return tangent_row(state, abscissa(t)); }
 };
 
+// The unit where the rows first leave from_row, from the real line: where
+// its height reaches the next row's edge. Only a guess, to be checked.
+double guessed_first_change(const HalfPoints& points, pc::Coord from_row, pc::Coord to_row) {
+  const ProgramState& state = points.state;
+  const double edge = static_cast<double>(to_row > from_row ? from_row + 1 : from_row) - 250;
+  const double abscissa = state.x - edge / (static_cast<double>(state.esc) * state.m);
+  return std::floor(points.step > 0 ? abscissa : 1 - abscissa);
+}
+
 // The units k in [from, to) whose two ends lie on different rows, in order,
-// given the rows at points from and to.
+// given the rows at points from and to. Along a half the points on one row
+// come in one run, so each change ends the run of the row before it: the
+// guessed unit and the next point are checked first, and a search by halves
+// takes what they leave.
 void find_row_changes(const HalfPoints& points, long from, pc::Coord from_row, long to, pc::Coord to_row,
                       std::array<long, kMostRowChanges>& changes, int& count) {
-  if (from_row == to_row) return;
-  if (to == from + 1) {
-    changes[count++] = from;
-    return;
+  while (from_row != to_row) {
+    long on_row = from, off_row = to;  // the last point found on from_row, the first found off it
+    pc::Coord off_row_row = to_row;
+    const double guess = guessed_first_change(points, from_row, to_row);
+    if (guess >= static_cast<double>(from) && guess < static_cast<double>(to)) {
+      const long unit = static_cast<long>(guess);
+      const pc::Coord start_row = unit == from ? from_row : points.row(unit);
+      if (start_row == from_row) {
+        on_row = unit;
+        const pc::Coord end_row = unit + 1 == to ? to_row : points.row(unit + 1);
+        if (end_row == from_row) {
+          on_row = unit + 1;
+        } else {
+          off_row = unit + 1;
+          off_row_row = end_row;
+        }
+      } else {
+        off_row = unit;
+        off_row_row = start_row;
+      }
+    }
+    while (off_row - on_row > 1) {
+      const long middle = on_row + (off_row - on_row) / 2;
+      const pc::Coord middle_row = points.row(middle);
+      if (middle_row == from_row) {
+        on_row = middle;
+      } else {
+        off_row = middle;
+        off_row_row = middle_row;
+      }
+    }
+    changes[count++] = on_row;
+    from = off_row;
+    from_row = off_row_row;
   }
-  const long middle = from + (to - from) / 2;
-  const pc::Coord middle_row = points.row(middle);
-  find_row_changes(points, from, from_row, middle, middle_row, changes, count);
-  find_row_changes(points, middle, middle_row, to, to_row, changes, count);
 }
 
 }  // namespace

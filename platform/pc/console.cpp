@@ -127,11 +127,21 @@ bool is_one_double(const char* format) {
 }
 
 // The length of the readout's text without making it, where that is plain:
-// a digit, the point and six decimals, after a sign, below 9.999999 (above,
-// rounding can add a digit). 0 otherwise.
+// the whole digits, the point and six decimals, after a sign. A magnitude
+// from 10^(k-1) on and below 10^k - 0.000001 has k whole digits however it
+// rounds; nearer 10^k, rounding can add a digit. 0 otherwise.
 int plain_readout_length(double value) {
-  if (!(std::fabs(value) < 9.999999)) return 0;
-  return std::signbit(value) ? 9 : 8;
+  constexpr double kPlainBelow[] = {9.999999, 99.999999, 999.999999, 9999.999999, 99999.999999};
+  const double magnitude = std::fabs(value);
+  if (magnitude < kPlainBelow[0]) return std::signbit(value) ? 9 : 8;  // the usual case, at once
+  if (magnitude < 10) return 0;
+  double power = 10;
+  for (int digits = 2; digits <= 5; ++digits) {
+    power *= 10;
+    if (magnitude < kPlainBelow[digits - 1]) return (std::signbit(value) ? 1 : 0) + digits + 7;
+    if (magnitude < power) return 0;
+  }
+  return 0;
 }
 
 // A readout over the graphics, for a display that does not read the

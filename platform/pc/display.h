@@ -40,10 +40,10 @@ struct Display {
   // that reads which character went where over the graphics
   // (model().graphics_texts, with the order they came in), as the terminal
   // does: every readout is then recorded as it comes. False lets a run of
-  // abscissa readouts at one place wait until the model is next used: only
-  // the last is formatted and put in place then, the same pixels and cells
-  // as every one of them drawn in turn, with the records of the last one
-  // only.
+  // abscissa readouts at one place wait until the model is next read, or
+  // drawn on where they are: only the last is formatted and put in place
+  // then, the same pixels and cells as every one of them drawn in turn,
+  // with the records of the last one only.
   bool reads_graphics_texts;
 };
 

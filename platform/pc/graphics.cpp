@@ -24,17 +24,20 @@ using platform::DisplayModel;
 using platform::kScreenHeight;
 using platform::kScreenWidth;
 using platform::model;
+using platform::text_model;
 
 bool graphics_refused_by_environment() { return platform::setting_word("CALCULO_GRAPHICS", {"on", "off"}) == 1; }
 
 bool on_screen(Coord x, Coord y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
 
+// The glyph's dots within its 8x8 pixels from (left, top), on a model that
+// outtextxy made ready for them.
 void draw_glyph(Coord left, Coord top, std::uint8_t code, std::uint8_t color) {
   if (left >= 0 && left + 8 <= kScreenWidth && top >= 0 && top + 8 <= kScreenHeight) {
     // Wholly on the screen, as labels mostly are: a row of 8 pixels at a
     // time, the glyph's dots in the colour and the rest as they were.
     const std::uint64_t colour_bytes = platform::kEveryByte * color;
-    std::uint8_t* pixel = &model().pixels[top][left];
+    std::uint8_t* pixel = &text_model().pixels[top][left];
     for (int row = 0; row < 8; ++row, pixel += kScreenWidth) {
       const std::uint64_t mask = platform::kGlyphRowMasks.masks[platform::kFont8x8[code][row]];
       std::uint64_t pixels;
@@ -50,7 +53,7 @@ void draw_glyph(Coord left, Coord top, std::uint8_t code, std::uint8_t color) {
     const std::uint8_t bits = platform::kFont8x8[code][row];
     for (int column = 0; column < 8; ++column) {
       const Coord x = left + column;
-      if ((bits & (0x80 >> column)) && x >= 0 && x < kScreenWidth) model().pixels[y][x] = color;
+      if ((bits & (0x80 >> column)) && x >= 0 && x < kScreenWidth) text_model().pixels[y][x] = color;
     }
   }
 }
@@ -74,12 +77,14 @@ void record_glyph(Coord left, Coord top, std::uint8_t code, std::uint8_t color) 
   const Coord centre_x = left + platform::kGlyphSize / 2;
   const Coord centre_y = top + platform::kGlyphSize / 2;
   if (!on_screen(centre_x, centre_y) || blank_glyph(platform::kFont8x8[code])) return;
-  platform::GraphicsTexts& texts = model().graphics_texts;
+  platform::GraphicsTexts& texts = text_model().graphics_texts;
   texts.glyphs[centre_y / platform::kGlyphSize][centre_x / platform::kGlyphSize] = platform::WrittenGlyph{
       static_cast<std::int16_t>(left), static_cast<std::int16_t>(top), code, color, ++texts.next_order};
 }
 
 constexpr int kGraphicsTextColumns = kScreenWidth / platform::kCellWidth;
+// No pixel at all: an area that every cell widens to its own.
+constexpr platform::PixelArea kNoArea = {kScreenWidth, kScreenHeight, -1, -1};
 constexpr int kGraphicsTextRows = kScreenHeight / platform::kCellHeight;
 
 // The character each text cell shows of the console's drawing, where known
@@ -143,10 +148,22 @@ void fill_cell_pixels(DisplayModel& m, int column, int row, std::uint8_t charact
   }
 }
 
+// Cells from (column, row), count of them along the row, now wait.
+void add_waiting_cells(int column, int row, int count) {
+  platform::PixelArea& area = platform::waiting_console_area;
+  const Coord left = (column - 1) * platform::kCellWidth;
+  const Coord top = (row - 1) * platform::kCellHeight;
+  area.left = std::min(area.left, left);
+  area.top = std::min(area.top, top);
+  area.right = std::max(area.right, left + count * platform::kCellWidth - 1);
+  area.bottom = std::max(area.bottom, top + platform::kCellHeight - 1);
+}
+
 void wait_for_pixels(int column, int row) {
   bool& waiting = graphics.cell_waiting[row - 1][column - 1];
   if (waiting) return;
   waiting = true;
+  add_waiting_cells(column, row, 1);
   graphics.waiting_cells[graphics.waiting_count++] =
       static_cast<std::uint16_t>((row - 1) * kGraphicsTextColumns + column - 1);
   platform::console_pixels_waiting = true;
@@ -238,22 +255,25 @@ const char* grapherrormsg(int code) {
   }
 }
 
-void setcolor(int color) { model().graphics_color = static_cast<std::uint8_t>(color & 15); }
+void setcolor(int color) { text_model().graphics_color = static_cast<std::uint8_t>(color & 15); }
 
 void putpixel(Coord x, Coord y, int color) {
-  if (!model().graphics_mode || !on_screen(x, y)) return;
-  model().pixels[y][x] = static_cast<std::uint8_t>(color & 15);
+  if (!text_model().graphics_mode || !on_screen(x, y)) return;
+  platform::model_for_drawing(x, y, x, y).pixels[y][x] = static_cast<std::uint8_t>(color & 15);
   platform::mark_pixels_changed(x, y, x, y);
 }
 
 void outtextxy(Coord x, Coord y, const char* text) {
-  platform::DisplayModel& m = model();
+  platform::DisplayModel& m = text_model();
   if (!m.graphics_mode || text == nullptr || x == kNoCoord || y == kNoCoord) return;
   y = std::clamp(y, -kCoordLimit, kCoordLimit);
   if (y + 7 < 0 || y >= kScreenHeight) return;
   Coord left = std::clamp(x, -kCoordLimit, kCoordLimit);
   const Coord first_left = left;
   const std::size_t length = std::strlen(text);
+  // Each byte gives at most one glyph, 8 pixels wide.
+  const Coord most_right = left + 8 * static_cast<Coord>(std::min<std::size_t>(length, kScreenWidth / 8 + 1)) - 1;
+  platform::model_for_drawing(left, y, most_right, y + 7);
   std::size_t at = 0;
   while (at < length && left < kScreenWidth) {
     // Convert a piece at a time, never cutting a UTF-8 sequence in two.
@@ -289,27 +309,49 @@ void closegraph() {
 namespace platform {
 
 bool console_pixels_waiting = false;
+PixelArea waiting_console_area = kNoArea;
 
 namespace {
 
+// The text's cells recorded, those whose character changed waiting for their
+// pixels, and all of them known intact from now on.
+void record_graphics_text(int column, int row, const std::uint8_t* characters, int count) {
+  DisplayModel& m = text_model();
+  if (m.text_cells_generation != m.generation) forget_shown_cells();
+  std::uint8_t* shown_characters = &graphics.shown.characters[row - 1][column - 1];
+  std::uint8_t* known = &graphics.shown.known[row - 1][column - 1];
+  // A readout usually changes one or two of its digits.
+  for (int at = 0; at < count; ++at) {
+    if (known[at] != 0 && shown_characters[at] == characters[at]) continue;
+    record_text_cell(column + at, row, characters[at]);
+    shown_characters[at] = characters[at];
+    known[at] = 0xFF;
+  }
+  m.text_cells_generation = m.generation;
+}
+
+// The change was counted when the readout came, so putting it in place,
+// whenever that is, counts none.
 void put_waiting_readout() {
   if (!graphics.waiting_readout.waiting) return;
   graphics.waiting_readout.waiting = false;
   char text[kSixDecimalsCapacity];
   const int length = format_six_decimals(graphics.waiting_readout.value, text);
-  put_graphics_text(graphics.waiting_readout.column, graphics.waiting_readout.row,
-                    reinterpret_cast<const std::uint8_t*>(text), length);
+  const int column = graphics.waiting_readout.column, row = graphics.waiting_readout.row;
+  if (!valid_text_cell(column, row) || !valid_text_cell(column + length - 1, row)) return;
+  record_graphics_text(column, row, reinterpret_cast<const std::uint8_t*>(text), length);
 }
 
 }  // namespace
 
 void put_graphics_readout(int column, int row, double value, int length) {
-  if (graphics.waiting_readout.waiting &&
-      (column != graphics.waiting_readout.column || row != graphics.waiting_readout.row ||
-       length < graphics.waiting_readout.length)) {
-    put_waiting_readout();
-  }
-  graphics.waiting_readout = WaitingReadout{true, column, row, length, value};
+  WaitingReadout& waiting = graphics.waiting_readout;
+  const bool over_the_waiting_one =
+      waiting.waiting && column == waiting.column && row == waiting.row && length >= waiting.length;
+  if (waiting.waiting && !over_the_waiting_one) put_waiting_readout();
+  // A readout over the one waiting, no longer, waits within its cells.
+  if (!over_the_waiting_one || length > waiting.length) add_waiting_cells(column, row, length);
+  waiting = WaitingReadout{true, column, row, length, value};
   console_pixels_waiting = true;
   // As a readout put in place: a change, and the cells known intact.
   DisplayModel& m = text_model();
@@ -321,6 +363,7 @@ void put_graphics_readout(int column, int row, double value, int length) {
 void put_waiting_console_pixels() {
   put_waiting_readout();
   console_pixels_waiting = false;
+  waiting_console_area = kNoArea;
   DisplayModel& m = text_model();
   for (int at = 0; at < graphics.waiting_count; ++at) {
     const int row = graphics.waiting_cells[at] / kGraphicsTextColumns;
@@ -347,17 +390,8 @@ void put_graphics_text_cell(int column, int row, std::uint8_t character) {
 void put_graphics_text(int column, int row, const std::uint8_t* characters, int count) {
   put_waiting_readout();
   if (count <= 0 || !valid_text_cell(column, row) || !valid_text_cell(column + count - 1, row)) return;
+  record_graphics_text(column, row, characters, count);
   DisplayModel& m = text_model();
-  if (m.text_cells_generation != m.generation) forget_shown_cells();
-  std::uint8_t* shown_characters = &graphics.shown.characters[row - 1][column - 1];
-  std::uint8_t* known = &graphics.shown.known[row - 1][column - 1];
-  // A readout usually changes one or two of its digits.
-  for (int at = 0; at < count; ++at) {
-    if (known[at] != 0 && shown_characters[at] == characters[at]) continue;
-    record_text_cell(column + at, row, characters[at]);
-    shown_characters[at] = characters[at];
-    known[at] = 0xFF;
-  }
   ++m.generation;
   m.text_cells_generation = m.generation;
 }
@@ -365,6 +399,7 @@ void put_graphics_text(int column, int row, const std::uint8_t* characters, int 
 void reset_graphics_state() {
   graphics = GraphicsState{};
   console_pixels_waiting = false;
+  waiting_console_area = kNoArea;
 }
 
 bool pixels_over_known_text(Coord left, Coord top, Coord right, Coord bottom) {
@@ -373,7 +408,7 @@ bool pixels_over_known_text(Coord left, Coord top, Coord right, Coord bottom) {
 }
 
 void mark_pixels_changed(Coord left, Coord top, Coord right, Coord bottom) {
-  DisplayModel& m = model();
+  DisplayModel& m = text_model();
   const bool text_intact = m.text_cells_generation == m.generation && !pixels_over_known_text(left, top, right, bottom);
   ++m.generation;
   if (text_intact) m.text_cells_generation = m.generation;

@@ -20,7 +20,9 @@ namespace {
 using pc::Coord;
 using platform::kScreenHeight;
 using platform::kScreenWidth;
-using platform::model;
+// pc::line makes the model ready for the line's pixels; the steps below
+// write them without asking again.
+using platform::text_model;
 
 // Wider lines need 128-bit arithmetic to find their first pixel on screen.
 constexpr Coord kNarrowLength = Coord{1} << 30;
@@ -104,7 +106,7 @@ void draw_sloped(const Axis& major, const Axis& minor, std::uint8_t color) {
 
   const Coord major_at = major.start + major.direction * first;
   const Coord minor_at = minor.start + minor.direction * minor_offset;
-  std::uint8_t* pixel = &model().pixels[0][0] + major_at * major.stride + minor_at * minor.stride;
+  std::uint8_t* pixel = &text_model().pixels[0][0] + major_at * major.stride + minor_at * minor.stride;
   if (major.stride == 1 && major.length / kLongRun >= minor.length) {
     draw_rows(pixel, major.direction, minor.direction * minor.stride, last - first + 1, remainder, rise, wrap, color);
     return;
@@ -129,14 +131,14 @@ void draw_horizontal(Coord x1, Coord x2, Coord y, std::uint8_t color) {
   const Coord left = std::max<Coord>(std::min(x1, x2), 0);
   const Coord right = std::min<Coord>(std::max(x1, x2), kScreenWidth - 1);
   if (left > right) return;
-  std::memset(&model().pixels[y][left], color, static_cast<std::size_t>(right - left + 1));
+  std::memset(&text_model().pixels[y][left], color, static_cast<std::size_t>(right - left + 1));
 }
 
 void draw_vertical(Coord x, Coord y1, Coord y2, std::uint8_t color) {
   if (x < 0 || x >= kScreenWidth) return;
   const Coord top = std::max<Coord>(std::min(y1, y2), 0);
   const Coord bottom = std::min<Coord>(std::max(y1, y2), kScreenHeight - 1);
-  for (Coord y = top; y <= bottom; ++y) model().pixels[y][x] = color;
+  for (Coord y = top; y <= bottom; ++y) text_model().pixels[y][x] = color;
 }
 
 // Every line but the shortest: clipped, then drawn by its kind.
@@ -176,8 +178,10 @@ namespace pc {
 
 // Small, so that the views' loops take the shortest segments inline.
 void line(Coord x1, Coord y1, Coord x2, Coord y2) {
-  platform::DisplayModel& m = model();
+  platform::DisplayModel& m = platform::text_model();
   if (!m.graphics_mode) return;
+  // Every pixel of the line lies within its end points' rectangle.
+  platform::model_for_drawing(x1, y1, x2, y2);
   const bool short_on_screen =
       on_screen(x1, y1) && on_screen(x2, y2) && x2 - x1 >= -1 && x2 - x1 <= 1 && y2 - y1 >= -1 && y2 - y1 <= 1;
   if (!short_on_screen) {

@@ -6,11 +6,9 @@ namespace platform {
 
 namespace {
 DisplayModel the_model;
-// True while the pixels and the graphics texts are known to be all zero, as
-// they are at start: no one has had the model for drawing since. Clearing
-// them again would give each of their pages to the program for nothing.
-bool graphics_memory_clear = true;
 }  // namespace
+
+bool graphics_memory_clear = true;
 
 DisplayModel& model() {
   if (console_pixels_waiting) [[unlikely]]
@@ -46,6 +44,9 @@ void reset_model() {
   m.graphics_mode = false;
   m.graphics_color = 15;
   ++m.generation;
+  // No character is over the graphics, so none can have been touched: as at
+  // power-on, whatever came before.
+  m.text_cells_generation = m.generation;
 }
 
 }  // namespace platform

@@ -68,6 +68,35 @@ DisplayModel& text_model();
 // to see it. Kept by the graphics surface.
 extern bool console_pixels_waiting;
 [[gnu::cold]] void put_waiting_console_pixels();
+// While they wait, the pixels their cells cover lie within this rectangle.
+struct PixelArea {
+  std::int64_t left, top, right, bottom;
+};
+extern PixelArea waiting_console_area;
+// Whether the cells of the waiting characters could meet the rectangle.
+inline bool waiting_console_pixels_meet(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+  const PixelArea& area = waiting_console_area;
+  return left <= area.right && right >= area.left && top <= area.bottom && bottom >= area.top;
+}
+// True while the pixels and the graphics texts are known to be all zero, as
+// they are at start: no one has had the model for drawing since. Clearing
+// them again would give each of their pages to the program for nothing.
+extern bool graphics_memory_clear;
+
+// The model for a drawing that writes pixels only within the rectangle
+// between the corners (x1, y1) and (x2, y2), in either order, inclusive (it
+// may reach off the screen), and reads none: the waiting console characters
+// are put in place first only where their cells could meet it, since what
+// is drawn apart from them is the same drawn before or after them.
+// Inline: every line of a sweep starts here.
+inline DisplayModel& model_for_drawing(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+  if (console_pixels_waiting &&
+      waiting_console_pixels_meet(x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, x1 < x2 ? x2 : x1, y1 < y2 ? y2 : y1)) {
+    put_waiting_console_pixels();
+  }
+  graphics_memory_clear = false;
+  return text_model();
+}
 
 // All pixels black and no graphics texts recorded.
 void clear_graphics_memory();

@@ -5,10 +5,12 @@
 // At a key test a display only pushes keys and reads the screen, so along
 // a sweep the colour and the graphics mode stay, and the console's
 // characters over the graphics change only where the screen is first read
-// (waiting ones put in place). The first segment is drawn by pc::line,
-// which reads it so; after it, whether the row's segments can touch a
-// character is known for the whole sweep, and the rest are lit without
-// asking again.
+// (waiting ones put in place). The first segment is drawn by pc::line; after
+// it, whether the row's segments can touch a character is known for the
+// whole sweep, and the rest are lit without asking again. Characters still
+// waiting then are put in place by pc::line, as the loop would, when a
+// segment could meet them, or by a display that reads the screen; either
+// makes more characters known, so the question is asked again after it.
 #pragma once
 
 #include <algorithm>
@@ -29,8 +31,10 @@ class RowUnits {
 
   // left <= right.
   void draw(pc::Coord left, pc::Coord right) {
-    if (!started_) [[unlikely]] {
-      start(left, right);
+    if (!started_ || (characters_waiting_ && (!platform::console_pixels_waiting ||
+                                              platform::waiting_console_pixels_meet(left, row_, right, row_))))
+        [[unlikely]] {
+      draw_by_line(left, right);
       return;
     }
     if (!visible_) return;
@@ -52,8 +56,9 @@ class RowUnits {
   }
 
  private:
-  void start(pc::Coord left, pc::Coord right) {
+  void draw_by_line(pc::Coord left, pc::Coord right) {
     pc::line(left, row_, right, row_);
+    characters_waiting_ = platform::console_pixels_waiting;
     const DisplayModel& m = text_model();
     visible_ = m.graphics_mode && row_ >= 0 && row_ < kScreenHeight;
     color_ = m.graphics_color;
@@ -64,6 +69,7 @@ class RowUnits {
 
   pc::Coord row_, span_left_, span_right_;
   bool started_ = false;
+  bool characters_waiting_ = false;  // when over_text_ was found
   bool visible_ = false;
   bool over_text_ = true;
   std::uint8_t color_ = 0;

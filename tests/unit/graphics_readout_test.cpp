@@ -137,7 +137,14 @@ struct Step {
   // readouts: one after the other, and then text if any, with nothing
   // looking in between
   std::vector<double> values = {};
+  // Nothing looks at the screen after the step, as along a sweep.
+  bool unseen = false;
 };
+
+Step unseen(Step step) {
+  step.unseen = true;
+  return step;
+}
 
 // The readout as one full redraw of every character would draw it.
 void draw_every_cell(const std::string& text, int column, int row) {
@@ -228,6 +235,10 @@ std::vector<std::vector<std::uint8_t>> play(const std::vector<Step>& steps, bool
         }
         break;
     }
+    if (step.unseen) {
+      screens.emplace_back();
+      continue;
+    }
     const std::uint8_t* pixels = &model().pixels[0][0];
     screens.emplace_back(pixels, pixels + sizeof model().pixels);
   }
@@ -272,17 +283,49 @@ TEST(GraphicsReadoutTest, RedrawingOnlyChangedCellsGivesTheSamePixelsAsDrawingEv
         Step{Kind::readouts, 0, 0, 0, 0, 0, nullptr, {-1.0, 5.0}}, Step{Kind::text, 0, 75, 2, 0, 0, "tail"},
         Step{Kind::readouts, 0, 3, 2, 0, 0, "zz", {-3.5, 3.5}}, Step{Kind::line, 0, 0, 20, 60, 25},
         Step{Kind::readouts, 0, 0, 0, 0, 0, nullptr, {0.5, -0.5, 0.25}}}},
+      // A sweep's steps with nothing looking: drawings apart from the
+      // readout's cells leave it waiting; a drawing that could meet them (a
+      // line, a label, a pixel, by their corners) puts it in place first,
+      // as a look right after it shows. Readouts of several whole digits,
+      // and ones whose rounding carries into another digit.
+      {"drawings between readouts with nothing looking",
+       {unseen(readout(12.5)), unseen(Step{Kind::line, 0, 0, 250, 639, 250}),
+        unseen(Step{Kind::label, 0, 335, 253, 0, 0, "12"}), unseen(readout(12.53)),
+        Step{Kind::line, 0, 300, 100, 0, 20}, unseen(readout(99.9999996)), Step{Kind::label, 0, 40, 24, 0, 0, "x"},
+        unseen(readout(-123.25)), Step{Kind::pixel, 0, 79, 31}, unseen(readout(99999.9999996)),
+        Step{Kind::line, 0, 100, 0, 100, 40}, unseen(readout(-9999.9999994)),
+        Step{Kind::label, 0, 100, 28, 0, 0, "far"}, unseen(readout(5)), unseen(Step{Kind::line, 0, 63, 0, 63, 15}),
+        readout(999.9999995), unseen(readout(-0.25)), Step{Kind::line, 0, 639, 479, 0, 479}}},
   };
   for (const Case& c : cases) {
     const auto in_full = play(c.steps, false, false);
     for (const bool may_wait : {false, true}) {
       const auto by_console = play(c.steps, true, may_wait);
       for (std::size_t step = 0; step < c.steps.size(); ++step) {
+        if (c.steps[step].unseen) continue;
         ASSERT_TRUE(by_console[step] == in_full[step])
             << c.name << (may_wait ? " (readouts waiting)" : "") << ", after step " << step + 1;
       }
     }
   }
+}
+
+// A waiting readout leaves the cursor where its text ends, as printf's
+// text would: the carries of rounding into another whole digit included.
+TEST(GraphicsReadoutTest, AWaitingReadoutLeavesTheCursorAfterItsText) {
+  platform::reset_pc();
+  const platform::Display& display_before = platform::attached_display();
+  platform::attach_display(not_reading_texts);
+  start_graphics();
+  for (const double value :
+       {0.0, -0.0, 9.9999994, 9.9999996, -9.9999996, 10.0, 99.9999994, 99.9999996, -99.99999951, 123.25, 999.9999996,
+        -4321.5, 9999.9999996, 54321.0, 99999.9999994, 99999.9999996, -123456.5, 1234567.25}) {
+    pc::gotoxy(1, 2);
+    pc::printf("%lf", value);
+    EXPECT_EQ(pc::wherex(), 1 + static_cast<int>(with_printf(value).size())) << value;
+  }
+  pc::closegraph();
+  platform::attach_display(display_before);
 }
 
 // A readout's pixels that wait to be drawn are not drawn after a reset
