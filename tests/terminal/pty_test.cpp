@@ -81,15 +81,7 @@ class PtyProgram {
       // Only the tail can still hold the start of a match.
       if (seen_.size() > (1u << 20)) seen_.erase(0, seen_.size() - text.size());
       searched_from_ = seen_.size() >= text.size() ? seen_.size() - text.size() : 0;
-      struct pollfd ready = {master_, POLLIN, 0};
-      poll(&ready, 1, 100);
-      char buffer[1 << 16];
-      const ssize_t count = read(master_, buffer, sizeof buffer);
-      if (count > 0) {
-        seen_.append(buffer, static_cast<std::size_t>(count));
-        transcript_.append(buffer, static_cast<std::size_t>(count));
-      }
-      if (count == 0 || (count < 0 && errno == EIO)) return false;  // the program is gone
+      if (read_some() < 0) return false;
     }
     return false;
   }
@@ -99,15 +91,9 @@ class PtyProgram {
     auto last = Clock::now();
     while (Clock::now() < deadline) {
       if (Clock::now() - last >= quiet) return true;
-      struct pollfd ready = {master_, POLLIN, 0};
-      poll(&ready, 1, 100);
-      char buffer[1 << 16];
-      const ssize_t count = read(master_, buffer, sizeof buffer);
-      if (count > 0) {
-        transcript_.append(buffer, static_cast<std::size_t>(count));
-        last = Clock::now();
-      }
-      if (count == 0 || (count < 0 && errno == EIO)) return false;
+      const ssize_t count = read_some();
+      if (count < 0) return false;
+      if (count > 0) last = Clock::now();
     }
     return false;
   }
@@ -151,6 +137,21 @@ class PtyProgram {
   void send(int signal_number) { kill(child_, signal_number); }
 
  private:
+  // Waits a little for what the program writes and keeps it: the bytes
+  // read, or -1 once the program is gone.
+  ssize_t read_some() {
+    struct pollfd ready = {master_, POLLIN, 0};
+    poll(&ready, 1, 100);
+    char buffer[1 << 16];
+    const ssize_t count = read(master_, buffer, sizeof buffer);
+    if (count > 0) {
+      seen_.append(buffer, static_cast<std::size_t>(count));
+      transcript_.append(buffer, static_cast<std::size_t>(count));
+      return count;
+    }
+    return count == 0 || (count < 0 && errno == EIO) ? -1 : 0;
+  }
+
   int master_ = -1;
   int slave_ = -1;
   pid_t child_ = -1;
