@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -49,6 +51,11 @@ constexpr int kRestoreWaitMilliseconds = 50;
 constexpr int kInput = STDIN_FILENO;
 constexpr int kOutput = STDOUT_FILENO;
 
+// The questions a device attributes question follows, so that its answer
+// tells that theirs, if any, has come.
+enum class Asker { palette, cell_size };
+constexpr std::size_t kMostOwed = 4 * (std::size(PaletteCodes::kAskedEntries) + 1);
+
 // Everything the display keeps between calls, in one place: open starts
 // from a fresh one.
 struct TerminalState {
@@ -74,6 +81,9 @@ struct TerminalState {
   int terminal_columns = kTextColumns;
   int cell_width = 0;  // pixels, 0 when the terminal does not say
   int cell_height = 0;
+  bool size_gives_pixels = false;  // the terminal's size (TIOCGWINSZ) holds its pixels
+  int answered_cell_width = 0;     // the terminal's answer to the cell size question, 0 until it comes
+  int answered_cell_height = 0;
   bool too_small = false;
   ShownScreen shown;
   bool screen_known = false;  // false: clear and draw everything at the next present
@@ -83,6 +93,9 @@ struct TerminalState {
   std::string frame;
   GraphicsTextOverlay graphics_texts;
   PaletteCodes palette;  // 24-bit colours as the terminal's own where they are the same
+  // Whose question each device attributes answer still to come follows, in
+  // the order they were asked: the terminal answers in that order.
+  std::deque<Asker> attributes_owed;
 
   // ---- input ----
   KeyDecoder decoder;
@@ -194,6 +207,20 @@ void restore_terminal() {
   tcsetattr(kInput, TCSANOW, &state.saved_modes);
 }
 
+void owe_attributes(Asker asker) {
+  state.attributes_owed.push_back(asker);
+  while (state.attributes_owed.size() > kMostOwed) state.attributes_owed.pop_front();
+}
+
+// Sixels are drawn a terminal pixel each, so their tiles need the cell's
+// pixels; a terminal whose size does not hold them may answer CSI 16 t.
+// Nothing waits for the answer: until it comes, each frame is whole.
+void ask_cell_size(std::string& out) {
+  if (state.profile.graphics != GraphicsOutput::sixels || state.size_gives_pixels) return;
+  out += "\x1b[16t\x1b[c";
+  owe_attributes(Asker::cell_size);
+}
+
 bool enter_terminal() {
   struct termios raw = state.saved_modes;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
@@ -206,7 +233,13 @@ bool enter_terminal() {
   state.terminal_changed = 1;
   std::string sequence = kEnterSequence;
   // Only 24-bit colours have shorter codes to be found; the answers come as input.
-  if (state.profile.text_depth == ColourDepth::truecolor) state.palette.append_questions(sequence);
+  if (state.profile.text_depth == ColourDepth::truecolor) {
+    state.palette.append_questions(sequence);
+    for (std::size_t question = 0; question < std::size(PaletteCodes::kAskedEntries); ++question) {
+      owe_attributes(Asker::palette);
+    }
+  }
+  ask_cell_size(sequence);
   write_all(sequence.data(), sequence.size());
   state.screen_known = false;
   return true;
@@ -359,11 +392,19 @@ void read_terminal_size() {
     // whatever the terminal says.
     state.cell_width = size.ws_xpixel > 0 ? std::min(size.ws_xpixel / size.ws_col, 2 * kScreenWidth) : 0;
     state.cell_height = size.ws_ypixel > 0 ? std::min(size.ws_ypixel / size.ws_row, 2 * kScreenHeight) : 0;
+    state.size_gives_pixels = state.cell_width > 0 && state.cell_height > 0;
   } else {
     state.terminal_rows = kTextRows;
     state.terminal_columns = kTextColumns;
     state.cell_width = 0;
     state.cell_height = 0;
+    state.size_gives_pixels = false;
+  }
+  // A cell size answered before stays until the next answer: a resize
+  // seldom changes the cells.
+  if (!state.size_gives_pixels && state.answered_cell_width > 0) {
+    state.cell_width = state.answered_cell_width;
+    state.cell_height = state.answered_cell_height;
   }
   state.too_small = state.terminal_rows < kTextRows || state.terminal_columns < kTextColumns;
 }
@@ -397,6 +438,7 @@ void present() {
   if (state.resized) {
     state.resized = 0;
     read_terminal_size();
+    ask_cell_size(state.frame);
     state.screen_known = false;
   }
   if (state.too_small) {
@@ -445,13 +487,40 @@ bool needs_present() {
 
 // ---- keys -------------------------------------------------------------------
 
+// The cell's pixels from the answer, where the size did not hold them; a
+// change draws the screen again on the new cells.
+void take_cell_size(const TerminalKey& answer) {
+  state.answered_cell_width = std::min(answer.code, 2 * kScreenWidth);
+  state.answered_cell_height = std::min(answer.height, 2 * kScreenHeight);
+  if (state.size_gives_pixels) return;
+  if (state.cell_width == state.answered_cell_width && state.cell_height == state.answered_cell_height) return;
+  state.cell_width = state.answered_cell_width;
+  state.cell_height = state.answered_cell_height;
+  state.screen_known = false;
+}
+
+// An answer to one of the display's questions; false for a key.
+bool take_answer(const TerminalKey& key) {
+  switch (key.kind) {
+    case TerminalKey::Kind::palette_colour: state.palette.take_answer(key); return true;
+    case TerminalKey::Kind::cell_size: take_cell_size(key); return true;
+    case TerminalKey::Kind::device_attributes: {
+      const bool palette = state.attributes_owed.empty() || state.attributes_owed.front() == Asker::palette;
+      if (!state.attributes_owed.empty()) state.attributes_owed.pop_front();
+      if (palette) state.palette.take_answer(key);
+      return true;
+    }
+    case TerminalKey::Kind::character:
+    case TerminalKey::Kind::extended:
+    case TerminalKey::Kind::interrupt: return false;
+  }
+  return false;
+}
+
 void deliver(const TerminalKey* keys, int count) {
   for (int index = 0; index < count; ++index) {
     const TerminalKey& key = keys[index];
-    if (key.kind == TerminalKey::Kind::palette_colour || key.kind == TerminalKey::Kind::device_attributes) {
-      state.palette.take_answer(key);
-      continue;
-    }
+    if (take_answer(key)) continue;
     if (key.kind == TerminalKey::Kind::interrupt) interrupt();
     if (key.kind == TerminalKey::Kind::character && signal_character(key.code)) continue;
     if (state.too_small) continue;  // typing blind into a hidden screen helps nobody
@@ -475,8 +544,8 @@ void take_back_terminal_if_resumed() {
   state.resumed = 0;
   struct termios current;
   if (tcgetattr(kInput, &current) == 0 && !same_modes(current, state.raw_modes)) state.saved_modes = current;
-  enter_terminal();
   read_terminal_size();
+  enter_terminal();
 }
 
 // Reads what the terminal has sent and turns it into keys.
@@ -528,7 +597,7 @@ void wait_for_input(Nanoseconds timeout) {
 void await_answers() {
   const Nanoseconds until = monotonic_now() + kAnswerWait;
   TerminalKey keys[kKeysPerByte];
-  for (Nanoseconds left = kAnswerWait; state.palette.awaiting_answers() && left > 0; left = until - monotonic_now()) {
+  for (Nanoseconds left = kAnswerWait; !state.attributes_owed.empty() && left > 0; left = until - monotonic_now()) {
     // A terminal gone by now ends nothing more: the program is ending anyway.
     struct pollfd ready = {kInput, POLLIN, 0};
     if (poll(&ready, 1, static_cast<int>(left / kMillisecond) + 1) <= 0 || !(ready.revents & POLLIN)) break;
@@ -537,7 +606,7 @@ void await_answers() {
     while ((count = read(kInput, bytes, sizeof bytes)) > 0) {
       for (ssize_t index = 0; index < count; ++index) {
         const int decoded = decode_key_byte(state.decoder, bytes[index], keys);
-        for (int key = 0; key < decoded; ++key) state.palette.take_answer(keys[key]);
+        for (int key = 0; key < decoded; ++key) take_answer(keys[key]);
       }
     }
   }
@@ -584,11 +653,11 @@ bool terminal_open() {
   build_restore_sequence();
   state.frame.reserve(1 << 16);
   install_signal_handlers();
+  read_terminal_size();
   if (!enter_terminal()) {
     complain("no se pudo preparar la terminal para leer las teclas: %s", error_reason(errno).c_str());
     return false;
   }
-  read_terminal_size();
   state.opened = true;
   present();
   return true;

@@ -99,6 +99,28 @@ bool device_attributes(const KeyDecoder& decoder, std::uint8_t final_byte) {
   return final_byte == 'c' && decoder.length > 0 && decoder.bytes[0] == '?';
 }
 
+// The cell size answer, ESC [ 6 ; height ; width t, with both at least 1
+// and at most 4 digits; false for anything else ending in t.
+bool cell_size_answer(const KeyDecoder& decoder, std::uint8_t final_byte, TerminalKey& answer) {
+  if (final_byte != 't' || !plain_parameters(decoder)) return false;
+  int numbers[3] = {0, 0, 0};
+  int digits[3] = {0, 0, 0};
+  int field = 0;
+  for (int index = 0; index < decoder.length; ++index) {
+    const std::uint8_t byte = decoder.bytes[index];
+    if (byte == ';') {
+      if (++field > 2) return false;
+    } else if (++digits[field] <= 4) {
+      numbers[field] = numbers[field] * 10 + (byte - '0');
+    } else {
+      return false;
+    }
+  }
+  if (field != 2 || numbers[0] != 6 || digits[0] != 1 || numbers[1] == 0 || numbers[2] == 0) return false;
+  answer = TerminalKey{TerminalKey::Kind::cell_size, numbers[2], 0, numbers[1]};
+  return true;
+}
+
 int hex_digit(char digit) {
   if (digit >= '0' && digit <= '9') return digit - '0';
   if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
@@ -258,6 +280,10 @@ int decode_key_byte(KeyDecoder& decoder, std::uint8_t byte, TerminalKey* out) {
         if (device_attributes(decoder, byte)) {
           start_over(decoder);
           out[0] = TerminalKey{TerminalKey::Kind::device_attributes, 0};
+          return 1;
+        }
+        if (cell_size_answer(decoder, byte, out[0])) {
+          start_over(decoder);
           return 1;
         }
         const int scan_code = finish_csi(decoder, byte);

@@ -1,8 +1,8 @@
 // Turns the bytes a terminal sends for key presses into PC key codes: UTF-8
 // characters into CP437, escape sequences of the cursor and function keys
 // into 0 and a scan code; and takes out the terminal's answers to the
-// display's questions (its palette colours, its device attributes), which
-// never become keys. Fed one byte at a time, so a key or an answer split
+// display's questions (its palette colours, its device attributes, its
+// cell size), which never become keys. Fed one byte at a time, so a key or an answer split
 // across reads decodes the same as one read whole.
 #pragma once
 
@@ -12,11 +12,15 @@ namespace platform {
 
 struct TerminalKey {
   // palette_colour: the answer to OSC 4 ; n ; ? with a colour that 8 bits a
-  // component give exactly; device_attributes: the answer to CSI c.
-  enum class Kind { character, extended, interrupt, palette_colour, device_attributes };
+  // component give exactly; device_attributes: the answer to CSI c;
+  // cell_size: the answer to CSI 16 t, CSI 6 ; height ; width t.
+  enum class Kind { character, extended, interrupt, palette_colour, device_attributes, cell_size };
   Kind kind;
-  int code;  // the CP437 code, the scan code of an extended key, or the palette entry (-1: the answer named none)
+  // The CP437 code, the scan code of an extended key, the palette entry
+  // (-1: the answer named none), or a cell's width in pixels.
+  int code;
   std::uint32_t colour = 0;  // a palette colour as 0xRRGGBB
+  int height = 0;            // a cell's height in pixels
 };
 
 // A lone Esc is only known for what it is when nothing follows it for this long.
@@ -29,7 +33,7 @@ inline constexpr int kKeysPerByte = 2;
 struct KeyDecoder {
   enum class State { ground, utf8, escape, csi, ss3, linux_function, osc, osc_escape };
   State state = State::ground;
-  std::uint8_t bytes[8] = {};  // the UTF-8 sequence or the parameters so far
+  std::uint8_t bytes[16] = {};  // the UTF-8 sequence or the parameters so far
   int length = 0;
   int expected = 0;       // bytes of the UTF-8 sequence being read
   bool overlong = false;  // parameters beyond what bytes holds, or an operating system command beyond osc

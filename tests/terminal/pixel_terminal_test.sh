@@ -4,10 +4,14 @@
 # Option 5 (x^3 - 3x at scale 50) draws at the usual pace, where each frame
 # re-sends only the tiles that changed; then a resize signal makes the
 # program send the whole picture again. The terminal must show the same
-# pixels both times, and a picture in them; and, to the end, the terminal
-# must have read every sequence the program sent.
+# pixels both times, and a picture in them; the drawing must have gone as
+# tiles (the bytes of a few whole pictures, not of one a frame); and, to
+# the end, the terminal must have read every sequence the program sent.
+# xterm_answering is xterm with its size saying no pixels (the program run
+# through HIDDEN_CELL_PIXELS) and its window reports allowed: the program
+# learns the cell from its answer to CSI 16 t.
 #
-#   pixel_terminal_test.sh xterm|kitty CALCULO
+#   pixel_terminal_test.sh xterm|kitty|xterm_answering CALCULO HIDDEN_CELL_PIXELS
 #
 # Every wait polls, with a generous limit, and ends as soon as what it waits
 # for has come: the program's writes (/proc/PID/io) and the window's picture
@@ -16,8 +20,10 @@ set -u
 
 terminal=$1
 calculo=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+hidden_cell_pixels=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+program=${terminal%_*}
 . "$(dirname "$0")/../lib/xvfb.sh"
-require_tools "xvfb $terminal xdotool x11-apps imagemagick" Xvfb "$terminal" xdotool xwd convert compare
+require_tools "xvfb $program xdotool x11-apps imagemagick" Xvfb "$program" xdotool xwd convert compare
 
 fail() {
   echo "FAIL: $*" >&2
@@ -44,10 +50,13 @@ start_xvfb "$patience" || fail "$xvfb_failure"
 # The program inside, with its pid, its standard error kept.
 inside="echo \$\$ >'$work/pid'; exec env CALCULO_DISPLAY=terminal"
 case $terminal in
-  xterm)
+  xterm | xterm_answering)
     # foot's TERM: what tells the program that the terminal has sixels.
-    (cd "$work" && exec xterm -ti vt340 -xrm 'XTerm*numColorRegisters: 256' -geometry 100x40 -title calculo-pixels \
-      -e sh -c "$inside TERM=foot '$calculo' 2>'$work/errors'" 2>"$work/terminal.log") &
+    runner="" window_reports=false
+    [ "$terminal" = xterm_answering ] && runner="'$hidden_cell_pixels'" window_reports=true
+    (cd "$work" && exec xterm -ti vt340 -xrm 'XTerm*numColorRegisters: 256' -xrm "XTerm*allowWindowOps: $window_reports" \
+      -geometry 100x40 -title calculo-pixels \
+      -e sh -c "$inside TERM=foot $runner '$calculo' 2>'$work/errors'" 2>"$work/terminal.log") &
     # As sixels give the PC's colours, in percent: 0x55 is 33 %, 0x54.
     colours='#FFFF54 #FF5454 #54FFFF'
     ;;
@@ -100,10 +109,14 @@ keys 2 Return
 wait_until "no derivative" settled derivative
 keys 5 Return
 wait_until "no scale prompt" settled prompt
+before_drawing=$last_written
 keys 5 0 Return
 wait_until "the drawing did not end" settled drawn
+drawing_bytes=$((last_written - before_drawing))
 kill -WINCH "$pid"
 wait_until "no redraw after the resize signal" settled redrawn
+whole_bytes=$((last_written - before_drawing - drawing_bytes))
+echo "the drawing sent $drawing_bytes bytes, the whole picture again $whole_bytes"
 
 # The picture is there: the function's yellow, the derivative's light red
 # and light cyan.
@@ -114,6 +127,9 @@ for colour in $colours; do
 done
 differing=$(compare -metric AE "$work/drawn.png" "$work/redrawn.png" null: 2>&1)
 [ "$differing" = 0 ] || fail "$differing pixels differ between the drawing and the whole picture sent again"
+# Whole at every frame, the drawing's frames (about 40) would send as many
+# whole pictures; its tiles come to about five.
+[ "$drawing_bytes" -lt $((15 * whole_bytes)) ] || fail "the drawing went as whole pictures, not as tiles"
 keys x
 keys 7 Return
 # The terminal closes with the program; kitty reports each sequence it

@@ -81,15 +81,19 @@ class PtyProgram {
       // Only the tail can still hold the start of a match.
       if (seen_.size() > (1u << 20)) seen_.erase(0, seen_.size() - text.size());
       searched_from_ = seen_.size() >= text.size() ? seen_.size() - text.size() : 0;
-      struct pollfd ready = {master_, POLLIN, 0};
-      poll(&ready, 1, 100);
-      char buffer[1 << 16];
-      const ssize_t count = read(master_, buffer, sizeof buffer);
-      if (count > 0) {
-        seen_.append(buffer, static_cast<std::size_t>(count));
-        transcript_.append(buffer, static_cast<std::size_t>(count));
-      }
-      if (count == 0 || (count < 0 && errno == EIO)) return false;  // the program is gone
+      if (read_some() < 0) return false;
+    }
+    return false;
+  }
+  // Reads what the program writes until it has written nothing for quiet.
+  bool read_until_still(Clock::duration quiet) {
+    const auto deadline = Clock::now() + kPatience;
+    auto last = Clock::now();
+    while (Clock::now() < deadline) {
+      if (Clock::now() - last >= quiet) return true;
+      const ssize_t count = read_some();
+      if (count < 0) return false;
+      if (count > 0) last = Clock::now();
     }
     return false;
   }
@@ -133,6 +137,21 @@ class PtyProgram {
   void send(int signal_number) { kill(child_, signal_number); }
 
  private:
+  // Waits a little for what the program writes and keeps it: the bytes
+  // read, or -1 once the program is gone.
+  ssize_t read_some() {
+    struct pollfd ready = {master_, POLLIN, 0};
+    poll(&ready, 1, 100);
+    char buffer[1 << 16];
+    const ssize_t count = read(master_, buffer, sizeof buffer);
+    if (count > 0) {
+      seen_.append(buffer, static_cast<std::size_t>(count));
+      transcript_.append(buffer, static_cast<std::size_t>(count));
+      return count;
+    }
+    return count == 0 || (count < 0 && errno == EIO) ? -1 : 0;
+  }
+
   int master_ = -1;
   int slave_ = -1;
   pid_t child_ = -1;
@@ -143,14 +162,18 @@ class PtyProgram {
   std::size_t searched_from_ = 0;
 };
 
-// From the title to the graphs of x^2 + 2x at scale 40.
-void start_both_graphs(PtyProgram& program) {
-  ASSERT_TRUE(program.read_until("Cargando")) << "no title screen";
+// From the title screen on view to the graphs of x^2 + 2x at scale 40.
+void type_both_graphs(PtyProgram& program) {
   program.type("x");
   ASSERT_TRUE(program.read_until("OPCION:")) << "no menu";
   program.type("1\r0\r0\r1\r2\r0\r0\r");
   ASSERT_TRUE(program.read_until("Su funcion es")) << "no function after option 1";
   program.type("2\r5\r40\r");
+}
+
+void start_both_graphs(PtyProgram& program) {
+  ASSERT_TRUE(program.read_until("Cargando")) << "no title screen";
+  type_both_graphs(program);
 }
 
 TEST(PtyTerminal, AStalledTerminalDoesNotHoldOffTheEnd) {
@@ -272,6 +295,46 @@ bool sixel_size(const std::string& text, long* width, long* height) {
   long aspect_numerator = 0, aspect_denominator = 0;
   return std::sscanf(text.c_str() + quote, "\"%ld;%ld;%ld;%ld", &aspect_numerator, &aspect_denominator, width,
                      height) == 4;
+}
+
+// A terminal whose size holds no pixels, as sixel terminals may: the
+// display asks for the cell size (CSI 16 t) and draws whole pictures until
+// an answer comes, and the tiles that changed once it has (10 by 20 pixels:
+// every picture whole cells of that size). The answer is no key.
+TEST(PtyTerminal, ACellSizeAnswerLetsSixelsGoAsTiles) {
+  for (const bool answered : {false, true}) {
+    SCOPED_TRACE(answered ? "answered" : "not answered");
+    PtyProgram program(40, 100, 0, 0, "foot", "20000");
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.read_until("\x1b[16t\x1b[c")) << "no cell size question";
+    if (answered) program.type("\x1b[6;20;10t\x1b[?62;4c");
+    ASSERT_TRUE(program.read_until("Cargando")) << "no title screen";
+    EXPECT_FALSE(program.read_until("OPCION:", std::chrono::seconds(1))) << "the answer reached the program as a key";
+    type_both_graphs(program);
+    ASSERT_TRUE(program.read_until("\x1bP")) << "no sixels";
+    ASSERT_TRUE(program.read_until_still(std::chrono::seconds(2))) << "the drawing did not end";
+    program.type("x7\r");
+    ASSERT_NE(program.wait_for_end(true), -1) << "the program did not end";
+    const std::string& bytes = program.transcript();
+    int whole = 0, tiles = 0;
+    for (std::size_t at = bytes.find('\x1b'); at != std::string::npos; at = bytes.find('\x1b', at)) {
+      const terminal_bytes::EscapeSequence sequence = terminal_bytes::escape_sequence_at(bytes, at);
+      ASSERT_NE(sequence.introducer, 0) << sequence.fault;
+      at = sequence.end;
+      long width = 0, height = 0;
+      if (sequence.introducer != 'P' || !sixel_size(std::string(sequence.body), &width, &height)) continue;
+      ++(width >= 640 ? whole : tiles);
+      if (answered) {
+        EXPECT_EQ(width % 10, 0) << width << " pixels across";
+      }
+    }
+    EXPECT_GT(whole, 0);
+    if (answered) {
+      EXPECT_GT(tiles, whole) << "whole pictures where tiles would do";
+    } else {
+      EXPECT_EQ(tiles, 0) << "tiles on cells of unknown size";
+    }
+  }
 }
 
 TEST(PtyTerminal, AnySizeTheTerminalReportsDrawsABoundedPicture) {

@@ -26,7 +26,8 @@ void collect(const TerminalKey* keys, int count, std::vector<int>& codes) {
         break;
       case TerminalKey::Kind::interrupt: codes.push_back(kInterrupt); break;
       case TerminalKey::Kind::palette_colour:
-      case TerminalKey::Kind::device_attributes: break;  // answers, no keys
+      case TerminalKey::Kind::device_attributes:
+      case TerminalKey::Kind::cell_size: break;  // answers, no keys
     }
   }
 }
@@ -167,7 +168,7 @@ TEST(TerminalKeys, KeysSplitAcrossReadsDecodeAsWhole) {
 }
 
 // The terminal's answers among the bytes, as text: "4 aa0000" for entry 4,
-// "? aa0000" for an answer naming no entry, "attributes".
+// "? aa0000" for an answer naming no entry, "attributes", "cell 8x16".
 std::vector<std::string> answers(KeyDecoder& decoder, const std::string& bytes, bool then_pause = true) {
   std::vector<std::string> found;
   TerminalKey keys[platform::kKeysPerByte];
@@ -183,6 +184,9 @@ std::vector<std::string> answers(KeyDecoder& decoder, const std::string& bytes, 
         found.emplace_back(text);
       } else if (keys[index].kind == TerminalKey::Kind::device_attributes) {
         found.emplace_back("attributes");
+      } else if (keys[index].kind == TerminalKey::Kind::cell_size) {
+        std::snprintf(text, sizeof text, "cell %dx%d", keys[index].code, keys[index].height);
+        found.emplace_back(text);
       }
     }
   };
@@ -197,7 +201,7 @@ struct AnswerCase {
   std::vector<int> keys;
 };
 
-TEST(TerminalKeys, PaletteAndAttributesAnswersAreTakenOutAndNeverKeys) {
+TEST(TerminalKeys, PaletteAttributesAndCellSizeAnswersAreTakenOutAndNeverKeys) {
   // clang-format off
   const AnswerCase cases[] = {
       {"\x1b]4;1;rgb:aaaa/0000/0000\x1b\\x", {"1 aa0000"}, {'x'}},   // xterm, ended by ST
@@ -230,6 +234,23 @@ TEST(TerminalKeys, PaletteAndAttributesAnswersAreTakenOutAndNeverKeys) {
       {"\x1b]4;1;rgb:aa/00/00", {}, {}},
       {"\x1b]4;1;rgb:aa/00/00\x1b", {}, {}},
       {"\x1b]4;1;rgb:aa/00/00\x1b\\\x1b]4;2;rgb:00/aa/00\x07\x1b[?1;2ca", {"1 aa0000", "2 00aa00", "attributes"}, {'a'}},
+      // The cell size, CSI 6 ; height ; width t (xterm: 13 by 6).
+      {"\x1b[6;13;6tx", {"cell 6x13"}, {'x'}},
+      {"\x1b[6;1080;1920t", {"cell 1920x1080"}, {}},
+      {"\x1b[6;16;8t\x1b[?62;22c", {"cell 8x16", "attributes"}, {}},
+      // Garbled, of another kind or too long: swallowed whole, nothing learnt.
+      {"\x1b[6;0;8tx", {}, {'x'}},
+      {"\x1b[6;16tx", {}, {'x'}},
+      {"\x1b[6;16;8;1tx", {}, {'x'}},
+      {"\x1b[4;520;600tx", {}, {'x'}},                               // the text area, not asked for
+      {"\x1b[06;16;8tx", {}, {'x'}},
+      {"\x1b[6;16;12345tx", {}, {'x'}},
+      {"\x1b[6;16;8" + std::string(20, '0') + "tx", {}, {'x'}},
+      {"\x1b[6;1?;8tx", {}, {'x'}},
+      // Cut short by a key or by input pausing: dropped, the key counts.
+      {"\x1b[6;16;8\rx", {}, {13, 'x'}},
+      {"\x1b[6;16;8\x1b[A", {}, {0, 72}},
+      {"\x1b[6;16;8", {}, {}},
   };
   // clang-format on
   for (const AnswerCase& c : cases) {
@@ -241,7 +262,8 @@ TEST(TerminalKeys, PaletteAndAttributesAnswersAreTakenOutAndNeverKeys) {
 }
 
 TEST(TerminalKeys, AnswersSplitAcrossReadsDecodeAsWhole) {
-  for (const std::string bytes : {"\x1b]4;13;rgb:ffff/5555/ffff\x1b\\", "\x1b]4;rgb:aa/55/00\x07", "\x1b[?62;22c"}) {
+  for (const std::string bytes :
+       {"\x1b]4;13;rgb:ffff/5555/ffff\x1b\\", "\x1b]4;rgb:aa/55/00\x07", "\x1b[?62;22c", "\x1b[6;13;6t"}) {
     KeyDecoder whole;
     const std::vector<std::string> expected = answers(whole, bytes);
     ASSERT_EQ(expected.size(), 1u) << testing::PrintToString(bytes);
