@@ -126,14 +126,6 @@ void draw_sloped(const Axis& major, const Axis& minor, std::uint8_t color) {
   }
 }
 
-void draw_horizontal(Coord x1, Coord x2, Coord y, std::uint8_t color) {
-  if (y < 0 || y >= kScreenHeight) return;
-  const Coord left = std::max<Coord>(std::min(x1, x2), 0);
-  const Coord right = std::min<Coord>(std::max(x1, x2), kScreenWidth - 1);
-  if (left > right) return;
-  std::memset(&text_model().pixels[y][left], color, static_cast<std::size_t>(right - left + 1));
-}
-
 void draw_vertical(Coord x, Coord y1, Coord y2, std::uint8_t color) {
   if (x < 0 || x >= kScreenWidth) return;
   const Coord top = std::max<Coord>(std::min(y1, y2), 0);
@@ -143,6 +135,15 @@ void draw_vertical(Coord x, Coord y1, Coord y2, std::uint8_t color) {
 
 // Every line but the shortest: clipped, then drawn by its kind.
 [[gnu::noinline]] void draw_line(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color) {
+  if (y1 == y2 && y1 >= 0 && y1 < kScreenHeight && x1 != pc::kNoCoord && x2 != pc::kNoCoord) {
+    // Along a row, the sweeps' runs, first: clipped to the screen at once.
+    const Coord left = std::max<Coord>(std::min(x1, x2), 0);
+    const Coord right = std::min<Coord>(std::max(x1, x2), kScreenWidth - 1);
+    if (left > right) return;
+    std::memset(&text_model().pixels[y1][left], color, static_cast<std::size_t>(right - left + 1));
+    platform::mark_pixels_changed(left, y1, right, y1);
+    return;
+  }
   if (x1 == pc::kNoCoord || y1 == pc::kNoCoord || x2 == pc::kNoCoord || y2 == pc::kNoCoord) return;
   x1 = clamp_to_limit(x1);
   y1 = clamp_to_limit(y1);
@@ -152,9 +153,7 @@ void draw_vertical(Coord x, Coord y1, Coord y2, std::uint8_t color) {
       std::min(y1, y2) >= kScreenHeight) {
     return;
   }
-  if (y1 == y2) {
-    draw_horizontal(x1, x2, y1, color);
-  } else if (x1 == x2) {
+  if (x1 == x2) {  // the rows differ here: a row's line is drawn above
     draw_vertical(x1, y1, y2, color);
   } else {
     const Axis across{x1, x2 > x1 ? 1 : -1, x2 > x1 ? x2 - x1 : x1 - x2, kScreenWidth - 1, 1};
