@@ -46,7 +46,7 @@ void start_graphics(ProgramState& state) {
 
 void show_abscissa(const ProgramState& state) {
   pc::gotoxy(1, 2);
-  pc::printf("%lf", state.x);
+  pc::print_six_decimals(state.x);
 }
 
 bool key_pressed() { return pc::kbhit() != 0; }

@@ -358,6 +358,8 @@ int printf(const char* format, ...) {
   return count;
 }
 
+int print_six_decimals(double value) { return write_one_double(value, Colours::keep_cells, LineFeed::to_column_one); }
+
 int scanf(const char* format, ...) {
   while (*format == ' ') ++format;
   const bool integer = std::strncmp(format, "%d", 2) == 0;

@@ -27,6 +27,9 @@ int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Both wrap after column 80 and scroll below row 25. In graphics mode both
 // draw into the framebuffer, white on black, in the 8x16 cell of the cursor.
 int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// printf("%lf", value) without the variadic call: the abscissa readout of
+// every sweep step.
+int print_six_decimals(double value);
 
 // Reads standard input as C's line-buffered stdin on the PC console: when
 // characters are needed and none are pending, a line is typed with echo.

@@ -221,6 +221,7 @@ void initgraph(std::int16_t* graphdriver, std::int16_t* graphmode, const char*) 
     graphics.last_status = grNotDetected;
     return;
   }
+  platform::give_model_pages_at_once();
   platform::clear_graphics_memory();
   platform::DisplayModel& m = model();
   if (!m.graphics_mode) {

@@ -1,6 +1,11 @@
 #include "platform/pc/model.h"
 
+#include <cstdint>
 #include <cstring>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace platform {
 
@@ -29,6 +34,20 @@ void clear_graphics_memory() {
     std::memset(&the_model.graphics_texts, 0, sizeof the_model.graphics_texts);
     graphics_memory_clear = true;
   }
+}
+
+void give_model_pages_at_once() {
+#if defined(MADV_POPULATE_WRITE)
+  static bool given = false;
+  if (given) return;
+  given = true;
+  constexpr std::uintptr_t kPage = 4096;  // the smallest page: a larger one is covered too
+  const auto start = reinterpret_cast<std::uintptr_t>(&the_model) & ~(kPage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(&the_model) + sizeof the_model + kPage - 1) & ~(kPage - 1);
+  // A kernel that does not know the advice refuses it; the pages then come
+  // one fault at a time, as they would have.
+  madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#endif
 }
 
 void reset_model() {

@@ -98,6 +98,11 @@ inline DisplayModel& model_for_drawing(std::int64_t x1, std::int64_t y1, std::in
   return text_model();
 }
 
+// Has the kernel give the model's pages to the program in one call, the
+// first time only: the first drawing would otherwise take a page fault for
+// each page it first reads or writes, some of them twice (read, then write).
+void give_model_pages_at_once();
+
 // All pixels black and no graphics texts recorded.
 void clear_graphics_memory();
 

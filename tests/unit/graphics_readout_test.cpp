@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/pc/attach.h"
@@ -169,10 +170,24 @@ void nothing() {}
 const platform::Display not_reading_texts = {
     "not reading texts", opened, nothing, nullptr, nothing, nothing, nothing, false};
 
-// Plays the steps and returns the framebuffer after each one; by_console
-// draws every readout and text through the console (readouts waiting when
-// they may), otherwise every cell of them is drawn in full.
-std::vector<std::vector<std::uint8_t>> play(const std::vector<Step>& steps, bool by_console, bool may_wait) {
+// How the readouts are written: every cell drawn in full, or through the
+// console (waiting when they may) by printf's "%lf" or by the sweeps' own
+// writer of it.
+enum class Writer { every_cell, printf, six_decimals };
+
+void write_readout(Writer writer, double value) {
+  pc::gotoxy(1, 2);
+  if (writer == Writer::six_decimals) {
+    pc::print_six_decimals(value);
+  } else {
+    pc::printf("%lf", value);
+  }
+}
+
+// Plays the steps and returns the framebuffer after each one; texts other
+// than readouts go through the console unless every cell is drawn in full.
+std::vector<std::vector<std::uint8_t>> play(const std::vector<Step>& steps, Writer writer, bool may_wait) {
+  const bool by_console = writer != Writer::every_cell;
   platform::reset_pc();
   const platform::Display& display_before = platform::attached_display();
   if (may_wait) platform::attach_display(not_reading_texts);
@@ -182,8 +197,7 @@ std::vector<std::vector<std::uint8_t>> play(const std::vector<Step>& steps, bool
     switch (step.kind) {
       case Step::Kind::readout:
         if (by_console) {
-          pc::gotoxy(1, 2);
-          pc::printf("%lf", step.value);
+          write_readout(writer, step.value);
         } else {
           draw_every_cell(with_printf(step.value), 1, 2);
         }
@@ -220,8 +234,7 @@ std::vector<std::vector<std::uint8_t>> play(const std::vector<Step>& steps, bool
       case Step::Kind::readouts:
         for (const double value : step.values) {
           if (by_console) {
-            pc::gotoxy(1, 2);
-            pc::printf("%lf", value);
+            write_readout(writer, value);
           } else {
             draw_every_cell(with_printf(value), 1, 2);
           }
@@ -298,13 +311,16 @@ TEST(GraphicsReadoutTest, RedrawingOnlyChangedCellsGivesTheSamePixelsAsDrawingEv
         readout(999.9999995), unseen(readout(-0.25)), Step{Kind::line, 0, 639, 479, 0, 479}}},
   };
   for (const Case& c : cases) {
-    const auto in_full = play(c.steps, false, false);
-    for (const bool may_wait : {false, true}) {
-      const auto by_console = play(c.steps, true, may_wait);
-      for (std::size_t step = 0; step < c.steps.size(); ++step) {
-        if (c.steps[step].unseen) continue;
-        ASSERT_TRUE(by_console[step] == in_full[step])
-            << c.name << (may_wait ? " (readouts waiting)" : "") << ", after step " << step + 1;
+    const auto in_full = play(c.steps, Writer::every_cell, false);
+    for (const Writer writer : {Writer::printf, Writer::six_decimals}) {
+      for (const bool may_wait : {false, true}) {
+        const auto by_console = play(c.steps, writer, may_wait);
+        for (std::size_t step = 0; step < c.steps.size(); ++step) {
+          if (c.steps[step].unseen) continue;
+          ASSERT_TRUE(by_console[step] == in_full[step])
+              << c.name << (writer == Writer::printf ? " by printf" : " by its own writer")
+              << (may_wait ? " (readouts waiting)" : "") << ", after step " << step + 1;
+        }
       }
     }
   }
@@ -317,15 +333,48 @@ TEST(GraphicsReadoutTest, AWaitingReadoutLeavesTheCursorAfterItsText) {
   const platform::Display& display_before = platform::attached_display();
   platform::attach_display(not_reading_texts);
   start_graphics();
-  for (const double value :
-       {0.0, -0.0, 9.9999994, 9.9999996, -9.9999996, 10.0, 99.9999994, 99.9999996, -99.99999951, 123.25, 999.9999996,
-        -4321.5, 9999.9999996, 54321.0, 99999.9999994, 99999.9999996, -123456.5, 1234567.25}) {
-    pc::gotoxy(1, 2);
-    pc::printf("%lf", value);
-    EXPECT_EQ(pc::wherex(), 1 + static_cast<int>(with_printf(value).size())) << value;
+  for (const Writer writer : {Writer::printf, Writer::six_decimals}) {
+    for (const double value :
+         {0.0, -0.0, 9.9999994, 9.9999996, -9.9999996, 10.0, 99.9999994, 99.9999996, -99.99999951, 123.25, 999.9999996,
+          -4321.5, 9999.9999996, 54321.0, 99999.9999994, 99999.9999996, -123456.5, 1234567.25}) {
+      write_readout(writer, value);
+      EXPECT_EQ(pc::wherex(), 1 + static_cast<int>(with_printf(value).size()))
+          << value << (writer == Writer::printf ? " by printf" : " by its own writer");
+    }
   }
   pc::closegraph();
   platform::attach_display(display_before);
+}
+
+// In text mode the sweeps' writer of "%lf" is printf's: the cells keep
+// their colours, and a text past column 80 wraps and scrolls.
+TEST(GraphicsReadoutTest, InTextModeTheOwnWriterLeavesTheCellsPrintfLeaves) {
+  struct Screen {
+    std::vector<std::uint8_t> cells;
+    int column, row;
+    bool operator==(const Screen&) const = default;
+  };
+  const auto written = [](bool by_printf, int column, int row, double value) {
+    platform::reset_pc();
+    pc::textcolor(4);
+    pc::textbackground(1);
+    pc::clrscr();
+    pc::textcolor(2);
+    pc::gotoxy(column, row);
+    if (by_printf) {
+      pc::printf("%lf", value);
+    } else {
+      pc::print_six_decimals(value);
+    }
+    const auto* cells = reinterpret_cast<const std::uint8_t*>(platform::text_model().cells);
+    return Screen{std::vector<std::uint8_t>(cells, cells + sizeof platform::text_model().cells), pc::wherex(),
+                  pc::wherey()};
+  };
+  for (const auto& [column, row, value] :
+       {std::tuple{1, 2, -0.25}, {10, 12, 12345.5}, {75, 25, -1.5e20}, {80, 3, 0.0}}) {
+    EXPECT_TRUE(written(true, column, row, value) == written(false, column, row, value))
+        << "at (" << column << ", " << row << "): " << value;
+  }
 }
 
 // A readout's pixels that wait to be drawn are not drawn after a reset
