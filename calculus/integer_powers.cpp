@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+
+#include "calculus/double_bits.h"
 
 namespace calculo {
 
@@ -34,18 +35,6 @@ constexpr std::uint64_t kUlpUnits = 2048, kMostShortfall = 15;
 constexpr std::uint64_t kWithin = static_cast<std::uint64_t>((0.5 - kMargin) * kUlpUnits);  // 819
 constexpr std::uint64_t kRoundDownUpTo = kWithin - kMostShortfall;
 constexpr std::uint64_t kRoundUpFrom = kUlpUnits - kWithin;
-
-std::uint64_t bits_of(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-double double_of(std::uint64_t bits) {
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
 
 struct WideProduct {
   std::uint64_t high, low;

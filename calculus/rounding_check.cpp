@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
+
+#include "calculus/double_bits.h"
 
 namespace calculo {
 
@@ -16,11 +17,7 @@ const double kRoundingSlack = static_cast<double>(std::numeric_limits<long doubl
 
 constexpr std::uint64_t kMantissa = (std::uint64_t{1} << 52) - 1;
 
-int biased_exponent_of(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return static_cast<int>(bits >> 52 & 0x7ff);
-}
+int biased_exponent_of(double value) { return static_cast<int>(bits_of(value) >> 52 & 0x7ff); }
 
 // Whether the exact sum of two finite doubles has a long double of its own:
 // its bits span the two exponents and a double's significand.
@@ -35,13 +32,10 @@ bool sum_fits_long_double(double a, double b) {
 }  // namespace
 
 bool extended_sum_rounds_to(double sum, double rest, double rest_error) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &sum, sizeof bits);
+  const std::uint64_t bits = bits_of(sum);
   const int biased_exponent = static_cast<int>(bits >> 52 & 0x7ff);
   if (biased_exponent <= 64 || biased_exponent == 0x7ff || (bits & kMantissa) == 0) return false;
-  double half_ulp;
-  const std::uint64_t half_ulp_bits = static_cast<std::uint64_t>(biased_exponent - 53) << 52;
-  std::memcpy(&half_ulp, &half_ulp_bits, sizeof half_ulp);
+  const double half_ulp = double_of(static_cast<std::uint64_t>(biased_exponent - 53) << 52);
   return std::fabs(rest) + rest_error + half_ulp * kRoundingSlack < half_ulp;
 }
 

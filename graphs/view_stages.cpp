@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
+#include "calculus/double_bits.h"
 #include "graphs/abscissa_step.h"
 #include "graphs/sweep_end.h"
 #include "graphs/view_frame.h"
@@ -36,12 +36,6 @@ struct SegmentEnds {
 };
 
 SegmentEnds segment_ends;
-
-std::uint64_t bits_of(double x) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
 
 double kept_or_found(const ProgramState& state, ValueFunction value, double x) {
   const std::uint64_t bits = bits_of(x);

@@ -5,28 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "calculus/double_bits.h"
 #include "calculus/polynomial.h"
 #include "calculus/program_state.h"
+#include "console/coefficients.h"
 #include "graphs/view_frame.h"
 #include "graphs/view_stages.h"
+#include "tests/unit/typed_polynomial.h"
 
 namespace {
 
+using calculo::bits_of;
 using calculo::ProgramState;
 
 struct Segment {
   std::uint64_t x, y, y1;
   bool operator==(const Segment&) const = default;
 };
-
-std::uint64_t bits_of(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 std::vector<Segment> traced;
 calculo::ValueFunction traced_value = nullptr;
@@ -53,18 +50,8 @@ std::vector<Segment> sweep(ProgramState state, calculo::ValueFunction value, cal
 }
 
 ProgramState polynomial(float a, float b, float c, float d, float e, float f, int scale) {
-  ProgramState state{};
-  state.a = a;
-  state.b = b;
-  state.c = c;
-  state.d = d;
-  state.e = e;
-  state.f = f;
-  state.ad = 5 * a;
-  state.bd = 4 * b;
-  state.cd = 3 * c;
-  state.dd = 2 * d;
-  state.ed = e;
+  ProgramState state = typed_polynomial(a, b, c, d, e, f);
+  calculo::differentiate(state);
   state.esc = static_cast<std::int16_t>(scale);
   return state;
 }

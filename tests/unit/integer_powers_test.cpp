@@ -7,22 +7,18 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <random>
 #include <vector>
 
+#include "calculus/double_bits.h"
+
 namespace {
 
+using calculo::bits_of;
 using calculo::integer_power;
 using calculo::power_without_pow;
-
-std::uint64_t bits_of(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 // Bit for bit, NaN for NaN.
 bool same_as_pow(double value, double x, int power) {
@@ -66,8 +62,7 @@ TEST(IntegerPowers, RandomDoublesOfEveryBinadeAreWhatPowGives) {
     for (int k = 0; k < kPerBinade; ++k) {
       const std::uint64_t sign = random() & std::uint64_t{1} << 63;
       const std::uint64_t bits = sign | static_cast<std::uint64_t>(exponent + 1023) << 52 | significand(random);
-      double x;
-      std::memcpy(&x, &bits, sizeof x);
+      const double x = calculo::double_of(bits);
       ASSERT_TRUE(check<3>(x, in_range ? tallies[0] : beyond)) << "x^3 at " << x;
       ASSERT_TRUE(check<4>(x, in_range ? tallies[1] : beyond)) << "x^4 at " << x;
       ASSERT_TRUE(check<5>(x, in_range ? tallies[2] : beyond)) << "x^5 at " << x;

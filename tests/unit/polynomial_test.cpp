@@ -10,27 +10,16 @@
 
 #include "calculus/program_state.h"
 #include "console/coefficients.h"
+#include "tests/unit/typed_polynomial.h"
 
 namespace {
-
-calculo::ProgramState with_coefficients(float a, float b, float c, float d, float e, float f) {
-  calculo::ProgramState state{};
-  state.a = a;
-  state.b = b;
-  state.c = c;
-  state.d = d;
-  state.e = e;
-  state.f = f;
-  state.ingresado = 1;
-  return state;
-}
 
 // Each derivative coefficient is the nearest float to the exact product.
 TEST(Differentiation, EachCoefficientIsTheRoundedExactProduct) {
   const float values[] = {0.1f, -0.3f, 1.0f / 3.0f, -2.5e-30f, 123456.789f, 6.8e37f, -1.7e38f};
   for (float v : values) {
     SCOPED_TRACE(v);
-    calculo::ProgramState state = with_coefficients(v, v, v, v, v, v);
+    calculo::ProgramState state = typed_polynomial(v, v, v, v, v, v);
     calculo::differentiate(state);
     const double exact = v;  // five times a float fits a double exactly
     EXPECT_EQ(state.ad, static_cast<float>(5 * exact));
@@ -65,7 +54,7 @@ TEST(Polynomial, ValuesAtAPoint) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " " << c.c << " " << c.d << " " << c.e << " " << c.f
                                     << " at " << c.x);
-    const calculo::ProgramState state = with_coefficients(c.a, c.b, c.c, c.d, c.e, c.f);
+    const calculo::ProgramState state = typed_polynomial(c.a, c.b, c.c, c.d, c.e, c.f);
     EXPECT_EQ(calculo::function_value(state, c.x), c.value);
   }
 }
@@ -145,7 +134,7 @@ TEST(Polynomial, ZeroCoefficientsGiveTheValuesOfEveryPower) {
     for (float other : {0.0f, -0.0f, 2.0f}) {
       for (double x : xs) {
         SCOPED_TRACE(testing::Message() << zero_or_not << " and " << other << " at " << x);
-        calculo::ProgramState s = with_coefficients(zero_or_not, other, zero_or_not, other, zero_or_not, other);
+        calculo::ProgramState s = typed_polynomial(zero_or_not, other, zero_or_not, other, zero_or_not, other);
         s.ad = zero_or_not;
         s.bd = other;
         s.cd = zero_or_not;
@@ -229,8 +218,8 @@ TEST(Polynomial, ValuesAreTheLiteralSums) {
   double last_x = 1.0;
   for (int round = 0; round < 3000; ++round) {
     calculo::ProgramState s =
-        with_coefficients(some_coefficient(random), some_coefficient(random), some_coefficient(random),
-                          some_coefficient(random), some_coefficient(random), some_coefficient(random));
+        typed_polynomial(some_coefficient(random), some_coefficient(random), some_coefficient(random),
+                         some_coefficient(random), some_coefficient(random), some_coefficient(random));
     if (round % 2 == 0) {
       calculo::differentiate(s);
     } else {
@@ -279,7 +268,7 @@ TEST(Polynomial, APowerAndAConstantAreTheLiteralSums) {
 // A zero's sign alone changes the value's sign of zero.
 TEST(Polynomial, TheSignOfAZeroCoefficientIsFollowed) {
   for (const float zero : {0.0f, -0.0f, 0.0f}) {
-    calculo::ProgramState s = with_coefficients(-0.0f, -0.0f, -0.0f, -0.0f, -0.0f, zero);
+    calculo::ProgramState s = typed_polynomial(-0.0f, -0.0f, -0.0f, -0.0f, -0.0f, zero);
     s.ad = s.bd = s.cd = s.dd = -0.0f;
     s.ed = zero;
     EXPECT_EQ(std::signbit(calculo::function_value(s, 2.0)), std::signbit(zero));
