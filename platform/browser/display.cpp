@@ -31,10 +31,11 @@
 EM_JS(void, page_set_palette, (const std::uint8_t* rgb),
       { Module.calculoPage.setPalette(HEAPU8.slice(rgb, rgb + 48)); });
 
-// Paints rows first_row to first_row + rows - 1 of the picture, 640
-// RGBA pixels a row at pixels (which stays in place: the page shows it
-// from there), when picture_changed; then the cursor's underline in colour
-// cursor_colour, or no cursor when it is -1.
+// Shows the canvas of the picture's height and paints its rows first_row
+// to first_row + rows - 1, 640 RGBA pixels a row at pixels (which stay in
+// place, one block a height: the page shows them from there), when
+// picture_changed; then the cursor's underline in colour cursor_colour,
+// or no cursor when it is -1.
 EM_JS(void, page_show,
       (const std::uint32_t* pixels, int height, bool picture_changed, int first_row, int rows, int cursor_x,
        int cursor_y, int cursor_width, int cursor_height, int cursor_colour),
@@ -79,17 +80,27 @@ constexpr int kReadingLine = 2;
 // after this much work, so that a key shows within one frame.
 constexpr Nanoseconds kYieldInterval = 12 * kMillisecond;
 
-// The picture as colour indices, made afresh at every present; the one
-// the page shows, as indices and as the canvas's pixels (RGBA in memory).
+// The picture as colour indices, made afresh at every present.
 std::uint8_t indices[kPictureCapacity];
-std::uint8_t shown_indices[kPictureCapacity];
-std::uint32_t shown_pixels[kPictureCapacity];
+
+// The page keeps one canvas a picture height, each kept at its size (a
+// canvas that changes size starts a new, cleared store): what each shows,
+// as indices and as its pixels (RGBA in memory), so that a change of
+// screen mode repaints only the rows that differ from that canvas.
+struct ShownPicture {
+  std::uint8_t indices[kPictureCapacity];
+  std::uint32_t pixels[kPictureCapacity];
+};
+ShownPicture shown_text_picture;
+ShownPicture shown_graphics_picture;
 
 // The whole of the display but those pictures.
 struct BrowserState {
   std::uint64_t shown_generation = 0;
   bool picture_shown = false;
-  int shown_height = 0;  // 0: nothing painted yet
+  // Whether each canvas was painted at all (a fresh one is empty).
+  bool text_canvas_painted = false;
+  bool graphics_canvas_painted = false;
   bool shown_cursor = false;
   PresentPace presents;
   ClockReadings clock_readings;  // the clock is a call out to the page
@@ -130,23 +141,28 @@ struct Rows {
   int first = 0, count = 0;
 };
 
-// Takes the picture in indices as the shown one: the rows that differ from
-// the shown picture, every row when its height changed (the canvas is
-// emptied then).
+ShownPicture& shown_picture(int height) {
+  return height == kScreenHeight ? shown_graphics_picture : shown_text_picture;
+}
+
+// Takes the picture in indices as the one its height's canvas shows: the
+// rows that differ from what that canvas shows, every row the first time.
 Rows take_picture(int height) {
-  const bool every_row = height != browser.shown_height;
+  bool& painted = height == kScreenHeight ? browser.graphics_canvas_painted : browser.text_canvas_painted;
+  const bool every_row = !painted;
+  ShownPicture& shown_now = shown_picture(height);
   int first = height, last = -1;
   for (int row = 0; row < height; ++row) {
     const std::uint8_t* fresh = indices + row * kScreenWidth;
-    std::uint8_t* shown = shown_indices + row * kScreenWidth;
+    std::uint8_t* shown = shown_now.indices + row * kScreenWidth;
     if (!every_row && std::memcmp(fresh, shown, kScreenWidth) == 0) continue;
     std::memcpy(shown, fresh, kScreenWidth);
-    std::uint32_t* pixel = shown_pixels + row * kScreenWidth;
+    std::uint32_t* pixel = shown_now.pixels + row * kScreenWidth;
     for (int x = 0; x < kScreenWidth; ++x) pixel[x] = canvas_colours[fresh[x] & 15];
     first = std::min(first, row);
     last = row;
   }
-  browser.shown_height = height;
+  painted = true;
   return last < 0 ? Rows{} : Rows{first, last - first + 1};
 }
 
@@ -159,9 +175,9 @@ void present(Nanoseconds time) {
                          m.cursor_row >= 1 && m.cursor_row <= kTextRows;
   int cursor_colour = -1;
   if (cursor_on) cursor_colour = m.cells[m.cursor_row - 1][m.cursor_column - 1].foreground & 15;
-  page_show(shown_pixels, height, picture_changed, rows.first, rows.count, (m.cursor_column - 1) * kCellWidth,
-            (m.cursor_row - 1) * kCellHeight + kCursorFirstLine, kCellWidth, kCursorLastLine - kCursorFirstLine + 1,
-            cursor_colour);
+  page_show(shown_picture(height).pixels, height, picture_changed, rows.first, rows.count,
+            (m.cursor_column - 1) * kCellWidth, (m.cursor_row - 1) * kCellHeight + kCursorFirstLine, kCellWidth,
+            kCursorLastLine - kCursorFirstLine + 1, cursor_colour);
   if (picture_changed) update_text();
   browser.shown_generation = m.generation;
   browser.picture_shown = true;

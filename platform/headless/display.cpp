@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless.h"
 #include "platform/headless/key_script.h"
@@ -109,16 +110,20 @@ bool usable_folder(const std::string& folder) {
 
 void on_ending_signal(int signal_number) { ending_signal = signal_number; }
 
-// The whole of standard input; false, after a message, when it cannot be
-// read (a folder, a closed descriptor) or is longer than a script may be.
-// A signal stops the reading; the caller looks at ending_signal.
-bool read_standard_input(std::string* text) {
+// Whether standard input is a regular file, and its size if it is.
+bool standard_input_is_file(std::size_t* size) {
   struct stat status;
-  if (fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-    if (static_cast<std::size_t>(status.st_size) <= kMostScriptBytes) {
-      text->reserve(static_cast<std::size_t>(status.st_size));  // read in place, not grown by copies
-    }
-  }
+  if (fstat(STDIN_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  *size = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
+  return true;
+}
+
+// The whole of standard input, size_hint bytes as far as known; false,
+// after a message, when it cannot be read (a folder, a closed descriptor)
+// or is longer than a script may be. A signal stops the reading where the
+// reading can wait (a pipe, a terminal); the caller looks at ending_signal.
+bool read_standard_input(std::size_t size_hint, std::string* text) {
+  if (size_hint > 0 && size_hint <= kMostScriptBytes) text->reserve(size_hint);  // read in place, not grown by copies
   char buffer[1 << 16];
   for (;;) {
     const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
@@ -141,7 +146,9 @@ bool read_standard_input(std::string* text) {
 
 // Every signal that ends the program from outside: it ends the run at the
 // next kbhit or key wait, once the final snapshot is written. restart:
-// whether a read it cuts short goes on (not while the script is read).
+// whether a read it cuts short goes on (not while the script is read from
+// where the reading can wait). The first call asks what each signal did
+// before; a later one sets again only those it caught.
 void catch_ending_signals(bool restart) {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
@@ -152,12 +159,19 @@ void catch_ending_signals(bool restart) {
   // to write.
   constexpr int kFromOutside[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM,
                                   SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR,  SIGSTKFLT, SIGIO};
+  static std::vector<int> caught;
+  static bool asked = false;
+  if (asked) {
+    for (const int signal_number : caught) sigaction(signal_number, &action, nullptr);
+    return;
+  }
+  asked = true;
   auto catch_signal = [&](int signal_number) {
     struct sigaction before;
     // A signal ignored by whoever started the program (a job in the
     // background, nohup) stays ignored.
     if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) return;
-    sigaction(signal_number, &action, nullptr);
+    if (sigaction(signal_number, &action, nullptr) == 0) caught.push_back(signal_number);
   };
   for (int signal_number : kFromOutside) catch_signal(signal_number);
   for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) catch_signal(signal_number);
@@ -177,12 +191,16 @@ void end_while_reading() {
 }
 
 bool headless_open() {
-  catch_ending_signals(false);
+  // A regular file is read to its end at once, with or without a signal:
+  // the handlers can let cut reads go on from the start.
+  std::size_t size = 0;
+  const bool from_file = standard_input_is_file(&size);
+  catch_ending_signals(from_file);
   std::string text;
-  const bool read = read_standard_input(&text);
+  const bool read = read_standard_input(size, &text);
   if (ending_signal != 0) end_while_reading();
   if (!read || !headless_start(text)) return false;
-  catch_ending_signals(true);
+  if (!from_file) catch_ending_signals(true);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/pc/attach.h"
 
 #include "platform/pc/exit_status.h"
+#include "platform/pc/model.h"
 
 namespace platform {
 
@@ -15,9 +16,17 @@ const Display* attached = &kNoDisplay;
 
 }  // namespace
 
-void attach_display(const Display& display) { attached = &display; }
+// A readout waits only for a display that does not read the graphics
+// texts: the next one may, so it is put in place first.
+void attach_display(const Display& display) {
+  if (console_pixels_waiting) put_waiting_console_pixels();
+  attached = &display;
+}
 
-void detach_display() { attached = &kNoDisplay; }
+void detach_display() {
+  if (console_pixels_waiting) put_waiting_console_pixels();
+  attached = &kNoDisplay;
+}
 
 const Display& attached_display() { return *attached; }
 

@@ -16,6 +16,7 @@
 #include "platform/pc/keyboard.h"
 #include "platform/pc/model.h"
 #include "platform/pc/six_decimals.h"
+#include "platform/pc/waiting_readout.h"
 
 namespace {
 
@@ -160,22 +161,39 @@ void written(std::size_t count, const std::uint8_t* codes, Colours colours, Line
   if (text_model().graphics_mode) platform::attached_display().graphics_text_written();
 }
 
+// printf("%lf", value) formatted and written. Apart from the waiting
+// readout's path, which then needs no stack frame for the text.
+[[gnu::noinline]] int write_formatted_double(double value, Colours colours, LineFeed line_feed) {
+  // ASCII only, so the text is its own CP437.
+  std::uint8_t codes[platform::kSixDecimalsCapacity];
+  const int count = platform::format_six_decimals(value, reinterpret_cast<char*>(codes));
+  written(static_cast<std::size_t>(count), codes, colours, line_feed, Controls::none);
+  return count;
+}
+
 // printf("%lf", value): the abscissa readout of every sweep step, so kept
 // apart from the general formatting, and left waiting where it may.
 int write_one_double(double value, Colours colours, LineFeed line_feed) {
+  DisplayModel& m = text_model();
+  // A sweep's readout over the last one, where that one waits: the same
+  // changes counted as below, two at once.
+  if (const int length = plain_readout_length(value);
+      platform::replace_waiting_readout(m.cursor_column, m.cursor_row, value, length)) {
+    m.cursor_column += length;
+    const bool intact = m.text_cells_generation == m.generation;
+    m.generation += 2;
+    if (intact) m.text_cells_generation = m.generation;
+    platform::attached_display().graphics_text_written();
+    return length;
+  }
   if (int length = 0; readout_may_wait(value, &length)) {
-    DisplayModel& m = text_model();
     platform::put_graphics_readout(m.cursor_column, m.cursor_row, value, length);
     m.cursor_column += length;
     platform::mark_changed_without_pixels();
     platform::attached_display().graphics_text_written();
     return length;
   }
-  // ASCII only, so the text is its own CP437.
-  std::uint8_t codes[platform::kSixDecimalsCapacity];
-  const int count = platform::format_six_decimals(value, reinterpret_cast<char*>(codes));
-  written(static_cast<std::size_t>(count), codes, colours, line_feed, Controls::none);
-  return count;
+  return write_formatted_double(value, colours, line_feed);
 }
 
 int write_formatted(Colours colours, LineFeed line_feed, const char* format, va_list arguments) {

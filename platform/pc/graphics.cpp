@@ -16,6 +16,7 @@
 #include "platform/pc/model.h"
 #include "platform/pc/settings.h"
 #include "platform/pc/six_decimals.h"
+#include "platform/pc/waiting_readout.h"
 
 namespace {
 
@@ -94,16 +95,9 @@ struct ShownCells {
   std::uint8_t known[kGraphicsTextRows][kGraphicsTextColumns];
 };
 
-// A readout not yet put in place: a later one at the same place, at least
-// as long, leaves the same cells as the two of them in turn.
-struct WaitingReadout {
-  bool waiting;
-  int column, row, length;
-  double value;
-};
-
 // Everything the graphics surface keeps beside the screen model (and the
-// flag platform::console_pixels_waiting, which the model reads inline).
+// flag platform::console_pixels_waiting and the waiting readout, which are
+// read inline).
 struct GraphicsState {
   int last_status = pc::grOk;
   // What graphics mode covers up and closegraph gives back.
@@ -117,7 +111,6 @@ struct GraphicsState {
   bool cell_waiting[kGraphicsTextRows][kGraphicsTextColumns] = {};
   std::uint16_t waiting_cells[kGraphicsTextRows * kGraphicsTextColumns] = {};  // row * columns + column, 0-based
   int waiting_count = 0;
-  WaitingReadout waiting_readout = {};
 };
 GraphicsState graphics;
 
@@ -311,6 +304,7 @@ namespace platform {
 
 bool console_pixels_waiting = false;
 PixelArea waiting_console_area = kNoArea;
+WaitingReadout waiting_readout = {};
 
 namespace {
 
@@ -334,11 +328,11 @@ void record_graphics_text(int column, int row, const std::uint8_t* characters, i
 // The change was counted when the readout came, so putting it in place,
 // whenever that is, counts none.
 void put_waiting_readout() {
-  if (!graphics.waiting_readout.waiting) return;
-  graphics.waiting_readout.waiting = false;
+  if (!waiting_readout.waiting) return;
+  waiting_readout.waiting = false;
   char text[kSixDecimalsCapacity];
-  const int length = format_six_decimals(graphics.waiting_readout.value, text);
-  const int column = graphics.waiting_readout.column, row = graphics.waiting_readout.row;
+  const int length = format_six_decimals(waiting_readout.value, text);
+  const int column = waiting_readout.column, row = waiting_readout.row;
   if (!valid_text_cell(column, row) || !valid_text_cell(column + length - 1, row)) return;
   record_graphics_text(column, row, reinterpret_cast<const std::uint8_t*>(text), length);
 }
@@ -346,7 +340,11 @@ void put_waiting_readout() {
 }  // namespace
 
 void put_graphics_readout(int column, int row, double value, int length) {
-  WaitingReadout& waiting = graphics.waiting_readout;
+  if (replace_waiting_readout(column, row, value, length)) {
+    mark_changed_without_pixels();  // as putting it in place counts it
+    return;
+  }
+  WaitingReadout& waiting = waiting_readout;
   const bool over_the_waiting_one =
       waiting.waiting && column == waiting.column && row == waiting.row && length >= waiting.length;
   if (waiting.waiting && !over_the_waiting_one) put_waiting_readout();
@@ -399,6 +397,7 @@ void put_graphics_text(int column, int row, const std::uint8_t* characters, int 
 
 void reset_graphics_state() {
   graphics = GraphicsState{};
+  waiting_readout = WaitingReadout{};
   console_pixels_waiting = false;
   waiting_console_area = kNoArea;
 }

@@ -189,15 +189,23 @@ export function decodePng(file) {
 }
 
 // ---- the page's canvas ---------------------------------------------------------
+// The picture's canvas on the page: of the two in #pantalla (one a screen
+// mode), the one shown; a site built before that had #pantalla itself as
+// its one canvas, and the benchmarks compare such sites too.
+export const shownCanvasSelector = "#pantalla canvas:not([hidden]), canvas#pantalla";
+
 // Waits until the program took takenKeys keys and waits for another with
 // everything drawn and the cursor painted or not as asked, or with ended,
-// until the program ended; then reads the canvas as colour indices.
+// until the program ended; then reads the canvas shown (one of the
+// picture's canvases, one a screen mode) as colour indices.
 export async function readIdleCanvas(page, takenKeys, { cursorShown = false, ended = false } = {}) {
-  const handle = await page.waitForFunction(([taken, withCursor, atEnd, colours]) => {
+  const handle = await page.waitForFunction(([taken, withCursor, atEnd, colours, shownCanvas]) => {
     const shown = window.calculoPage;
     if (!shown || shown.keysTaken !== taken) return false;
     if (atEnd ? !shown.ended : !shown.idle || shown.cursorShown !== withCursor) return false;
-    const canvas = document.getElementById("pantalla");
+    const canvases = document.querySelectorAll(shownCanvas);
+    if (canvases.length !== 1) return { shownCanvases: canvases.length };
+    const [canvas] = canvases;
     const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
     const lookup = new Map(colours.map(([r, g, b], index) => [(r << 16) | (g << 8) | b, index]));
     let text = "";
@@ -206,9 +214,10 @@ export async function readIdleCanvas(page, takenKeys, { cursorShown = false, end
       text += index === undefined ? "?" : index.toString(16);
     }
     return { width: canvas.width, height: canvas.height, text };
-  }, [takenKeys, cursorShown, ended, palette], { timeout: 30000, polling: 10 });
-  const { width, height, text } = await handle.jsonValue();
+  }, [takenKeys, cursorShown, ended, palette, shownCanvasSelector], { timeout: 30000, polling: 10 });
+  const { width, height, text, shownCanvases } = await handle.jsonValue();
   await handle.dispose();
+  if (shownCanvases !== undefined) throw new Error(`${shownCanvases} canvases shown, not one`);
   const indices = Int8Array.from(text, digit => (digit === "?" ? -1 : parseInt(digit, 16)));
   return { width, height, indices };
 }

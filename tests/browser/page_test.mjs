@@ -11,7 +11,7 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 import { after, before, test } from "node:test";
 import {
   decodePng, headlessScreens, headlessSnapshots, launchChromium, palette, pictureDifference, readIdleCanvas, serveSite,
-  siteFolder,
+  shownCanvasSelector, siteFolder,
 } from "./harness.mjs";
 import { ending, journey, journeyScript } from "./journey.mjs";
 
@@ -228,6 +228,25 @@ test("the cursor blinks in text mode: an underline of the cell's colour, on and 
   await page.close();
 });
 
+test("a screen mode's canvas put away during the other mode keeps its picture, without the cursor", async () => {
+  // Each mode keeps a canvas of its own, and the program sends a canvas
+  // only the rows that differ from its last picture: a cursor left on the
+  // text screen's canvas would stay there on the rows that did not change.
+  const { page } = await openPage();
+  const title = await readIdleCanvas(page, 0);
+  await page.evaluate(() => {
+    const shown = window.calculoPage;
+    const show = shown.show.bind(shown);
+    shown.show = () => {};  // the program paints no more
+    const unchanged = { buffer: new ArrayBuffer(0), at: 0, firstRow: 0, rows: 0 };
+    show(unchanged, 400, { x: 8, y: 13, width: 8, height: 2, colour: 15 });
+    show({ buffer: new ArrayBuffer(640 * 480 * 4), at: 0, firstRow: 0, rows: 480 }, 480, null);
+    show(unchanged, 400, null);
+  });
+  assert.equal(pictureDifference(await readIdleCanvas(page, 0), title), "");
+  await page.close();
+});
+
 test("the full-screen button enters and leaves full screen, and the keyboard stays with the program", async () => {
   const { page } = await openPage();
   await readIdleCanvas(page, 0);
@@ -260,9 +279,9 @@ test("the full-screen button enters and leaves full screen, and the keyboard sta
 // middle row and column of the picture, how wide each PC pixel came out:
 // a colour outside the cycle is a blend, a skipped colour a lost pixel.
 async function measuredPixels(page, ratio) {
-  const shown = await page.evaluate(colours => {
+  const shown = await page.evaluate(([colours, shownCanvas]) => {
     window.calculoPage.show = () => {};  // the program paints no more
-    const canvas = document.getElementById("pantalla");
+    const canvas = document.querySelector(shownCanvas);
     const context = canvas.getContext("2d");
     const cycle = colours.map(([r, g, b]) => `rgb(${r},${g},${b})`);
     for (let y = 0; y < canvas.height; ++y) {
@@ -273,7 +292,7 @@ async function measuredPixels(page, ratio) {
     }
     const box = canvas.getBoundingClientRect();
     return { left: box.left, top: box.top, width: box.width, height: box.height, rows: canvas.height };
-  }, [palette[15], palette[12], palette[10]]);
+  }, [[palette[15], palette[12], palette[10]], shownCanvasSelector]);
   await page.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done))));
   const shot = decodePng(await page.screenshot());
   const [left, top] = [Math.round(shown.left * ratio), Math.round(shown.top * ratio)];

@@ -4,7 +4,9 @@
 // to the program waiting with everything shown, and from before the key
 // was sent (which adds the time the browser takes to deliver it).
 //   node tests/browser/sites_bench.mjs SITE_A SITE_B [ROUNDS] [OPTION] [SCALE] [COEFFICIENTS]
-// e.g. SITE_A the site of main's build, SITE_B build-web/site.
+// e.g. SITE_A the site of main's build, SITE_B build-web/site. SCALE may
+// be several, such as 50,40, taken in turn round by round: then each
+// drawing differs from the one before it.
 import { launchChromium, readIdleCanvas, serveSite } from "./harness.mjs";
 
 const [siteA, siteB] = process.argv.slice(2, 4);
@@ -14,7 +16,7 @@ if (!siteA || !siteB) {
 }
 const rounds = Number(process.argv[4] ?? 30);
 const option = process.argv[5] ?? "5";
-const scale = process.argv[6] ?? "50";
+const scales = (process.argv[6] ?? "50").split(",");
 const coefficients = (process.argv[7] ?? "0 0 1 0 -3 0").split(" ").join("\n") + "\n";
 
 const browser = await launchChromium();
@@ -31,6 +33,7 @@ for (let round = 0; round < rounds; ++round) {
   for (const side of sides) {
     const { page } = side;
     await page.bringToFront();
+    const scale = scales[round % scales.length];
     await page.keyboard.type(`${option}\n${scale}`);
     side.typed += 2 + scale.length;
     await readIdleCanvas(page, side.typed);
@@ -51,7 +54,7 @@ const quantile = (values, fraction) => [...values].sort((a, b) => a - b)[Math.ro
 const summary = values =>
   `median ${quantile(values, 0.5).toFixed(1)} ms (quartiles ${quantile(values, 0.25).toFixed(1)}–` +
   `${quantile(values, 0.75).toFixed(1)}, fastest ${quantile(values, 0).toFixed(1)})`;
-console.log(`option ${option} at scale ${scale}, unpaced, ${rounds} rounds`);
+console.log(`option ${option} at scale ${scales.join(", then ")}, unpaced, ${rounds} rounds`);
 sides.forEach((side, index) => {
   console.log(`${"AB"[index]} ${side.folder}`);
   console.log(`  from the key's arrival: ${summary(side.fromKey)}`);

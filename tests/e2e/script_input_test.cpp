@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -131,6 +132,56 @@ TEST(HeadlessSignals, ASignalWhileTheScriptIsReadWritesTheFinalSnapshot) {
   unlink(fifo.c_str());
   EXPECT_EQ(run.signal, SIGTERM) << run.status << ": " << run.errors;
   EXPECT_TRUE(e2e::snapshot_exists(run, "final.txt")) << run.errors;
+}
+
+// Signals ignored by whoever started the program stay ignored, whether the
+// keys come from a regular file or from a pipe; the others still end it.
+TEST(HeadlessSignals, SignalsIgnoredAtTheStartStayIgnored) {
+  for (const bool through_pipe : {false, true}) {
+    const std::string folder = "/tmp/calculo-ignored-" + std::to_string(getpid());
+    const std::string fifo = folder + "/keys";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    if (through_pipe) {
+      ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    }
+    std::thread feeder, signaller;
+    e2e::Launch launch;
+    launch.script = endless_drawing();
+    launch.folder = folder;
+    if (through_pipe) launch.input = fifo;
+    launch.before_start = [] {
+      signal(SIGHUP, SIG_IGN);
+      signal(SIGUSR1, SIG_IGN);
+    };
+    launch.started = [&](pid_t child) {
+      if (through_pipe) {
+        feeder = std::thread([&] {
+          const int end = open(fifo.c_str(), O_WRONLY);
+          for (std::size_t at = 0; end >= 0 && at < launch.script.size();) {
+            const ssize_t written = write(end, launch.script.data() + at, launch.script.size() - at);
+            if (written <= 0) break;
+            at += static_cast<std::size_t>(written);
+          }
+          close(end);
+        });
+      }
+      signaller = std::thread([&folder, child] {
+        while (access((folder + "/drawing.png").c_str(), F_OK) != 0) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        kill(child, SIGHUP);
+        kill(child, SIGUSR1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        kill(child, SIGTERM);
+      });
+    };
+    const e2e::Run run = e2e::launch_calculo(launch);
+    if (feeder.joinable()) feeder.join();
+    signaller.join();
+    EXPECT_EQ(run.signal, SIGTERM) << (through_pipe ? "through a pipe: " : "from a file: ") << run.errors;
+    EXPECT_TRUE(e2e::snapshot_exists(run, "final.png")) << (through_pipe ? "through a pipe" : "from a file");
+    std::filesystem::remove_all(folder);
+  }
 }
 
 TEST(HeadlessScriptSize, AScriptLongerThanTheLimitIsOneLineAndStatusTwo) {

@@ -132,9 +132,9 @@ TEST(SixDecimalsTest, GivesPrintfsTextAlongSweepsAndForRandomBitPatterns) {
 // One thing done to the screen between readouts, or a readout itself.
 struct Step {
   enum class Kind { readout, text, line, pixel, circle, label, direct_write, restart, readouts } kind;
-  double value = 0;  // readout
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  const char* text = nullptr;  // text, label
+  double value = 0;                    // readout
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // for a readout, its place; (0, 0) is the sweeps' (1, 2)
+  const char* text = nullptr;          // text, label
   // readouts: one after the other, and then text if any, with nothing
   // looking in between
   std::vector<double> values = {};
@@ -175,8 +175,8 @@ const platform::Display not_reading_texts = {
 // writer of it.
 enum class Writer { every_cell, printf, six_decimals };
 
-void write_readout(Writer writer, double value) {
-  pc::gotoxy(1, 2);
+void write_readout(Writer writer, double value, int column = 1, int row = 2) {
+  pc::gotoxy(column, row);
   if (writer == Writer::six_decimals) {
     pc::print_six_decimals(value);
   } else {
@@ -184,24 +184,33 @@ void write_readout(Writer writer, double value) {
   }
 }
 
-// Plays the steps and returns the framebuffer after each one; texts other
-// than readouts go through the console unless every cell is drawn in full.
-std::vector<std::vector<std::uint8_t>> play(const std::vector<Step>& steps, Writer writer, bool may_wait) {
+// What the screen was after each step: its pixels (none when unseen) and
+// the model's generation.
+struct Played {
+  std::vector<std::vector<std::uint8_t>> screens;
+  std::vector<std::uint64_t> generations;
+};
+
+// Plays the steps; texts other than readouts go through the console unless
+// every cell is drawn in full.
+Played play(const std::vector<Step>& steps, Writer writer, bool may_wait) {
   const bool by_console = writer != Writer::every_cell;
   platform::reset_pc();
   const platform::Display& display_before = platform::attached_display();
   if (may_wait) platform::attach_display(not_reading_texts);
   start_graphics();
-  std::vector<std::vector<std::uint8_t>> screens;
+  Played played;
   for (const Step& step : steps) {
     switch (step.kind) {
-      case Step::Kind::readout:
+      case Step::Kind::readout: {
+        const int column = step.x1 != 0 ? step.x1 : 1, row = step.y1 != 0 ? step.y1 : 2;
         if (by_console) {
-          write_readout(writer, step.value);
+          write_readout(writer, step.value, column, row);
         } else {
-          draw_every_cell(with_printf(step.value), 1, 2);
+          draw_every_cell(with_printf(step.value), column, row);
         }
         break;
+      }
       case Step::Kind::text:
         if (by_console) {
           pc::gotoxy(step.x1, step.y1);
@@ -248,19 +257,21 @@ std::vector<std::vector<std::uint8_t>> play(const std::vector<Step>& steps, Writ
         }
         break;
     }
+    played.generations.push_back(platform::text_model().generation);
     if (step.unseen) {
-      screens.emplace_back();
+      played.screens.emplace_back();
       continue;
     }
     const std::uint8_t* pixels = &model().pixels[0][0];
-    screens.emplace_back(pixels, pixels + sizeof model().pixels);
+    played.screens.emplace_back(pixels, pixels + sizeof model().pixels);
   }
   pc::closegraph();
   platform::attach_display(display_before);
-  return screens;
+  return played;
 }
 
 Step readout(double value) { return Step{Step::Kind::readout, value}; }
+Step readout_at(double value, int column, int row) { return Step{Step::Kind::readout, value, column, row}; }
 
 TEST(GraphicsReadoutTest, RedrawingOnlyChangedCellsGivesTheSamePixelsAsDrawingEveryCell) {
   using Kind = Step::Kind;
@@ -309,17 +320,30 @@ TEST(GraphicsReadoutTest, RedrawingOnlyChangedCellsGivesTheSamePixelsAsDrawingEv
         Step{Kind::line, 0, 100, 0, 100, 40}, unseen(readout(-9999.9999994)),
         Step{Kind::label, 0, 100, 28, 0, 0, "far"}, unseen(readout(5)), unseen(Step{Kind::line, 0, 63, 0, 63, 15}),
         readout(999.9999995), unseen(readout(-0.25)), Step{Kind::line, 0, 639, 479, 0, 479}}},
+      // Readouts of the same length as the one waiting, but at another
+      // row or column, and back: each has cells of its own.
+      {"readouts of one length at other places",
+       {unseen(readout(1.5)), readout_at(2.5, 1, 3), unseen(readout_at(3.5, 2, 2)), readout(4.5),
+        unseen(readout_at(-4.5, 1, 3)), unseen(readout_at(-5.5, 1, 3)), readout(6.5), unseen(readout_at(7.5, 72, 2)),
+        unseen(readout_at(8.5, 73, 2)), readout_at(9.5, 72, 2)}},
   };
   for (const Case& c : cases) {
-    const auto in_full = play(c.steps, Writer::every_cell, false);
+    const Played in_full = play(c.steps, Writer::every_cell, false);
+    // The console's ways all count the same changes, waiting or not: a
+    // display that presents on a change sees the same ones.
+    const Played literal = play(c.steps, Writer::printf, false);
     for (const Writer writer : {Writer::printf, Writer::six_decimals}) {
       for (const bool may_wait : {false, true}) {
-        const auto by_console = play(c.steps, writer, may_wait);
+        const Played by_console = play(c.steps, writer, may_wait);
+        const std::string way = std::string(writer == Writer::printf ? " by printf" : " by its own writer") +
+                                (may_wait ? " (readouts waiting)" : "");
         for (std::size_t step = 0; step < c.steps.size(); ++step) {
+          ASSERT_EQ(by_console.generations[step] - by_console.generations[0],
+                    literal.generations[step] - literal.generations[0])
+              << c.name << way << ", after step " << step + 1;
           if (c.steps[step].unseen) continue;
-          ASSERT_TRUE(by_console[step] == in_full[step])
-              << c.name << (writer == Writer::printf ? " by printf" : " by its own writer")
-              << (may_wait ? " (readouts waiting)" : "") << ", after step " << step + 1;
+          ASSERT_TRUE(by_console.screens[step] == in_full.screens[step])
+              << c.name << way << ", after step " << step + 1;
         }
       }
     }
@@ -344,6 +368,33 @@ TEST(GraphicsReadoutTest, AWaitingReadoutLeavesTheCursorAfterItsText) {
   }
   pc::closegraph();
   platform::attach_display(display_before);
+}
+
+// A display attached while a readout waits may read the graphics texts:
+// from then on it is shown every readout's characters, as a display
+// attached from the start is, also for a readout over the waiting one.
+TEST(GraphicsReadoutTest, ADisplayAttachedWhileAReadoutWaitsReadsEveryReadoutsCharacters) {
+  const platform::Display reading_texts = {"reading texts", opened, nothing, nullptr, nothing, nothing, nothing, true};
+  const auto characters_shown = [&](bool attached_late) {
+    platform::reset_pc();
+    const platform::Display& display_before = platform::attached_display();
+    platform::attach_display(attached_late ? not_reading_texts : reading_texts);
+    start_graphics();
+    std::vector<std::string> shown;
+    for (const double value : {1.5, 2.5, -2.5, -3.5}) {
+      write_readout(Writer::six_decimals, value);
+      if (attached_late && value == 1.5) platform::attach_display(reading_texts);
+      std::string row;
+      for (const platform::WrittenGlyph& cell : platform::text_model().graphics_texts.cells[1]) {
+        row += cell.order != 0 ? static_cast<char>(cell.character) : ' ';
+      }
+      shown.push_back(row);
+    }
+    pc::closegraph();
+    platform::attach_display(display_before);
+    return shown;
+  };
+  EXPECT_EQ(characters_shown(true), characters_shown(false));
 }
 
 // In text mode the sweeps' writer of "%lf" is printf's: the cells keep
