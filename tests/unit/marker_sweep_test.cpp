@@ -23,6 +23,7 @@
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
 #include "tests/unit/counting_display.h"
+#include "tests/unit/typed_polynomial.h"
 
 namespace {
 
@@ -52,12 +53,7 @@ struct Outcome {
 };
 
 ProgramState started(const Case& c) {
-  ProgramState state{};
-  state.ad = c.ad;
-  state.bd = c.bd;
-  state.cd = c.cd;
-  state.dd = c.dd;
-  state.ed = c.ed;
+  ProgramState state = derivative_coefficients(c.ad, c.bd, c.cd, c.dd, c.ed);
   state.esc = static_cast<std::int16_t>(c.scale);
   calculo::start_graphics(state);
   state.y = state.num = -7;  // as an earlier view might leave them

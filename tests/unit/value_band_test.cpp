@@ -18,6 +18,7 @@
 #include "calculus/polynomial.h"
 #include "calculus/program_state.h"
 #include "graphs/abscissa_step.h"
+#include "tests/unit/typed_polynomial.h"
 
 namespace {
 
@@ -30,15 +31,7 @@ struct Derivative {
   float ad, bd, cd, dd, ed;
 };
 
-ProgramState state_of(const Derivative& d) {
-  ProgramState state{};
-  state.ad = d.ad;
-  state.bd = d.bd;
-  state.cd = d.cd;
-  state.dd = d.dd;
-  state.ed = d.ed;
-  return state;
-}
+ProgramState state_of(const Derivative& d) { return derivative_coefficients(d.ad, d.bd, d.cd, d.dd, d.ed); }
 
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 constexpr float kFloatTiny = std::numeric_limits<float>::denorm_min();
