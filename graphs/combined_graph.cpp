@@ -3,8 +3,7 @@
 // f' or f'' is close to 0 and curves coloured by the sign of f'.
 #include "calculus/polynomial.h"
 #include "calculus/program_state.h"
-#include "graphs/abscissa_step.h"
-#include "graphs/sweep_end.h"
+#include "graphs/marker_sweep.h"
 #include "graphs/view_frame.h"
 #include "graphs/view_stages.h"
 #include "graphs/views.h"
@@ -47,39 +46,6 @@ constexpr FixedDrawing kFrame[] = {
 };
 // clang-format on
 
-// Whether a marker sweep marks x; each test keeps its value in its own field.
-using MarkerTest = bool (*)(ProgramState& state);
-
-bool near_extremum(ProgramState& state) {
-  state.y = -derivative_value(state, state.x);
-  return -0.08 < state.y && state.y < 0.08;
-}
-
-bool near_inflection(ProgramState& state) {
-  state.num = second_derivative_value(state, state.x);
-  return -0.2 < state.num && state.num < 0.2;
-}
-
-// Vertical lines through both panels wherever the test holds, within 160
-// pixels of the Y axis from x = -(160 / esc), a whole number; each marker
-// moves the sweep on by one more pixel.
-void draw_markers(ProgramState& state, int color, MarkerTest marks) {
-  pc::setcolor(color);
-  const AbscissaStep step(annotation_step(state));
-  const long double pixel = 1 / scale(state);
-  const SweepEnd end(state, 160, SweepEnd::kRight);
-  state.x = -(160 / state.esc);
-  while (end.short_of(state.x) && !key_pressed()) {
-    show_abscissa(state);
-    if (marks(state)) {
-      const pc::Coord column = pc::to_coord(320 + scale(state) * state.x);
-      pc::line(column, 0, column, 480);
-      state.x = state.x + pixel;
-    }
-    state.x = step.after(state.x);
-  }
-}
-
 // White where f' > 0, yellow elsewhere; left out when its left end is at or
 // below row 230, the panel's lower edge.
 void trace_function_panel_segment(ProgramState& state) {
@@ -103,8 +69,8 @@ void trace_derivative_panel_segment(ProgramState& state) {
 
 void draw_combined_graph(ProgramState& state) {
   draw_fixed(state, kFrame);
-  draw_markers(state, kBlue, near_extremum);
-  draw_markers(state, kRed, near_inflection);
+  draw_extremum_markers(state, kBlue);
+  draw_inflection_markers(state, kRed);
   discard_abort_key(state, 160);
   sweep_halves(state, 160, trace_function_panel_segment);
   sweep_halves(state, 160, trace_derivative_panel_segment);

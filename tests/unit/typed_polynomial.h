@@ -15,3 +15,15 @@ inline calculo::ProgramState typed_polynomial(float a, float b, float c, float d
   state.ingresado = 1;
   return state;
 }
+
+// A state holding only a derivative's five coefficients, x^4 down to the
+// constant, as the marker sweeps read them.
+inline calculo::ProgramState derivative_coefficients(float ad, float bd, float cd, float dd, float ed) {
+  calculo::ProgramState state{};
+  state.ad = ad;
+  state.bd = bd;
+  state.cd = cd;
+  state.dd = dd;
+  state.ed = ed;
+  return state;
+}
