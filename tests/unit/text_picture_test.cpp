@@ -47,7 +47,8 @@ TEST(TextPicture, EveryCellShowsItsGlyphInItsColoursWholeAndByBands) {
   };
   const Case cases[] = {
       {"every character", [](int cell) { return cell % 256; }},
-      {"blanks between lit cells", [](int cell) { return cell % 3 == 0 ? 'A' + cell % 26 : (cell % 3 == 1 ? ' ' : 0); }},
+      {"blanks between lit cells",
+       [](int cell) { return cell % 3 == 0 ? 'A' + cell % 26 : (cell % 3 == 1 ? ' ' : 0); }},
       {"all spaces", [](int) { return static_cast<int>(' '); }},
       {"all 255", [](int) { return 255; }},
       {"all solid blocks", [](int) { return 219; }},
