@@ -41,11 +41,11 @@ constexpr GlyphRowsWhiteOnBlack make_white_on_black_rows() {
 
 inline constexpr GlyphRowsWhiteOnBlack kWhiteOnBlackRows = make_white_on_black_rows();
 
-// The 8 pixels of a font row: colour where the glyph has a dot, background
-// elsewhere.
-constexpr std::uint64_t glyph_row(std::uint8_t bits, std::uint8_t colour, std::uint8_t background) {
+// The 8 pixels of a font row: the colour where the glyph has a dot, the
+// background elsewhere, each given in every byte (kEveryByte * colour).
+constexpr std::uint64_t glyph_row(std::uint8_t bits, std::uint64_t colour_bytes, std::uint64_t background_bytes) {
   const std::uint64_t mask = kGlyphRowMasks.masks[bits];
-  return (kEveryByte * colour & mask) | (kEveryByte * background & ~mask);
+  return (colour_bytes & mask) | (background_bytes & ~mask);
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/fonts.h"
@@ -396,7 +397,9 @@ void put_graphics_text(int column, int row, const std::uint8_t* characters, int 
 }
 
 void reset_graphics_state() {
-  graphics = GraphicsState{};
+  // Made in place: an assignment may build the 18 KB first on the stack,
+  // touching pages of it for nothing.
+  std::construct_at(&graphics);
   waiting_readout = WaitingReadout{};
   console_pixels_waiting = false;
   waiting_console_area = kNoArea;
