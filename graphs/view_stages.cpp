@@ -148,15 +148,29 @@ long sweep_row(ProgramState& state, pc::Coord row, int step) {
                             std::max(0L, step > 0 ? last_inside - first + 1 : first + last_inside + 1));
 }
 
-void draw_flat_lines(ProgramState& state, int bound, ValueFunction slope, ValueFunction height) {
+// Each step's test is told by the band where it is certain, by num itself
+// elsewhere; nothing in the stage reads num, so it is set at the end for the
+// last x tested, as the test at every step would leave it.
+void draw_flat_lines(ProgramState& state, int bound, Slope slope, ValueFunction height) {
+  constexpr double kFlatLimit = 0.3;
   pc::setcolor(kRed);
   const AbscissaStep step(annotation_step(state));
   const SweepEnd end(state, bound, SweepEnd::kRight);
+  const ValueBand band = slope.band(state, kFlatLimit, ValueBand::kMargin);
   state.x = -(bound / state.esc);
+  bool tested = false;
+  double last_tested = 0;
   while (end.short_of(state.x) && !key_pressed()) {
     show_abscissa(state);
-    state.num = slope(state, state.x);
-    if (-0.3 < state.num && state.num < 0.3) {
+    const BandSide side = band.at(state.x);
+    tested = true;
+    last_tested = state.x;
+    bool flat = side == BandSide::kInside;
+    if (side == BandSide::kUnsure) {
+      state.num = slope.value(state, state.x);
+      flat = -kFlatLimit < state.num && state.num < kFlatLimit;
+    }
+    if (flat) {
       state.y = -height(state, state.x);
       state.y = scale(state) * state.y;
       const pc::Coord row = pc::to_coord(extended(state.y) + 250);
@@ -165,6 +179,7 @@ void draw_flat_lines(ProgramState& state, int bound, ValueFunction slope, ValueF
     }
     state.x = step.after(state.x);
   }
+  if (tested) state.num = slope.value(state, last_tested);
 }
 
 }  // namespace calculo
