@@ -7,6 +7,7 @@
 
 #include "calculus/double_bits.h"
 #include "graphs/abscissa_step.h"
+#include "graphs/segment_arithmetic.h"
 #include "graphs/sweep_end.h"
 #include "graphs/view_frame.h"
 #include "platform/pc/console.h"
@@ -78,14 +79,13 @@ void scale_segment_ends(ProgramState& state, ValueFunction value) {
   const double end_value = kept_or_found(state, value, end_x);
   segment_ends = {value, segment_ends.next_start_x, bits_of(end_x), segment_ends.next_start_value, end_value};
   state.y1 = -end_value;
-  state.y = scale(state) * state.y;
-  state.y1 = scale(state) * state.y1;
+  state.y = times_scale(state, state.y);
+  state.y1 = times_scale(state, state.y1);
 }
 
 void draw_segment(const ProgramState& state, int origin_row) {
-  pc::line(pc::to_coord(scale(state) * state.x + 320), pc::to_coord(extended(state.y) + origin_row),
-           pc::to_coord(scale(state) * (extended(state.x) + 0.01) + 320),
-           pc::to_coord(extended(state.y1) + origin_row));
+  const SegmentCoords ends = segment_coords(state, origin_row);
+  pc::line(ends.x, ends.y, ends.x1, ends.y1);
 }
 
 namespace {
