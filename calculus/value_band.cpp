@@ -20,9 +20,9 @@ namespace calculo {
 // side. Eight roundings of 2^-53 give |value - p| <= 8.01 * 2^-53 A, and
 // the bound, a sum of non-negative terms, keeps A <= (1 + 2^-49) bound. So
 //   |L - value| < 1.71 * 2^-50 A < 0.11 * kMargin * bound.
-// Where products underflow, each adds at most 2^-1074 (2^-1073 for pow),
-// times at most |x|^3 * 4 |c_k| < 2^330 as it travels: far below
-// kSmallest. So E = bound * kMargin + kSmallest, even with its one
+// Where a product or the final double underflows, it adds at most 2^-1074
+// (2^-1073 for pow), times at most |x|^3 * 4 |c_k| < 2^330 as it travels:
+// far below kSmallest. So E = bound * kMargin + kSmallest, even with its one
 // rounding, is more than |L - value|.
 //
 // The test: d = |value| - limit in doubles is within 2^-53 |d| of the real

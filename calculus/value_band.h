@@ -1,9 +1,10 @@
 // Whether f'(x) or f''(x), exactly as derivative_value and
 // second_derivative_value give it, lies strictly inside (-limit, limit),
 // told from an evaluation in doubles with a proven error bound wherever
-// that bound leaves no doubt. The marker sweeps ask it at every one of their
-// thousands of steps, where the value in extended precision (software
-// arithmetic in WebAssembly) would only be compared with the limit.
+// that bound leaves no doubt. The marker sweeps and the flat-line stages
+// ask it at every one of their thousands of steps, where the value in
+// extended precision (software arithmetic in WebAssembly) would only be
+// compared with the limit.
 #pragma once
 
 #include <array>
