@@ -50,7 +50,7 @@ void trace_derivative_segment(ProgramState& state) {
 void draw_derivative_graph(ProgramState& state) {
   draw_fixed(state, kFrameAndLegend);
   // Where the derivative curve is flat, at its height.
-  draw_flat_lines(state, 100, second_derivative_value, derivative_value);
+  draw_flat_lines(state, 100, kSecondDerivative, derivative_value);
   discard_abort_key(state, 100);
   pc::setcolor(kWhite);
   sweep_halves(state, 320, trace_derivative_segment);

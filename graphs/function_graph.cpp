@@ -88,7 +88,7 @@ void draw_function_graph(ProgramState& state) {
   draw_crossing_tangents(state);
   draw_fixed(state, kTangentLegend);
   // Critical points: where the curve is flat, at the height of the curve.
-  draw_flat_lines(state, 150, derivative_value, function_value);
+  draw_flat_lines(state, 150, kFirstDerivative, function_value);
   discard_abort_key(state, 150);
   draw_fixed(state, kAxesAndCriticalLegend);
   pc::setcolor(kWhite);

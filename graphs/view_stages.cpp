@@ -7,6 +7,7 @@
 
 #include "calculus/double_bits.h"
 #include "graphs/abscissa_step.h"
+#include "graphs/segment_arithmetic.h"
 #include "graphs/sweep_end.h"
 #include "graphs/view_frame.h"
 #include "platform/pc/console.h"
@@ -78,14 +79,13 @@ void scale_segment_ends(ProgramState& state, ValueFunction value) {
   const double end_value = kept_or_found(state, value, end_x);
   segment_ends = {value, segment_ends.next_start_x, bits_of(end_x), segment_ends.next_start_value, end_value};
   state.y1 = -end_value;
-  state.y = scale(state) * state.y;
-  state.y1 = scale(state) * state.y1;
+  state.y = times_scale(state, state.y);
+  state.y1 = times_scale(state, state.y1);
 }
 
 void draw_segment(const ProgramState& state, int origin_row) {
-  pc::line(pc::to_coord(scale(state) * state.x + 320), pc::to_coord(extended(state.y) + origin_row),
-           pc::to_coord(scale(state) * (extended(state.x) + 0.01) + 320),
-           pc::to_coord(extended(state.y1) + origin_row));
+  const SegmentCoords ends = segment_coords(state, origin_row);
+  pc::line(ends.x, ends.y, ends.x1, ends.y1);
 }
 
 namespace {
@@ -148,15 +148,29 @@ long sweep_row(ProgramState& state, pc::Coord row, int step) {
                             std::max(0L, step > 0 ? last_inside - first + 1 : first + last_inside + 1));
 }
 
-void draw_flat_lines(ProgramState& state, int bound, ValueFunction slope, ValueFunction height) {
+// Each step's test is told by the band where it is certain, by num itself
+// elsewhere; nothing in the stage reads num, so it is set at the end for the
+// last x tested, as the test at every step would leave it.
+void draw_flat_lines(ProgramState& state, int bound, Slope slope, ValueFunction height) {
+  constexpr double kFlatLimit = 0.3;
   pc::setcolor(kRed);
   const AbscissaStep step(annotation_step(state));
   const SweepEnd end(state, bound, SweepEnd::kRight);
+  const ValueBand band = slope.band(state, kFlatLimit, ValueBand::kMargin);
   state.x = -(bound / state.esc);
+  bool tested = false;
+  double last_tested = 0;
   while (end.short_of(state.x) && !key_pressed()) {
     show_abscissa(state);
-    state.num = slope(state, state.x);
-    if (-0.3 < state.num && state.num < 0.3) {
+    const BandSide side = band.at(state.x);
+    tested = true;
+    last_tested = state.x;
+    bool flat = side == BandSide::kInside;
+    if (side == BandSide::kUnsure) {
+      state.num = slope.value(state, state.x);
+      flat = -kFlatLimit < state.num && state.num < kFlatLimit;
+    }
+    if (flat) {
       state.y = -height(state, state.x);
       state.y = scale(state) * state.y;
       const pc::Coord row = pc::to_coord(extended(state.y) + 250);
@@ -165,6 +179,7 @@ void draw_flat_lines(ProgramState& state, int bound, ValueFunction slope, ValueF
     }
     state.x = step.after(state.x);
   }
+  if (tested) state.num = slope.value(state, last_tested);
 }
 
 }  // namespace calculo

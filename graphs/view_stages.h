@@ -2,7 +2,9 @@
 // halves, and the flat-line stage.
 #pragma once
 
+#include "calculus/polynomial.h"
 #include "calculus/program_state.h"
+#include "calculus/value_band.h"
 #include "platform/pc/graphics.h"
 
 namespace calculo {
@@ -38,9 +40,17 @@ long sweep_row(ProgramState& state, pc::Coord row, int step);
 // The same for at most count segments.
 long sweep_row_segments(ProgramState& state, pc::Coord row, int step, long count);
 
+// The slope that the flat-line stage tests, f' or f'', and its band.
+struct Slope {
+  ValueFunction value;
+  ValueBand (*band)(const ProgramState& state, double limit, double margin);
+};
+inline constexpr Slope kFirstDerivative{derivative_value, ValueBand::derivative};
+inline constexpr Slope kSecondDerivative{second_derivative_value, ValueBand::second_derivative};
+
 // Red lines across the screen at the height of height(x) wherever
-// |slope(x)| < 0.3, searched from x = -(bound / esc), a whole number, while
-// esc * x < bound. The abort key stays waiting.
-void draw_flat_lines(ProgramState& state, int bound, ValueFunction slope, ValueFunction height);
+// |num| < 0.3, num = slope(x), searched from x = -(bound / esc), a whole
+// number, while esc * x < bound. The abort key stays waiting.
+void draw_flat_lines(ProgramState& state, int bound, Slope slope, ValueFunction height);
 
 }  // namespace calculo

@@ -230,14 +230,22 @@ bool browser_open() {
   return true;
 }
 
-void browser_poll_keys() {
-  if (!browser.clock_readings.due()) return;
+// A function that can suspend the program (Asyncify) does more at every
+// call, even one that returns at once: so the checks that end most calls
+// (browser_poll_keys, browser_graphics_text_written) stay outside, and
+// this and keep_readout_pace are called only when there is more to do.
+// Here: a kbhit that reads the clock, and may give the browser its turn.
+[[gnu::noinline]] void poll_with_the_clock() {
   const Nanoseconds time = now();
   browser.clock_readings.read_at(time);
   if (time >= browser.next_yield) {
     give_browser_its_turn();
     browser.clock_readings.restart_from(now());  // the browser's turn is not the program's work
   }
+}
+
+void browser_poll_keys() {
+  if (browser.clock_readings.due()) poll_with_the_clock();
 }
 
 // The calls before the one that reads the clock only count down: no key
@@ -256,8 +264,8 @@ void browser_wait_for_key() {
   browser.next_yield = now() + kYieldInterval;
 }
 
-void browser_graphics_text_written() {
-  if (!browser.readouts.paced() || key_waiting()) return;
+// A paced readout: sleeps until the sweep may go on, or a key comes.
+[[gnu::noinline]] void keep_readout_pace() {
   Nanoseconds time = now();
   const Nanoseconds due = browser.readouts.next_due(time);
   while (!key_waiting()) {
@@ -269,6 +277,10 @@ void browser_graphics_text_written() {
     time = now();
     browser.next_yield = time + kYieldInterval;
   }
+}
+
+void browser_graphics_text_written() {
+  if (browser.readouts.paced() && !key_waiting()) keep_readout_pace();
 }
 
 // The last picture stays on the page, which says that the program ended.

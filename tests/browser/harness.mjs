@@ -31,8 +31,10 @@ const types = {
 // changes: { NAME: { status, type, body, until } } serves that file with
 // another status, Content-Type or content, or once the promise until is
 // settled.
-// requests counts the requests for each file.
-export async function serveSite(folder = siteFolder, changes = {}) {
+// requests counts the requests for each file. headers: sent with every
+// file (the benchmarks isolate the page, whose clock then reads finer
+// than 0.1 ms).
+export async function serveSite(folder = siteFolder, changes = {}, headers = {}) {
   const requests = {};
   const server = createServer((request, response) => {
     const name = new URL(request.url, "http://127.0.0.1").pathname.slice(1) || "index.html";
@@ -43,7 +45,7 @@ export async function serveSite(folder = siteFolder, changes = {}) {
       try {
         const body = change.body ?? readFileSync(join(folder, name));
         const type = change.type ?? types[extname(name)] ?? "application/octet-stream";
-        response.writeHead(200, { "Content-Type": type }).end(body);
+        response.writeHead(200, { ...headers, "Content-Type": type }).end(body);
       } catch {
         response.writeHead(404).end();
       }

@@ -19,10 +19,12 @@ const option = process.argv[5] ?? "5";
 const scales = (process.argv[6] ?? "50").split(",");
 const coefficients = (process.argv[7] ?? "0 0 1 0 -3 0").split(" ").join("\n") + "\n";
 
+const isolated = { "Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp" };
 const browser = await launchChromium();
 const sides = [];
 for (const folder of [siteA, siteB]) {
-  const site = await serveSite(folder);
+  // Isolated, the page's clock reads to microseconds rather than tenths of a millisecond.
+  const site = await serveSite(folder, {}, isolated);
   const page = await browser.newPage();
   await page.goto(`${site.url}?speed=0`);
   const entered = `x1\n${coefficients}2\n`;
@@ -52,8 +54,8 @@ for (const side of sides) side.site.close();
 
 const quantile = (values, fraction) => [...values].sort((a, b) => a - b)[Math.round(fraction * (values.length - 1))];
 const summary = values =>
-  `median ${quantile(values, 0.5).toFixed(1)} ms (quartiles ${quantile(values, 0.25).toFixed(1)}–` +
-  `${quantile(values, 0.75).toFixed(1)}, fastest ${quantile(values, 0).toFixed(1)})`;
+  `median ${quantile(values, 0.5).toFixed(2)} ms (quartiles ${quantile(values, 0.25).toFixed(2)}–` +
+  `${quantile(values, 0.75).toFixed(2)}, fastest ${quantile(values, 0).toFixed(2)})`;
 console.log(`option ${option} at scale ${scales.join(", then ")}, unpaced, ${rounds} rounds`);
 sides.forEach((side, index) => {
   console.log(`${"AB"[index]} ${side.folder}`);

@@ -1,11 +1,11 @@
-// The band's answers against the marker tests themselves (f' against 0.08,
-// f'' against 0.2, in extended precision): polynomials ordinary, huge,
-// tiny, zero and not finite; the sweeps' own abscissas at several scales;
-// the doubles on either side of every place where the exact answer changes,
-// also where the value lingers near a limit with terms a million times
-// larger; the limits themselves, exactly; and abscissas out of range. The
-// band never contradicts the test, answers almost everywhere in the sweeps,
-// and goes wrong here with a margin cut far enough.
+// The band's answers against the tests themselves (f' against 0.08 and
+// 0.3, f'' against 0.2 and 0.3, in extended precision): polynomials
+// ordinary, huge, tiny, zero and not finite; the sweeps' own abscissas at
+// several scales; the doubles on either side of every place where the exact
+// answer changes, also where the value lingers near a limit with terms a
+// million times larger; the limits themselves, exactly; and abscissas out
+// of range. The band never contradicts the test, answers almost everywhere
+// in the sweeps, and goes wrong here with a margin cut far enough.
 #include "calculus/value_band.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +72,8 @@ struct Marker {
 const Marker kMarkers[] = {
     {"f'", 0.08, calculo::derivative_value, ValueBand::derivative},
     {"f''", 0.2, calculo::second_derivative_value, ValueBand::second_derivative},
+    {"flat f'", 0.3, calculo::derivative_value, ValueBand::derivative},
+    {"flat f''", 0.3, calculo::second_derivative_value, ValueBand::second_derivative},
 };
 
 bool literal_test(const Marker& marker, const ProgramState& state, double x) {
@@ -135,7 +137,7 @@ std::vector<double> special_abscissas() {
                                    INFINITY,
                                    -INFINITY,
                                    std::numeric_limits<double>::quiet_NaN()};
-  for (const double limit : {0.08, 0.2, 0.04, 0.1, 0.4}) {
+  for (const double limit : {0.08, 0.2, 0.3, 0.04, 0.1, 0.4}) {
     for (const double sign : {1.0, -1.0}) {
       double x = sign * limit;
       for (int ulps = 0; ulps < 8; ++ulps) x = std::nextafter(x, -INFINITY);
@@ -188,7 +190,7 @@ Checked check_all(double margin, bool with_sweeps) {
   return checked;
 }
 
-TEST(ValueBand, NeverContradictsTheMarkerTests) {
+TEST(ValueBand, NeverContradictsTheExactTests) {
   const Checked checked = check_all(ValueBand::kMargin, true);
   EXPECT_EQ(checked.wrong, 0) << "first at " << checked.first_wrong;
   EXPECT_GT(checked.asked, 500000);
