@@ -9,10 +9,12 @@
 namespace platform {
 
 void reset_pc() {
+  // The graphics state first: a readout still waiting is dropped with the
+  // rest, not put in place by the detach only to be cleared.
+  reset_graphics_state();
   detach_display();
   reset_console_state();
   clear_keys();
-  reset_graphics_state();
   reset_model();
 }
 
