@@ -1,8 +1,9 @@
-// Whether f'(x) or f''(x), exactly as derivative_value and
-// second_derivative_value give it, lies strictly inside (-limit, limit),
+// Whether f(x), f'(x) or f''(x), exactly as function_value,
+// derivative_value and second_derivative_value give it, lies strictly
+// inside (-limit, limit),
 // told from an evaluation in doubles with a proven error bound wherever
-// that bound leaves no doubt. The marker sweeps and the flat-line stages
-// ask it at every one of their thousands of steps, where the value in
+// that bound leaves no doubt. The crossing, marker and flat-line sweeps ask
+// it at every one of their thousands of steps, where the value in
 // extended precision (software arithmetic in WebAssembly) would only be
 // compared with the limit.
 #pragma once
@@ -18,11 +19,13 @@ enum class BandSide { kInside, kOutside, kUnsure };
 
 class ValueBand {
  public:
-  // A margin about ten times the bound proven in value_band.cpp.
+  // A margin about eight times the bound proven in value_band.cpp.
   static constexpr double kMargin = 0x1p-46;
 
-  // f' from ad to ed; f'' as (4ad)x^3 + (3bd)x^2 + (2cd)x + dd. A margin
-  // other than kMargin is for the tests, to see a short one go wrong.
+  // f from a to f; f' from ad to ed; f'' as (4ad)x^3 + (3bd)x^2 + (2cd)x +
+  // dd. A margin other than kMargin is for the tests, to see a short one go
+  // wrong.
+  static ValueBand function(const ProgramState& state, double limit, double margin = kMargin);
   static ValueBand derivative(const ProgramState& state, double limit, double margin = kMargin);
   static ValueBand second_derivative(const ProgramState& state, double limit, double margin = kMargin);
 
@@ -33,8 +36,8 @@ class ValueBand {
   BandSide at(double x) const {
     const double magnitude = std::fabs(x);
     if (!usable_ || !(magnitude <= 0x1p64)) return BandSide::kUnsure;
-    double value = coefficient_[0], bound = magnitude_[0];
-    for (int k = 1; k < kTerms; ++k) {
+    double value = 0, bound = 0;
+    for (int k = first_; k < kTerms; ++k) {
       value = value * x + coefficient_[k];
       bound = bound * magnitude + magnitude_[k];
     }
@@ -46,7 +49,7 @@ class ValueBand {
   }
 
  private:
-  static constexpr int kTerms = 5;  // x^4 down to the constant
+  static constexpr int kTerms = 6;  // x^5 down to the constant
   // Covers every error of values that underflow, in both evaluations.
   static constexpr double kSmallest = 0x1p-600;
 
@@ -54,6 +57,7 @@ class ValueBand {
 
   std::array<double, kTerms> coefficient_;  // the highest power first
   std::array<double, kTerms> magnitude_;    // their absolute values
+  int first_;                               // the first that is not 0
   double limit_;
   double margin_;
   bool usable_;

@@ -3,9 +3,7 @@
 // Origin (320, 250); rows grow downward, so plotted values are negated.
 #include "calculus/polynomial.h"
 #include "calculus/program_state.h"
-#include "graphs/abscissa_step.h"
-#include "graphs/sweep_end.h"
-#include "graphs/tangent_sweep.h"
+#include "graphs/crossing_sweep.h"
 #include "graphs/view_frame.h"
 #include "graphs/view_stages.h"
 #include "graphs/views.h"
@@ -39,40 +37,6 @@ constexpr FixedDrawing kAxesAndCriticalLegend[] = {
     text_at(kDarkGrey, 505, 459, "Ptos. críticos"),
 };
 // clang-format on
-
-// Where |f(x)| < 0.02: the whole-number label under the axis and the blue
-// tangent across the screen, right part then left part.
-void mark_crossing(ProgramState& state) {
-  state.y = -function_value(state, state.x);
-  if (!(-0.02 < state.y && state.y < 0.02)) return;
-  state.m = derivative_value(state, state.x);
-  pc::itoa(static_cast<int>(state.x), state.escala, 10);
-  pc::setcolor(kGreen);
-  pc::outtextxy(pc::to_coord(scale(state) * state.x + 323), 253, state.escala);
-  pc::setcolor(kBlue);
-  sweep_tangent_half(state, +1);
-  sweep_tangent_half(state, -1);
-}
-
-// The crossings within 150 pixels of the Y axis, right half then left half.
-void draw_crossing_tangents(ProgramState& state) {
-  const long double step_size = annotation_step(state);
-  const AbscissaStep step(step_size), step_back(-step_size);
-  const SweepEnd right_end(state, 150, SweepEnd::kRight);
-  const SweepEnd left_end(state, 150, SweepEnd::kLeft);
-  state.x = 0;
-  while (right_end.short_of(state.x) && !key_pressed()) {
-    show_abscissa(state);
-    mark_crossing(state);
-    state.x = step.after(state.x);
-  }
-  state.x = 0;
-  while (left_end.short_of(state.x) && !key_pressed()) {
-    show_abscissa(state);
-    mark_crossing(state);
-    state.x = step_back.after(state.x);  // state.x - step
-  }
-}
 
 // A half stops drawing for good once |f| passes 500 at a segment's left end.
 void trace_function_segment(ProgramState& state) {

@@ -1,7 +1,8 @@
-// The sweeps whose test at each step a band tells (option 5's two marker
-// sweeps, and the flat-line stages of options 3 and 4) against the loops
-// they stand for, the test's value in extended precision at every step:
-// the same pixels, the same final x, y, num and i, the same key tests and
+// The sweeps whose test at each step a band tells (option 3's crossing
+// sweeps, option 5's two marker sweeps, and the flat-line stages of options
+// 3 and 4) against the loops they stand for, the test's value in extended
+// precision at every step: the same pixels, the same final x, y, num, i and
+// m, the same key tests and
 // the same screen at the key, for marks nowhere, in places and at every
 // step, for values the band cannot tell (a coefficient not finite), at
 // scales from 1 to 32767, with keys at the first tests, at the marks, at
@@ -19,9 +20,12 @@
 #include "calculus/polynomial.h"
 #include "calculus/program_state.h"
 #include "console/coefficients.h"
+#include "graphs/crossing_sweep.h"
 #include "graphs/marker_sweep.h"
+#include "graphs/tangent_sweep.h"
 #include "graphs/view_frame.h"
 #include "graphs/view_stages.h"
+#include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
 #include "tests/unit/counting_display.h"
@@ -48,7 +52,7 @@ const Case kCases[] = {
 
 struct Outcome {
   std::vector<std::uint8_t> pixels;
-  double x, y, num, i;
+  double x, y, num, i, m;
 };
 
 ProgramState started(const Case& c) {
@@ -56,12 +60,13 @@ ProgramState started(const Case& c) {
   calculo::differentiate(state);
   state.esc = static_cast<std::int16_t>(c.scale);
   calculo::start_graphics(state);
-  state.y = state.num = state.i = -7;  // as an earlier view might leave them
+  state.y = state.num = state.i = state.m = -7;  // as an earlier view might leave them
   return state;
 }
 
 Outcome finished(const ProgramState& state) {
-  Outcome outcome{std::vector<std::uint8_t>(sizeof platform::model().pixels), state.x, state.y, state.num, state.i};
+  Outcome outcome{
+      std::vector<std::uint8_t>(sizeof platform::model().pixels), state.x, state.y, state.num, state.i, state.m};
   std::memcpy(outcome.pixels.data(), platform::model().pixels, outcome.pixels.size());
   pc::closegraph();
   return outcome;
@@ -72,6 +77,7 @@ void expect_same(const Outcome& got, const Outcome& expected) {
   EXPECT_EQ(calculo::bits_of(got.y), calculo::bits_of(expected.y));
   EXPECT_EQ(calculo::bits_of(got.num), calculo::bits_of(expected.num));
   EXPECT_EQ(calculo::bits_of(got.i), calculo::bits_of(expected.i));
+  EXPECT_EQ(calculo::bits_of(got.m), calculo::bits_of(expected.m));
   EXPECT_TRUE(got.pixels == expected.pixels);
 }
 
@@ -160,6 +166,40 @@ Outcome flat_line_stages(const Case& c) {
   return finished(state);
 }
 
+// Option 3's crossing sweeps, right then left, each tangent as the program
+// draws it (its own test holds it against its loop).
+Outcome literal_crossing_sweeps(const Case& c) {
+  ProgramState state = started(c);
+  const long double step = calculo::annotation_step(state);
+  for (const int direction : {+1, -1}) {
+    state.x = 0;
+    while ((direction > 0 ? calculo::scale(state) * state.x < 150 : calculo::scale(state) * state.x > -150) &&
+           !calculo::key_pressed()) {
+      calculo::show_abscissa(state);
+      state.y = -calculo::function_value(state, state.x);
+      if (-0.02 < state.y && state.y < 0.02) {
+        marked_at.push_back(counting::polls_made);
+        state.m = calculo::derivative_value(state, state.x);
+        pc::itoa(static_cast<int>(state.x), state.escala, 10);
+        pc::setcolor(calculo::kGreen);
+        pc::outtextxy(pc::to_coord(calculo::scale(state) * state.x + 323), 253, state.escala);
+        pc::setcolor(calculo::kBlue);
+        calculo::sweep_tangent_half(state, +1);
+        calculo::sweep_tangent_half(state, -1);
+      }
+      state.x = static_cast<double>(state.x + direction * step);
+    }
+    sweep_ends.push_back(counting::polls_made);
+  }
+  return finished(state);
+}
+
+Outcome crossing_sweeps(const Case& c) {
+  ProgramState state = started(c);
+  calculo::draw_crossing_tangents(state);
+  return finished(state);
+}
+
 using Sweeps = Outcome (*)(const Case& c);
 
 void expect_the_loops_drawing(Sweeps literal, Sweeps sweeps) {
@@ -203,13 +243,17 @@ TEST(AnnotationSweeps, MarkersAreWhatTheLoopDrawsWithTheSameKeyTestsAndFields) {
   expect_the_loops_drawing(literal_marker_sweeps, marker_sweeps);
 }
 
+TEST(AnnotationSweeps, CrossingsAreWhatTheLoopDrawsWithTheSameKeyTestsAndFields) {
+  expect_the_loops_drawing(literal_crossing_sweeps, crossing_sweeps);
+}
+
 TEST(AnnotationSweeps, FlatLinesAreWhatTheLoopDrawsWithTheSameKeyTestsAndFields) {
   expect_the_loops_drawing(literal_flat_line_stages, flat_line_stages);
 }
 
 // Marks nowhere, in places and at every step: the table reaches each.
 TEST(AnnotationSweeps, TheCasesMarkNowhereInPlacesAndEverywhere) {
-  for (const Sweeps literal : {literal_marker_sweeps, literal_flat_line_stages}) {
+  for (const Sweeps literal : {literal_crossing_sweeps, literal_marker_sweeps, literal_flat_line_stages}) {
     long fewest = -1, most = 0;
     for (const Case& c : kCases) {
       counting::attach(0);

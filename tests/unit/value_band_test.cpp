@@ -1,5 +1,5 @@
-// The band's answers against the tests themselves (f' against 0.08 and
-// 0.3, f'' against 0.2 and 0.3, in extended precision): polynomials
+// The band's answers against the tests themselves (f against 0.02, f'
+// against 0.08 and 0.3, f'' against 0.2 and 0.3, in extended precision): polynomials
 // ordinary, huge, tiny, zero and not finite; the sweeps' own abscissas at
 // several scales; the doubles on either side of every place where the exact
 // answer changes, also where the value lingers near a limit with terms a
@@ -61,19 +61,68 @@ const Derivative kDerivatives[] = {
     {"not a number", std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, 1},
 };
 
-// One of the two marker tests and its band.
+struct Function {
+  const char* name;
+  float a, b, c, d, e, f;
+};
+
+// f with its coefficients of x^5 down to the constant.
+const Function kFunctions[] = {
+    {"x^3 - 3x", 0, 0, 1, 0, -3, 0},
+    {"0.5 -1 -2 3 1 -0.7", 0.5f, -1, -2, 3, 1, -0.7f},
+    {"zero", 0, 0, 0, 0, 0, 0},
+    {"constant 0.02f", 0, 0, 0, 0, 0, 0.02f},
+    {"constant -0.02f", 0, 0, 0, 0, 0, -0.02f},
+    {"f = x", 0, 0, 0, 0, 1, 0},
+    {"shallow 1e-5 x", 0, 0, 0, 0, 1e-5f, 0},
+    {"tiny", kFloatTiny, kFloatTiny, kFloatTiny, kFloatTiny, kFloatTiny, kFloatTiny},
+    {"searched", -1.05e-35f, -3.16e-29f, -6.91e-14f, 3.13e-20f, -7.13e-23f, 0},
+    {"huge", kFloatMax, -kFloatMax, kFloatMax, -kFloatMax, kFloatMax, -kFloatMax},
+    {"mixed sizes", 1e-30f, 3e20f, -1e-10f, 7e10f, -0.5f, 1e30f},
+    // (x - 1000)^2 and 1e5 (x - 1)^5, lingering near their limits.
+    {"lingering", 0, 0, 0, 1, -2000, 1000000},
+    {"quintic 1e5", 1e5f, -5e5f, 1e6f, -1e6f, 5e5f, -1e5f},
+    {"infinite", 0, INFINITY, 0, 0, 0, 0},
+    {"not a number", 0, 0, 0, 0, std::numeric_limits<float>::quiet_NaN(), 1},
+};
+
+struct Row {
+  std::string name;
+  ProgramState state;
+  bool finite;
+};
+
+std::vector<Row> derivative_rows() {
+  std::vector<Row> rows;
+  for (const Derivative& d : kDerivatives) {
+    rows.push_back({d.name, state_of(d), std::isfinite(d.ad) && std::isfinite(d.cd)});
+  }
+  return rows;
+}
+
+std::vector<Row> function_rows() {
+  std::vector<Row> rows;
+  for (const Function& f : kFunctions) {
+    rows.push_back({f.name, typed_polynomial(f.a, f.b, f.c, f.d, f.e, f.f), std::isfinite(f.b) && std::isfinite(f.e)});
+  }
+  return rows;
+}
+
+// One of the sweeps' tests, its band and the rows it is asked of.
 struct Marker {
   const char* name;
   double limit;
   double (*value)(const ProgramState& state, double x);
   ValueBand (*band)(const ProgramState& state, double limit, double margin);
+  std::vector<Row> (*rows)();
 };
 
 const Marker kMarkers[] = {
-    {"f'", 0.08, calculo::derivative_value, ValueBand::derivative},
-    {"f''", 0.2, calculo::second_derivative_value, ValueBand::second_derivative},
-    {"flat f'", 0.3, calculo::derivative_value, ValueBand::derivative},
-    {"flat f''", 0.3, calculo::second_derivative_value, ValueBand::second_derivative},
+    {"f", 0.02, calculo::function_value, ValueBand::function, function_rows},
+    {"f'", 0.08, calculo::derivative_value, ValueBand::derivative, derivative_rows},
+    {"f''", 0.2, calculo::second_derivative_value, ValueBand::second_derivative, derivative_rows},
+    {"flat f'", 0.3, calculo::derivative_value, ValueBand::derivative, derivative_rows},
+    {"flat f''", 0.3, calculo::second_derivative_value, ValueBand::second_derivative, derivative_rows},
 };
 
 bool literal_test(const Marker& marker, const ProgramState& state, double x) {
@@ -137,7 +186,7 @@ std::vector<double> special_abscissas() {
                                    INFINITY,
                                    -INFINITY,
                                    std::numeric_limits<double>::quiet_NaN()};
-  for (const double limit : {0.08, 0.2, 0.3, 0.04, 0.1, 0.4}) {
+  for (const double limit : {0.02, 0.08, 0.2, 0.3, 0.04, 0.1, 0.4}) {
     for (const double sign : {1.0, -1.0}) {
       double x = sign * limit;
       for (int ulps = 0; ulps < 8; ++ulps) x = std::nextafter(x, -INFINITY);
@@ -152,9 +201,9 @@ struct Checked {
   std::string first_wrong;
 };
 
-void check(const Marker& marker, const Derivative& d, const std::vector<double>& abscissas, double margin,
+void check(const Marker& marker, const Row& row, const std::vector<double>& abscissas, double margin,
            Checked& checked) {
-  const ProgramState state = state_of(d);
+  const ProgramState& state = row.state;
   const ValueBand band = marker.band(state, marker.limit, margin);
   for (const double x : abscissas) {
     const BandSide side = band.at(x);
@@ -165,7 +214,7 @@ void check(const Marker& marker, const Derivative& d, const std::vector<double>&
     }
     if ((side == BandSide::kInside) == literal_test(marker, state, x)) continue;
     if (checked.wrong++ == 0) {
-      checked.first_wrong = std::string(marker.name) + " of " + d.name + " at " + std::to_string(x);
+      checked.first_wrong = std::string(marker.name) + " of " + row.name + " at " + std::to_string(x);
     }
   }
 }
@@ -176,15 +225,14 @@ Checked check_all(double margin, bool with_sweeps) {
   Checked checked;
   const std::vector<double> special = special_abscissas();
   for (const Marker& marker : kMarkers) {
-    for (const Derivative& d : kDerivatives) {
-      const ProgramState state = state_of(d);
-      check(marker, d, special, margin, checked);
+    for (const Row& row : marker.rows()) {
+      check(marker, row, special, margin, checked);
       for (const int scale : {1, 2, 3, 50, 32767}) {
-        if (with_sweeps) check(marker, d, sweep_abscissas(scale), margin, checked);
+        if (with_sweeps) check(marker, row, sweep_abscissas(scale), margin, checked);
       }
-      check(marker, d, near_changes(marker, state, -160, 160), margin, checked);
-      check(marker, d, near_changes(marker, state, -3, 3), margin, checked);
-      check(marker, d, near_changes(marker, state, 999, 1001), margin, checked);
+      for (const double from : {-160.0, -3.0, 999.0}) {
+        check(marker, row, near_changes(marker, row.state, from, from == -160 ? 160 : from + 2), margin, checked);
+      }
     }
   }
   return checked;
@@ -210,23 +258,21 @@ TEST(ValueBand, ACutMarginGoesWrong) {
 // few abscissas; ones that are not finite never, nor abscissas beyond 2^64.
 TEST(ValueBand, AnswersAlmostEverywhereInTheSweeps) {
   for (const Marker& marker : kMarkers) {
-    for (const Derivative& d : kDerivatives) {
-      const ProgramState state = state_of(d);
-      const bool finite = std::isfinite(d.ad) && std::isfinite(d.cd);
+    for (const Row& row : marker.rows()) {
       for (const int scale : {1, 50, 32767}) {
         Checked checked;
-        check(marker, d, sweep_abscissas(scale), ValueBand::kMargin, checked);
-        SCOPED_TRACE(std::string(marker.name) + " of " + d.name + " at scale " + std::to_string(scale));
-        if (finite) {
+        check(marker, row, sweep_abscissas(scale), ValueBand::kMargin, checked);
+        SCOPED_TRACE(std::string(marker.name) + " of " + row.name + " at scale " + std::to_string(scale));
+        if (row.finite) {
           EXPECT_LE(checked.unsure * 1000, checked.asked);
         } else {
           EXPECT_EQ(checked.unsure, checked.asked);
         }
       }
-      const ValueBand band = marker.band(state, marker.limit, ValueBand::kMargin);
+      const ValueBand band = marker.band(row.state, marker.limit, ValueBand::kMargin);
       for (const double x :
            {std::nextafter(0x1p64, INFINITY), -1e30, double{INFINITY}, std::numeric_limits<double>::quiet_NaN()}) {
-        EXPECT_EQ(band.at(x), BandSide::kUnsure) << marker.name << " of " << d.name << " at " << x;
+        EXPECT_EQ(band.at(x), BandSide::kUnsure) << marker.name << " of " << row.name << " at " << x;
       }
     }
   }
