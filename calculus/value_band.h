@@ -37,9 +37,18 @@ class ValueBand {
     const double magnitude = std::fabs(x);
     if (!usable_ || !(magnitude <= 0x1p64)) return BandSide::kUnsure;
     double value = 0, bound = 0;
-    for (int k = first_; k < kTerms; ++k) {
+    const auto add = [&](int k) {
       value = value * x + coefficient_[k];
       bound = bound * magnitude + magnitude_[k];
+    };
+    switch (first_) {  // Horner's rule from the first coefficient that is not 0
+      case 0: add(0); [[fallthrough]];
+      case 1: add(1); [[fallthrough]];
+      case 2: add(2); [[fallthrough]];
+      case 3: add(3); [[fallthrough]];
+      case 4: add(4); [[fallthrough]];
+      case 5: add(5); break;
+      default: break;
     }
     const double twice_error = 2 * (bound * margin_ + kSmallest);
     const double beyond_limit = std::fabs(value) - limit_;
