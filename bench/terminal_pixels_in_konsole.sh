@@ -34,6 +34,8 @@ calculo=$(cd "$(dirname "${1:-build/calculo}")" && pwd)/$(basename "${1:-build/c
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/lib/xvfb.sh
 . "$here/../tests/lib/xvfb.sh"
+# shellcheck source=tests/lib/settled_window.sh
+. "$here/../tests/lib/settled_window.sh"
 require_tools "konsole xvfb xdotool x11-apps imagemagick bsdutils python3" konsole Xvfb xdotool xwd convert compare \
   script python3
 [ -x "$calculo" ] || { echo "FAIL: no program at $calculo" >&2; exit 1; }
@@ -46,15 +48,6 @@ fail() {
   exit 1
 }
 patience=${CALCULO_TEST_PATIENCE:-120}
-wait_until() {
-  what=$1
-  shift
-  deadline=$(($(date +%s) + patience))
-  until "$@"; do
-    [ "$(date +%s)" -ge "$deadline" ] && fail "$what (waited $patience s)"
-    sleep 0.1
-  done
-}
 
 start_xvfb "$patience" || fail "$xvfb_failure"
 
@@ -93,26 +86,8 @@ started() {
 wait_until "konsole did not start the program" started
 pid=$(cat "$work/pid")
 
-written() { awk '/^wchar:/ { print $2 }' "/proc/$pid/io" 2>/dev/null || echo gone; }
-grab() { xwd -id "$window" -silent 2>/dev/null | convert xwd:- "$1" 2>/dev/null; }
-# settled NAME: the program wrote something since the last settled, then
-# nothing for a second, and the window stayed the same over that second;
-# the picture is left in NAME.png, the log's length in logged.
-last_written=0
-settled() {
-  before=$(written)
-  [ "$before" != gone ] || fail "the program ended"
-  [ "$before" -gt "$last_written" ] || return 1
-  grab "$work/$1.png" || return 1
-  sleep 1
-  [ "$(written)" = "$before" ] || return 1
-  grab "$work/$1-again.png" || return 1
-  [ "$(compare -metric AE "$work/$1.png" "$work/$1-again.png" null: 2>&1)" = 0 ] || return 1
-  last_written=$before
-  logged=$(wc -c <"$work/sent")
-}
-keys() { xdotool windowfocus "$window" key --delay 20 "$@"; }
-
+# The length of the log of what the program sent.
+logged() { wc -c <"$work/sent"; }
 # files FROM TO: the inline files the log holds between those offsets, as
 # "W H" cells, one a line.
 files() {
@@ -120,15 +95,16 @@ files() {
     sed 's/.*;width=\([0-9]*\);height=\([0-9]*\).*/\1 \2/'
 }
 faults=0
-# drawing NAME SNAPSHOT: the drawing just started, from its Enter to its end
-# and the whole picture sent again.
+# drawing NAME SNAPSHOT: the drawing about to start, from its Enter to its
+# end and the whole picture sent again.
 drawing() {
-  enter_written=$last_written enter_logged=$logged
+  enter_written=$last_written enter_logged=$(logged)
+  keys 5 0 Return
   wait_until "$1 did not end" settled "$1"
-  drawn_written=$last_written drawn_logged=$logged
+  drawn_written=$last_written drawn_logged=$(logged)
   kill -WINCH "$pid"
   wait_until "no redraw of $1 after the resize signal" settled "$1-whole"
-  whole=$(files "$drawn_logged" "$logged" | sort -n | tail -n 1)
+  whole=$(files "$drawn_logged" "$(logged)" | sort -n | tail -n 1)
   [ -n "$whole" ] || fail "the redraw of $1 sent no inline image"
   # shellcheck disable=SC2086 # the whole picture's columns and rows, two words
   set -- "$1" "$2" $whole
@@ -165,7 +141,6 @@ keys 2 Return
 wait_until "no derivative" settled derived
 keys 5 Return
 wait_until "no scale prompt" settled prompt
-keys 5 0 Return
 drawing combined combined
 keys x
 wait_until "no menu after the first drawing" settled menu-after
@@ -174,7 +149,6 @@ echo "the menu after the first drawing: $menu_differing pixels differing from th
 [ "$menu_differing" = 0 ] || faults=$((faults + 1))
 keys 4 Return
 wait_until "no scale prompt for option 4" settled prompt-4
-keys 5 0 Return
 drawing derivative derivative
 keys x
 keys 7 Return

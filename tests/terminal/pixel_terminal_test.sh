@@ -23,6 +23,7 @@ calculo=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 hidden_cell_pixels=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 program=${terminal%_*}
 . "$(dirname "$0")/../lib/xvfb.sh"
+. "$(dirname "$0")/../lib/settled_window.sh"
 require_tools "xvfb $program xdotool x11-apps imagemagick" Xvfb "$program" xdotool xwd convert compare
 
 fail() {
@@ -32,18 +33,6 @@ fail() {
 }
 
 patience=${CALCULO_TEST_PATIENCE:-120}
-
-# wait_until WHAT COMMAND...: runs COMMAND every tenth of a second until it
-# succeeds; fails the test with WHAT after the patience.
-wait_until() {
-  what=$1
-  shift
-  deadline=$(($(date +%s) + patience))
-  until "$@"; do
-    [ "$(date +%s)" -ge "$deadline" ] && fail "$what (waited $patience s)"
-    sleep 0.1
-  done
-}
 
 start_xvfb "$patience" || fail "$xvfb_failure"
 
@@ -75,25 +64,6 @@ started() {
 }
 wait_until "$terminal did not start the program" started
 pid=$(cat "$work/pid")
-
-written() { awk '/^wchar:/ { print $2 }' "/proc/$pid/io" 2>/dev/null || echo gone; }
-grab() { xwd -id "$window" -silent 2>/dev/null | convert xwd:- "$1" 2>/dev/null; }
-# settled NAME: the program wrote something since the last settled, and
-# then nothing for a second, and xterm shows the same picture over that
-# second; the picture is left in NAME.png.
-last_written=0
-settled() {
-  before=$(written)
-  [ "$before" != gone ] || fail "the program ended: status unknown"
-  [ "$before" -gt "$last_written" ] || return 1
-  grab "$work/$1.png" || return 1
-  sleep 1
-  [ "$(written)" = "$before" ] || return 1
-  grab "$work/$1-again.png" || return 1
-  [ "$(compare -metric AE "$work/$1.png" "$work/$1-again.png" null: 2>&1)" = 0 ] || return 1
-  last_written=$before
-}
-keys() { xdotool windowfocus "$window" key --delay 20 "$@"; }
 
 wait_until "no title screen" settled title
 keys x
