@@ -127,18 +127,7 @@ printf 'x1\n0 0 1 0 -3 0\n2\n5\n50\n{snap combined}x4\n50\n{snap derivative}x7\n
   (cd "$work" && CALCULO_DISPLAY=headless CALCULO_SNAPSHOTS=snapshots "$calculo" >/dev/null 2>&1) ||
   fail "the headless run failed"
 
-wait_until "no title screen" settled title
-keys x
-wait_until "no menu" settled menu
-keys 1 Return
-wait_until "no coefficient entry" settled entry
-for coefficient in 0 0 1 0 minus 3 0; do
-  [ "$coefficient" = minus ] && { keys minus; continue; }
-  keys "$coefficient" Return
-done
-wait_until "the coefficients were not taken" settled coefficients
-keys 2 Return
-wait_until "no derivative" settled derived
+enter_cubic_and_derive
 keys 5 Return
 wait_until "no scale prompt" settled prompt
 drawing combined combined

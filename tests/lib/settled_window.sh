@@ -6,6 +6,7 @@
 #   wait_until WHAT COMMAND...   # COMMAND until it succeeds, or fail WHAT
 #   wait_until WHAT settled NAME # the window's picture in $work/NAME.png
 #   keys KEY...                  # typed into the window
+#   enter_cubic_and_derive       # x^3 - 3x entered and derived
 #
 # Every wait polls and ends as soon as what it waits for has come: the
 # program's writes (/proc/PID/io) and the window's picture both still for a
@@ -42,3 +43,21 @@ settled() {
   last_written=$before
 }
 keys() { xdotool windowfocus "$window" key --delay 20 "$@"; }
+
+# enter_cubic_and_derive: from the title screen, x^3 - 3x entered (option 1)
+# and derived (option 2), each screen waited for; the menu it ends on is in
+# $work/derived.png.
+enter_cubic_and_derive() {
+  wait_until "no title screen" settled title
+  keys x
+  wait_until "no menu" settled menu
+  keys 1 Return
+  wait_until "no coefficient entry" settled entry
+  for coefficient in 0 0 1 0 minus 3 0; do
+    [ "$coefficient" = minus ] && { keys minus; continue; }
+    keys "$coefficient" Return
+  done
+  wait_until "the coefficients were not taken" settled coefficients
+  keys 2 Return
+  wait_until "no derivative" settled derived
+}

@@ -65,18 +65,7 @@ started() {
 wait_until "$terminal did not start the program" started
 pid=$(cat "$work/pid")
 
-wait_until "no title screen" settled title
-keys x
-wait_until "no menu" settled menu
-keys 1 Return
-wait_until "no coefficient entry" settled entry
-for coefficient in 0 0 1 0 minus 3 0; do
-  [ "$coefficient" = minus ] && { keys minus; continue; }
-  keys "$coefficient" Return
-done
-wait_until "the coefficients were not taken" settled coefficients
-keys 2 Return
-wait_until "no derivative" settled derivative
+enter_cubic_and_derive
 keys 5 Return
 wait_until "no scale prompt" settled prompt
 before_drawing=$last_written
