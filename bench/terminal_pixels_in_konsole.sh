@@ -85,6 +85,7 @@ started() {
 }
 wait_until "konsole did not start the program" started
 pid=$(cat "$work/pid")
+program_pid=$pid
 
 # The length of the log of what the program sent.
 logged() { wc -c <"$work/sent"; }
@@ -144,6 +145,7 @@ keys 7 Return
 ended() { ! kill -0 "$client_pid" 2>/dev/null; }
 wait_until "konsole did not close when the program ended" ended
 client_pid=""
+program_pid=""
 keep_pictures
 [ "$faults" = 0 ] || fail "$faults of the counts above are not 0"
 echo "PASS: Konsole shows the iTerm2 tiles as the headless snapshots, and as the whole pictures"

@@ -5,11 +5,12 @@
 #   require_tools "PACKAGES" TOOL...     # or FAIL naming the packages
 #   start_xvfb SECONDS || fail "$xvfb_failure"
 #   (...) & client_pid=$!                # the client the script runs
+#   program_pid=PID                      # a program inside the client
 #
 # Sourcing makes a temporary folder, $work, and traps every way out of the
-# script (its end, exit, INT, TERM): the client in client_pid and the
-# server are ended, each by its own pid and nothing else, and $work is
-# removed.
+# script (its end, exit, INT, TERM): the program in program_pid, the client
+# in client_pid and the server are ended, each by its own pid and nothing
+# else, and $work is removed.
 #
 # start_xvfb starts a server on a display number of its own, exports
 # DISPLAY, and returns once a client can talk to it; after SECONDS (or ten
@@ -31,10 +32,14 @@
 
 work=$(mktemp -d)
 client_pid=""
+program_pid=""
 xvfb_pid=""
 xvfb_failure=""
 
 clean_up_xvfb_run() {
+  # A program run inside a terminal under a pty of its own (script) outlives
+  # the terminal's end, so it is ended first.
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
   [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null
   stop_xvfb
   wait 2>/dev/null

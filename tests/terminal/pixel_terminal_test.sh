@@ -64,6 +64,7 @@ started() {
 }
 wait_until "$terminal did not start the program" started
 pid=$(cat "$work/pid")
+program_pid=$pid
 
 enter_cubic_and_derive
 keys 5 Return
@@ -96,6 +97,7 @@ keys 7 Return
 ended() { ! kill -0 "$client_pid" 2>/dev/null; }
 wait_until "$terminal did not close when the program ended" ended
 client_pid=""
+program_pid=""
 if grep -i 'parse error\|unknown' "$work/terminal.log" >&2; then
   fail "$terminal could not read everything the program sent"
 fi
