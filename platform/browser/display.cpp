@@ -88,6 +88,7 @@ std::uint8_t indices[kPictureCapacity];
 // as indices and as its pixels (RGBA in memory), so that a change of
 // screen mode repaints only the rows that differ from that canvas.
 struct ShownPicture {
+  bool painted;  // a fresh canvas is empty
   std::uint8_t indices[kPictureCapacity];
   std::uint32_t pixels[kPictureCapacity];
 };
@@ -98,9 +99,6 @@ ShownPicture shown_graphics_picture;
 struct BrowserState {
   std::uint64_t shown_generation = 0;
   bool picture_shown = false;
-  // Whether each canvas was painted at all (a fresh one is empty).
-  bool text_canvas_painted = false;
-  bool graphics_canvas_painted = false;
   bool shown_cursor = false;
   PresentPace presents;
   ClockReadings clock_readings;  // the clock is a call out to the page
@@ -148,9 +146,8 @@ ShownPicture& shown_picture(int height) {
 // Takes the picture in indices as the one its height's canvas shows: the
 // rows that differ from what that canvas shows, every row the first time.
 Rows take_picture(int height) {
-  bool& painted = height == kScreenHeight ? browser.graphics_canvas_painted : browser.text_canvas_painted;
-  const bool every_row = !painted;
   ShownPicture& shown_now = shown_picture(height);
+  const bool every_row = !shown_now.painted;
   int first = height, last = -1;
   for (int row = 0; row < height; ++row) {
     const std::uint8_t* fresh = indices + row * kScreenWidth;
@@ -162,7 +159,7 @@ Rows take_picture(int height) {
     first = std::min(first, row);
     last = row;
   }
-  painted = true;
+  shown_now.painted = true;
   return last < 0 ? Rows{} : Rows{first, last - first + 1};
 }
 
