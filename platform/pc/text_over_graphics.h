@@ -82,7 +82,7 @@ bool text_pixels_waiting();
 bool waiting_text_meets(const PixelBox& box);
 // Puts every waiting character's pixels in place (the readout formatted
 // first); nothing when none waits.
-void settle_waiting_text();
+[[gnu::cold]] void settle_waiting_text();
 // The same where their cells could meet the box, or nothing.
 void settle_waiting_text_meeting(const PixelBox& box);
 
