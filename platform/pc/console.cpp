@@ -181,9 +181,8 @@ int write_one_double(double value, Colours colours, LineFeed line_feed) {
   // A sweep's readout over the last one, where that one waits: the same
   // changes counted as below, two at once.
   if (const int length = plain_readout_length(value);
-      platform::replace_waiting_readout(m.cursor_column, m.cursor_row, value, length)) {
+      platform::replace_waiting_readout(m.cursor_column, m.cursor_row, value, length, 2)) {
     m.cursor_column += length;
-    platform::count_changes(2, true);
     platform::attached_display().graphics_text_written();
     return length;
   }

@@ -38,11 +38,7 @@ DisplayModel& model() {
 
 DisplayModel& model_as_it_stands() { return the_model; }
 
-DisplayModel& model_for_drawing(pc::Coord x1, pc::Coord y1, pc::Coord x2, pc::Coord y2) {
-  settle_waiting_text_meeting(PixelBox::spanning(x1, y1, x2, y2));
-  memory.pixels_clear = false;
-  return the_model;
-}
+void note_pixels_drawn() { memory.pixels_clear = false; }
 
 void mark_changed() { model(), count_changes(1, false); }
 

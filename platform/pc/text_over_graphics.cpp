@@ -139,26 +139,12 @@ void put_waiting_readout() {
 
 }  // namespace
 
-namespace {
-
-// Whether nothing has drawn over the known characters since they were
-// last known.
 bool text_known_intact() { return cache.known_generation == model_as_it_stands().generation; }
 
-// The one count of changes: the generation moves on, and the characters
-// stay known intact when still_intact says so.
 void advance_generation(int changes, bool still_intact) {
   DisplayModel& m = model_as_it_stands();
   m.generation += changes;
   if (still_intact) cache.known_generation = m.generation;
-}
-
-}  // namespace
-
-void count_changes(int changes, bool text_kept) { advance_generation(changes, text_kept && text_known_intact()); }
-
-void mark_pixels_changed(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom) {
-  advance_generation(1, text_known_intact() && !pixels_over_known_text(left, top, right, bottom));
 }
 
 bool pixels_over_known_text(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom) {
@@ -191,10 +177,8 @@ void put_graphics_text(int column, int row, const std::uint8_t* characters, int 
 }
 
 void put_graphics_readout(int column, int row, double value, int length) {
-  if (replace_waiting_readout(column, row, value, length)) {
-    mark_changed_without_pixels();  // as putting it in place counts it
-    return;
-  }
+  // Counted as putting it in place counts it.
+  if (replace_waiting_readout(column, row, value, length, 1)) return;
   WaitingReadout& waiting = cache.readout;
   const bool over_the_waiting_one =
       waiting.waiting && column == waiting.column && row == waiting.row && length >= waiting.length;
@@ -209,21 +193,17 @@ void put_graphics_readout(int column, int row, double value, int length) {
   count_changes(1, true);
 }
 
-bool replace_waiting_readout(int column, int row, double value, int length) {
+bool replace_waiting_readout(int column, int row, double value, int length, int changes) {
   WaitingReadout& waiting = cache.readout;
   if (!waiting.waiting || column != waiting.column || row != waiting.row || length != waiting.length) return false;
   waiting.value = value;
+  count_changes(changes, true);
   return true;
 }
 
 bool text_pixels_waiting() { return cache.anything_waiting; }
 
 bool waiting_text_meets(const PixelBox& box) { return cache.anything_waiting && cache.waiting_area.meets(box); }
-
-void settle_waiting_text_meeting(const PixelBox& box) {
-  if (waiting_text_meets(box)) [[unlikely]]
-    settle_waiting_text();
-}
 
 void settle_waiting_text() {
   if (!cache.anything_waiting) return;

@@ -25,25 +25,33 @@ namespace platform {
 // (the cursor, the cells, the colours, the graphics texts), and for pixels
 // that a drawing has already made ready with model_for_drawing.
 DisplayModel& model_as_it_stands();
-// The model for a drawing that writes pixels only within the rectangle
-// between the corners (x1, y1) and (x2, y2), in either order, inclusive (it
-// may reach off the screen), and reads none: the waiting characters are
-// put in place first only where their cells could meet it, since what is
-// drawn apart from them is the same drawn before or after them.
-DisplayModel& model_for_drawing(pc::Coord x1, pc::Coord y1, pc::Coord x2, pc::Coord y2);
+// That the pixels are no longer known to be all zero.
+void note_pixels_drawn();
 
 // ---- changes ---------------------------------------------------------------
 
-// Counts changes a person could see. With text_kept the characters over
-// the graphics stay known intact, if they were.
-void count_changes(int changes, bool text_kept);
+// The one count of changes a person could see: the model's generation
+// moves on, and the characters over the graphics stay known intact when
+// still_intact says so.
+void advance_generation(int changes, bool still_intact);
+// Whether nothing has drawn over the known characters since they were
+// last known.
+bool text_known_intact();
+// Whether the box touches the pixels of a character known intact.
+bool pixels_over_known_text(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom);
+
+// Counts changes. With text_kept the characters stay known intact, if they
+// were. Inline, of small calls, as the two below: every drawing counts.
+inline void count_changes(int changes, bool text_kept) {
+  advance_generation(changes, text_kept && text_known_intact());
+}
 // A change that leaves every pixel as it was: the cursor, the text cells.
 inline void mark_changed_without_pixels() { count_changes(1, true); }
 // A change of pixels within the box (inclusive, on the screen): the
 // characters outside it stay known intact.
-void mark_pixels_changed(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom);
-// Whether the box touches the pixels of a character known intact.
-bool pixels_over_known_text(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom);
+inline void mark_pixels_changed(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom) {
+  advance_generation(1, text_known_intact() && !pixels_over_known_text(left, top, right, bottom));
+}
 // The same for the characters known once the waiting ones are put in
 // place, whenever that is: true wherever it is for one of those moments.
 bool pixels_over_text_known_by_now_or_later(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom);
@@ -70,9 +78,10 @@ inline void put_graphics_text_cell(int column, int row, std::uint8_t character) 
 // does not cover it (elsewhere, or shorter).
 void put_graphics_readout(int column, int row, double value, int length);
 // A readout at (column, row) of the length of the one waiting there, if
-// one is: it now waits with this value instead, in the same cells (the
-// caller counts the change). False, doing nothing, otherwise.
-bool replace_waiting_readout(int column, int row, double value, int length);
+// one is: it now waits with this value instead, in the same cells, and
+// the changes are counted (the cells stay known intact). False, doing
+// nothing, otherwise.
+bool replace_waiting_readout(int column, int row, double value, int length, int changes);
 
 // ---- what waits ------------------------------------------------------------
 
@@ -83,10 +92,21 @@ bool waiting_text_meets(const PixelBox& box);
 // Puts every waiting character's pixels in place (the readout formatted
 // first); nothing when none waits.
 [[gnu::cold]] void settle_waiting_text();
-// The same where their cells could meet the box, or nothing.
-void settle_waiting_text_meeting(const PixelBox& box);
 
 // Nothing known, nothing waiting, as at power-on. Part of reset_pc.
 void reset_text_over_graphics();
+
+// The model for a drawing that writes pixels only within the rectangle
+// between the corners (x1, y1) and (x2, y2), in either order, inclusive (it
+// may reach off the screen), and reads none: the waiting characters are
+// put in place first only where their cells could meet it, since what is
+// drawn apart from them is the same drawn before or after them. Inline,
+// of small calls: every line of a sweep starts here.
+inline DisplayModel& model_for_drawing(pc::Coord x1, pc::Coord y1, pc::Coord x2, pc::Coord y2) {
+  if (waiting_text_meets(PixelBox::spanning(x1, y1, x2, y2))) [[unlikely]]
+    settle_waiting_text();
+  note_pixels_drawn();
+  return model_as_it_stands();
+}
 
 }  // namespace platform
