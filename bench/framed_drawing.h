@@ -14,6 +14,7 @@
 #include "platform/pc/picture.h"
 #include "platform/pc/reset.h"
 #include "platform/terminal/graphics.h"
+#include "platform/terminal/palette_codes.h"
 
 namespace benchmarks {
 
@@ -40,7 +41,8 @@ inline void send_frame(std::string& out, bool full) {
   static std::uint8_t picture[platform::kPictureCapacity];
   const int height = platform::render_picture(picture);
   out.clear();
-  platform::append_graphics_frame(out, picture, height, drawing->area, terminal.cell_width, terminal.cell_height, full);
+  platform::append_graphics_frame(out, picture, height, drawing->area, terminal.cell_width, terminal.cell_height, full,
+                                  platform::PaletteCodes());
 }
 
 inline void on_readout() {

@@ -400,7 +400,7 @@ TEST(TerminalPixelFrames, WholePictureWhenTilesWouldNotDo) {
   const auto frame = [&](CellArea area, bool full) {
     const int height = platform::render_picture(picture);
     std::string out;
-    platform::append_graphics_frame(out, picture, height, area, 0, 0, full);
+    platform::append_graphics_frame(out, picture, height, area, 0, 0, full, platform::PaletteCodes());
     return out;
   };
   const auto is_whole = [](const std::string& out) {
