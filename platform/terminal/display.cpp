@@ -150,9 +150,10 @@ bool needs_present() {
   return resize_pending() || state.presented_generation != model().generation || !state.screen_known;
 }
 
-// Reads what the terminal has sent, taking the terminal back first if the
-// program was continued.
+// Reads what the terminal has sent; first stops if a stop came, and takes
+// the terminal back if the program was continued.
 void read_input() {
+  if (stop_pending()) take_stop();
   if (take_resume()) {
     state.size = read_terminal_size(state.answers);
     enter_terminal();

@@ -73,13 +73,13 @@ Nanoseconds time_to_pending_keys(const TerminalInputState& input) {
 }
 
 void wait_for_terminal_input(Nanoseconds timeout) {
-  struct pollfd watched[2] = {{kInput, POLLIN, 0}, {wake_descriptor(), POLLIN, 0}};
+  struct pollfd watched[3] = {{kInput, POLLIN, 0}, {wake_descriptor(), POLLIN, 0}, {stop_descriptor(), POLLIN, 0}};
   struct timespec limit;
   if (timeout >= 0) {
     limit.tv_sec = static_cast<time_t>(timeout / kSecond);
     limit.tv_nsec = static_cast<long>(timeout % kSecond);
   }
-  const int ready = ppoll(watched, 2, timeout >= 0 ? &limit : nullptr, nullptr);
+  const int ready = ppoll(watched, 3, timeout >= 0 ? &limit : nullptr, nullptr);
   if (ready <= 0) return;
   if (watched[1].revents & POLLIN) drain_wakes();
   if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {

@@ -22,7 +22,8 @@ bool read_terminal_input(TerminalInputState& input, TerminalAnswers& answers, bo
 // (a lone Esc): -1 when none wait.
 Nanoseconds time_to_pending_keys(const TerminalInputState& input);
 
-// Sleeps until input comes, a signal wakes the program, or timeout
+// Sleeps until input comes, a signal wakes the program or a stop is
+// pending, or timeout
 // (nanoseconds, negative: none) passes. A terminal gone ends the program.
 void wait_for_terminal_input(Nanoseconds timeout);
 

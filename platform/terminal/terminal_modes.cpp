@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -33,10 +34,8 @@ struct ModesState {
   volatile sig_atomic_t terminal_changed = 0;  // raw mode and alternate screen are on
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
-  // Continues counted, and their count when the stop being handled came.
-  volatile sig_atomic_t continues = 0;
-  volatile sig_atomic_t continues_at_stop = 0;
   int wake_pipe[2] = {-1, -1};  // the handlers wake a blocked wait for input through it
+  int stop_signals = -1;        // readable while a stop is pending
   // Written by the handlers, so kept in a fixed buffer.
   char restore_sequence[96] = {};
   std::size_t restore_length = 0;
@@ -78,11 +77,16 @@ void wake_key_wait() {
   errno = saved_errno;
 }
 
+sigset_t only(int signal_number) {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, signal_number);
+  return signals;
+}
+
 void unblock(int signal_number) {
-  sigset_t unblocked;
-  sigemptyset(&unblocked);
-  sigaddset(&unblocked, signal_number);
-  sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+  const sigset_t signals = only(signal_number);
+  sigprocmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
 void install_handler(int signal_number, void (*handler)(int)) {
@@ -94,25 +98,12 @@ void install_handler(int signal_number, void (*handler)(int)) {
   sigaction(signal_number, &action, nullptr);
 }
 
-void on_stop(int);
-
-// The signal's default action, once the terminal is given back: the
-// disposition set back and the signal raised. In its own handler the
-// signal is blocked, so what is raised waits for the unblock at the end.
-// A stop is dropped there if a continue has come since it began, unless a
-// stop came after that continue too: a continue discards the stops pending
-// before it, but the one raised here came later than the continue it
-// answers, and would stop the program after it.
+// Takes the signal's default action: set back, and the signal raised. In
+// the signal's own handler it is blocked, so what is raised waits for the
+// unblock; elsewhere it is taken at once.
 void take_default_action(int signal_number) {
   signal(signal_number, SIG_DFL);
-  const bool stop = signal_number == SIGTSTP;
-  sigset_t pending;
-  const bool later_stop = stop && sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP) == 1;
   raise(signal_number);
-  if (stop && state.continues != state.continues_at_stop && !later_stop) {
-    signal(SIGTSTP, SIG_IGN);  // discards the stop raised
-    install_handler(SIGTSTP, on_stop);
-  }
   unblock(signal_number);
 }
 
@@ -135,23 +126,9 @@ void on_resize(int) {
   wake_key_wait();
 }
 
-// Stopped from outside: give the terminal back while stopped, take it again
-// on the way on (or at once, if a continue came first).
-void on_stop(int) {
-  const int saved_errno = errno;
-  state.continues_at_stop = state.continues;
-  restore_terminal();
-  take_default_action(SIGTSTP);
-  install_handler(SIGTSTP, on_stop);
-  state.resumed = 1;
-  wake_key_wait();
-  errno = saved_errno;
-}
-
 // Continued, after any stop: a SIGSTOP cannot be caught, and the shell that
 // brings the program back may have set its own modes meanwhile.
 void on_continue(int) {
-  state.continues = state.continues + 1;
   state.resumed = 1;
   wake_key_wait();
 }
@@ -202,8 +179,15 @@ void install_signal_handlers() {
     install_handler(signal_number, signal_number == SIGHUP ? on_hang_up : on_ending_signal);
   }
   install_handler(SIGWINCH, on_resize);
-  install_handler(SIGTSTP, on_stop);
   install_handler(SIGCONT, on_continue);
+  // A stop waits, blocked, for take_stop: pending it can still be
+  // discarded by a continue that comes after it, as a stop taken in a
+  // handler could not (one raised there after a continue would outlast it,
+  // and the program stay stopped after its last continue).
+  signal(SIGTSTP, SIG_DFL);
+  const sigset_t stop = only(SIGTSTP);
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+  state.stop_signals = signalfd(-1, &stop, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
 bool enter_raw_mode() {
@@ -295,6 +279,7 @@ bool signal_character(int code) {
     // stopped, which can be before this process has stopped.
     restore_terminal();
     kill(0, SIGTSTP);
+    take_stop();
     return true;
   }
   if (code == state.saved_modes.c_cc[VQUIT]) {
@@ -303,6 +288,21 @@ bool signal_character(int code) {
   }
   return false;
 }
+
+bool stop_pending() {
+  sigset_t signals;
+  return sigpending(&signals) == 0 && sigismember(&signals, SIGTSTP) == 1;
+}
+
+void take_stop() {
+  restore_terminal();
+  unblock(SIGTSTP);  // stops here, unless a continue has discarded the stop
+  const sigset_t stop = only(SIGTSTP);
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+  state.resumed = 1;
+}
+
+int stop_descriptor() { return state.stop_signals; }
 
 bool resize_pending() { return state.resized; }
 

@@ -21,7 +21,8 @@ bool open_wake_pipe();
 // colours, the cursor, line wrap and the shell's screen.
 void prepare_restore(std::string_view erase_pictures);
 // A handler for every signal whose default ends the program, but those that
-// whoever started it had ignored; and for the resize, stop and continue.
+// whoever started it had ignored; and for the resize and the continue. A
+// stop waits for take_stop.
 void install_signal_handlers();
 
 // Raw input; false, with errno, if the terminal refuses. The caller writes
@@ -42,6 +43,14 @@ void write_all(const char* data, std::size_t length);
 // stty says otherwise) do what the terminal would have done with them;
 // false for any other code.
 bool signal_character(int code);
+
+// A stop from outside is pending. take_stop gives the terminal back and
+// stops, unless a continue has come since; either way the terminal is then
+// to be taken again (take_resume).
+bool stop_pending();
+void take_stop();
+// Readable while a stop is pending, for a wait for input to watch.
+int stop_descriptor();
 
 // A resize signal came since the last take_resize.
 bool resize_pending();
