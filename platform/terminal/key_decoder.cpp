@@ -4,6 +4,7 @@
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/utf8.h"
 
 namespace platform {
 
@@ -212,16 +213,8 @@ int decode_in_ground(KeyDecoder& decoder, std::uint8_t byte, TerminalInput* out)
     out[0] = TypedCharacter{enter ? kKeyEnter : backspace ? kKeyBackspace : byte};
     return 1;
   }
-  int expected = 0;
-  if ((byte & 0xE0) == 0xC0) {
-    expected = 2;
-  } else if ((byte & 0xF0) == 0xE0) {
-    expected = 3;
-  } else if ((byte & 0xF8) == 0xF0) {
-    expected = 4;
-  } else {
-    return 0;  // a stray continuation byte or no UTF-8 at all
-  }
+  const int expected = utf8_sequence_length(byte);
+  if (expected == 0) return 0;  // a stray continuation byte or no UTF-8 at all
   decoder.state = KeyDecoder::State::utf8;
   decoder.expected = expected;
   decoder.bytes[0] = byte;
@@ -230,7 +223,7 @@ int decode_in_ground(KeyDecoder& decoder, std::uint8_t byte, TerminalInput* out)
 }
 
 int decode_utf8_byte(KeyDecoder& decoder, std::uint8_t byte, TerminalInput* out) {
-  if ((byte & 0xC0) != 0x80) {  // the character was cut short: drop it
+  if (!is_utf8_continuation(byte)) {  // the character was cut short: drop it
     start_over(decoder);
     return decode_in_ground(decoder, byte, out);
   }

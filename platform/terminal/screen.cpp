@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/utf8.h"
 
 namespace platform {
 
@@ -84,7 +85,7 @@ void append_resize_request(std::string& out, int columns, int rows) {
   std::size_t length = 0;
   for (int characters = 0; line[length] != '\0' && characters < columns; ++characters) {
     ++length;
-    while ((static_cast<unsigned char>(line[length]) & 0xC0) == 0x80) ++length;
+    while (is_utf8_continuation(static_cast<unsigned char>(line[length]))) ++length;
   }
   out += "\x1b[0m\x1b[2J\x1b[?25l";
   append_move(out, 0, 0);
