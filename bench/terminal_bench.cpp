@@ -59,10 +59,10 @@ void BM_TerminalFrame(benchmark::State& bench) {
 }
 BENCHMARK(BM_TerminalFrame)->Arg(1)->Arg(0)->ArgNames({"changing"})->Unit(benchmark::kMillisecond);
 
-// A whole drawing of the combined view as pixels, a frame every 500
+// A whole drawing of the combined view as pixels, a frame every 800
 // readouts as the display sends them (bench/framed_drawing.h): the time of
 // the drawing with its frames, and the bytes the frames send. Sixels on
-// cells of 8x16 pixels, which the terminal says (sixel tiles need that);
+// cells of 8x16 pixels, which the terminal says (sixel parts need that);
 // kitty and iTerm2 stretch their pictures over the cells, whatever they
 // measure.
 void BM_PixelDrawing(benchmark::State& bench) {

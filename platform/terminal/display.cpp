@@ -33,8 +33,8 @@ namespace {
 
 constexpr Nanoseconds kTextFrameInterval = kSecond / 30;
 constexpr Nanoseconds kSymbolFrameInterval = kSecond / 20;
-constexpr Nanoseconds kPixelFrameInterval = kSecond / 10;  // whole pictures are heavy to send
-constexpr Nanoseconds kInputInterval = 5 * kMillisecond;   // how often kbhit looks at the terminal
+constexpr Nanoseconds kPixelFrameInterval = kSecond / 5;  // each image costs a few hundred bytes
+constexpr Nanoseconds kInputInterval = 5 * kMillisecond;  // how often kbhit looks at the terminal
 
 constexpr const char* kEnterSequence = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
 
@@ -67,7 +67,7 @@ struct TerminalState {
 TerminalState state;
 std::uint8_t picture[kPictureCapacity];  // scratch for each frame, not state
 
-// Sixels are drawn a terminal pixel each, so their tiles need the cell's
+// Sixels are drawn a terminal pixel each, so their parts need the cell's
 // pixels; a terminal whose size does not hold them may answer CSI 16 t.
 // Nothing waits for the answer: until it comes, each frame is whole.
 void ask_cell_size(std::string& out) {
