@@ -132,6 +132,41 @@ start_view() {
   wait_for "$patience" "$dotted_braille" || fail "no graphics in symbols after the scale"
 }
 
+# leave_view WHAT: a key to cut the drawing short and one to close it, and
+# the menu again, or the failure WHAT.
+leave_view() {
+  tmux_ send-keys -t test x
+  sleep 0.2
+  tmux_ send-keys -t test x
+  wait_for "$patience" -F 'OPCION:' || fail "$1"
+}
+
+# pane_shows PANE TEXT: up to the patience for the pane to show it, the pane
+# then in $work/pane.
+pane_shows() {
+  tenths=$((patience * 10))
+  until tmux_ capture-pane -p -t "$1" >"$work/pane" && grep -q -F -- "$2" "$work/pane"; do
+    tenths=$((tenths - 1))
+    [ "$tenths" -gt 0 ] || fail "$1: the pane never showed '$2'"
+    sleep 0.1
+  done
+}
+
+# settled PANE [CAPTURE-OPTION...]: the pane in $work/PANE.cells once two
+# looks a second apart agree.
+settled() {
+  settled_pane=$1
+  shift
+  tenths=$((patience * 10))
+  tmux_ capture-pane -p "$@" -t "$settled_pane" >"$work/$settled_pane.cells"
+  while sleep 1; tmux_ capture-pane -p "$@" -t "$settled_pane" >"$work/$settled_pane.again"
+    ! cmp -s "$work/$settled_pane.cells" "$work/$settled_pane.again"; do
+    mv "$work/$settled_pane.again" "$work/$settled_pane.cells"
+    tenths=$((tenths - 10))
+    [ "$tenths" -gt 0 ] || fail "$settled_pane: the pane never settles"
+  done
+}
+
 case "$case_name" in
   title_menu)
     start_shell 100 40
@@ -156,10 +191,7 @@ case "$case_name" in
     start_program
     title_to_menu
     start_view
-    tmux_ send-keys -t test x
-    sleep 0.2
-    tmux_ send-keys -t test x
-    wait_for "$patience" -F 'OPCION:' || fail "the view does not go back to the menu"
+    leave_view "the view does not go back to the menu"
     ;;
   graphics_texts_120x40 | graphics_texts_100x40)
     # In symbols the texts of the graphics are characters that can be read:
@@ -300,10 +332,7 @@ case "$case_name" in
       done
     done
     # The keys still reach the program: the view ends, the menu comes back.
-    tmux_ send-keys -t test x
-    sleep 0.2
-    tmux_ send-keys -t test x
-    wait_for "$patience" -F 'OPCION:' || fail "after the bursts the keys do not reach the program"
+    leave_view "after the bursts the keys do not reach the program"
     type_line 7
     expect_shell_back 0
     ;;
@@ -430,26 +459,6 @@ EOF_SURVIVOR
       tmux_ respawn-pane -k -t "$pane" \
         "env TERM=xterm-256color CALCULO_DISPLAY=terminal CALCULO_SPEED=0 $binary; sleep 600"
     done
-    # pane_shows PANE TEXT: up to the patience for the pane to show it.
-    pane_shows() {
-      tenths=$((patience * 10))
-      until tmux_ capture-pane -p -t "$1" | grep -q -F "$2"; do
-        tenths=$((tenths - 1))
-        [ "$tenths" -gt 0 ] || { tmux_ capture-pane -p -t "$1" >"$work/pane"; fail "$1: the pane never showed '$2'"; }
-        sleep 0.1
-      done
-    }
-    # settled PANE: the pane's cells and colours once two looks a second
-    # apart agree.
-    settled() {
-      tenths=$((patience * 10))
-      tmux_ capture-pane -p -e -N -t "$1" >"$work/$1.cells"
-      while sleep 1; tmux_ capture-pane -p -e -N -t "$1" >"$work/$1.again"; ! cmp -s "$work/$1.cells" "$work/$1.again"; do
-        mv "$work/$1.again" "$work/$1.cells"
-        tenths=$((tenths - 10))
-        [ "$tenths" -gt 0 ] || fail "$1: the pane never settles"
-      done
-    }
     # decoded PANE COLOURS...: a line "row foreground background byte" for
     # each byte of the pane's characters, every colour as R;G;B.
     decoded() {
@@ -499,7 +508,7 @@ EOF_SURVIVOR
         }' "$work/$pane.cells"
     }
     compare_panes() {  # compare_panes WHAT
-      for pane in $panes; do settled "$pane"; done
+      for pane in $panes; do settled "$pane" -e -N; done
       decoded pc $pc_colours >"$work/pc.decoded"
       decoded xterm $xterm_colours >"$work/xterm.decoded"
       decoded plain >"$work/plain.decoded"
@@ -548,14 +557,6 @@ EOF_SURVIVOR
       tmux_ new-session -d -s "$pane" -x 100 -y 40 \
         "env CALCULO_DISPLAY=terminal CALCULO_SPEED=2000 $binary; sleep 600" || fail "tmux cannot start"
     done
-    pane_shows() {  # pane_shows PANE TEXT
-      tenths=$((patience * 10))
-      until tmux_ capture-pane -p -t "$1" >"$work/pane" && grep -q -F -- "$2" "$work/pane"; do
-        tenths=$((tenths - 1))
-        [ "$tenths" -gt 0 ] || fail "$1: the pane never showed '$2'"
-        sleep 0.1
-      done
-    }
     pane_shows sent 'Cargando...'
     strings_to sent
     sleep 1
@@ -585,16 +586,6 @@ EOF_SURVIVOR
       strings_to sent
       sleep 0.2
     done
-    # settled PANE: the pane once two looks a second apart agree.
-    settled() {
-      tenths=$((patience * 10))
-      tmux_ capture-pane -p -t "$1" >"$work/$1.cells"
-      while sleep 1; tmux_ capture-pane -p -t "$1" >"$work/$1.again"; ! cmp -s "$work/$1.cells" "$work/$1.again"; do
-        mv "$work/$1.again" "$work/$1.cells"
-        tenths=$((tenths - 10))
-        [ "$tenths" -gt 0 ] || fail "$1: the pane never settles"
-      done
-    }
     settled sent
     settled quiet
     cp "$work/sent.cells" "$work/pane"
