@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,6 +56,42 @@ bool replaceable(const std::string& path, mode_t* mode, bool* existing, std::str
   *mode = status.st_mode & 07777;
   *existing = true;
   return true;
+}
+
+// The replaced file's extended attributes (access lists, labels, a user's
+// own) on the new one, each where the file system takes it.
+void keep_attributes(const std::string& path, int descriptor) {
+  const ssize_t size = llistxattr(path.c_str(), nullptr, 0);
+  if (size <= 0) return;
+  std::string names(static_cast<std::size_t>(size), '\0');
+  const ssize_t listed = llistxattr(path.c_str(), names.data(), names.size());
+  if (listed <= 0) return;
+  names.resize(static_cast<std::size_t>(listed));
+  for (std::size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
+    const char* name = names.c_str() + at;
+    const ssize_t value_size = lgetxattr(path.c_str(), name, nullptr, 0);
+    if (value_size < 0) continue;
+    std::string value(static_cast<std::size_t>(value_size), '\0');
+    const ssize_t got = lgetxattr(path.c_str(), name, value.data(), value.size());
+    if (got >= 0) fsetxattr(descriptor, name, value.data(), static_cast<std::size_t>(got), 0);
+  }
+}
+
+// What the file at path had besides its contents, on the new file: its
+// owner and group (the administrator replacing a user's file leaves it the
+// user's, who could not write it again otherwise), its permissions, which
+// the umask does not take from, and its extended attributes. What the
+// system refuses (another owner, for anyone but the administrator) stays as
+// a new file has it.
+void keep_what_the_file_had(const std::string& path, int descriptor, mode_t mode) {
+  struct stat before, now;
+  if (lstat(path.c_str(), &before) == 0 && S_ISREG(before.st_mode) && fstat(descriptor, &now) == 0 &&
+      (before.st_uid != now.st_uid || before.st_gid != now.st_gid)) {
+    // Before the permissions: a new owner clears the set-user and set-group bits.
+    [[maybe_unused]] const int ignored = fchown(descriptor, before.st_uid, before.st_gid);
+  }
+  fchmod(descriptor, mode);
+  keep_attributes(path, descriptor);
 }
 
 std::string temporary_name(const std::string& folder) {
@@ -147,9 +184,7 @@ bool StagedFile::create(const std::string& final_path, bool existing, std::strin
     *error = failure(final_path, errno);
     return false;
   }
-  if (existing) {
-    fchmod(descriptor_, mode_);  // the umask does not take from what the file had
-  }
+  if (existing) keep_what_the_file_had(final_path, descriptor_, mode_);
   const int stream_descriptor = dup(descriptor_);
   file_ = stream_descriptor >= 0 ? fdopen(stream_descriptor, "wb") : nullptr;
   if (!file_) {

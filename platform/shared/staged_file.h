@@ -5,7 +5,9 @@
 // limit, a failed write or a power cut leaves whatever was there before.
 // Only a regular file or nothing is replaced: a symbolic link, a device, a
 // FIFO, a socket or a folder at the final name is refused, and so is a file
-// its owner made read-only. A replaced file keeps its permissions.
+// its owner made read-only. A replaced file keeps its permissions, its
+// owner and group where the system lets them be kept, and its extended
+// attributes where the file system has them.
 #pragma once
 
 #include <sys/types.h>

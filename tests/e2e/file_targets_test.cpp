@@ -1,7 +1,8 @@
 // What the program's files may replace: a regular file or nothing.
 // Anything else (a link too) at the name is left alone with one line and status 2; a
-// replaced file keeps its permissions; any name the file system takes
-// works; a file-size limit is a failure like a full disk; and temporary
+// replaced file keeps its permissions (and, replaced by the administrator,
+// its owner, group and attributes); any name the file system takes works;
+// a file-size limit is a failure like a full disk; and temporary
 // files of runs that were killed do not pile up.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,10 +13,12 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +166,66 @@ TEST_F(FileTargets, AReplacedFileKeepsItsModeAndAnyLegalNameWorks) {
     }
   }
   EXPECT_EQ(names_in(folder_).size(), 3u) << "a temporary file was left";
+}
+
+// The administrator replacing a user's files (a worksheet, a picture, a
+// snapshot's pair) leaves them the user's: owner, group, permissions with
+// their set-group bit, and extended attributes where the file system has
+// them. Otherwise the user's next run is refused the file it made.
+TEST_F(FileTargets, TheAdministratorReplacingAUsersFileLeavesItTheUsers) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "not run as root: the administrator's replacement of a user's file was not tried";
+  }
+  constexpr uid_t kUser = 65534;  // nobody and nogroup
+  constexpr gid_t kGroup = 65534;
+  constexpr mode_t kMode = 02750;  // a new owner would clear the set-group bit
+  const std::string cubic = "0 0 1 0 -3 0";
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;  // none: a headless run with its script
+    std::vector<std::string> files;
+  } kCases[] = {
+      {"--picture", information_picture((folder_ / "dibujo.png").string()), {"dibujo.png"}},
+      {"--handout", {"--handout", (folder_ / "hoja.pdf").string(), "--coefficients", cubic}, {"hoja.pdf"}},
+      {"a snapshot", {}, {"graph.png", "graph.pix"}},
+  };
+  bool attributes_tried = true;
+  for (const auto& [what, arguments, files] : kCases) {
+    for (const std::string& name : files) {
+      const fs::path file = folder_ / name;
+      std::ofstream(file) << "the user's";
+      ASSERT_EQ(chown(file.c_str(), kUser, kGroup), 0);
+      ASSERT_EQ(chmod(file.c_str(), kMode), 0);
+      if (setxattr(file.c_str(), "user.calculo", "de la docente", 13, 0) != 0) attributes_tried = false;
+    }
+    e2e::Run run;
+    if (arguments.empty()) {
+      e2e::Launch launch;
+      launch.script = "x1\n" + cubic + "\n2\n3\n50\n{snap graph}x7\n";
+      launch.folder = folder_.string();
+      run = e2e::launch_calculo(launch);
+    } else {
+      run = e2e::run_command(arguments);
+    }
+    ASSERT_EQ(run.status, 0) << what << ": " << run.errors;
+    for (const std::string& name : files) {
+      const fs::path file = folder_ / name;
+      EXPECT_NE(contents(file), "the user's") << name;
+      struct stat status;
+      ASSERT_EQ(stat(file.c_str(), &status), 0);
+      EXPECT_EQ(status.st_uid, kUser) << name;
+      EXPECT_EQ(status.st_gid, kGroup) << name;
+      EXPECT_EQ(status.st_mode & 07777, kMode) << name;
+      char value[64] = "";
+      const ssize_t size = getxattr(file.c_str(), "user.calculo", value, sizeof value);
+      if (attributes_tried) {
+        EXPECT_EQ(std::string(value, size > 0 ? size : 0), "de la docente") << name;
+      }
+    }
+  }
+  if (!attributes_tried) {
+    std::printf("note: %s takes no user attributes; only owner, group and mode were checked\n", folder_.c_str());
+  }
 }
 
 TEST_F(FileTargets, ADashWritesThePictureToStandardOutput) {
