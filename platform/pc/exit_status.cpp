@@ -43,6 +43,17 @@ std::string printable_line(std::string_view text) {
   return line;
 }
 
+std::string quoted_value(std::string_view value) {
+  std::size_t at = 0;
+  for (std::size_t characters = 0; at < value.size(); ++characters) {
+    if (characters == kMostQuotedCharacters) return std::string(value.substr(0, at)) + "…";
+    char32_t character = 0;
+    const int size = decode_utf8(value.data() + at, value.size() - at, &character);
+    at += size > 0 ? static_cast<std::size_t>(size) : 1;
+  }
+  return std::string(value);
+}
+
 namespace {
 
 void complain_with(const char* format, va_list arguments) {

@@ -54,8 +54,7 @@ struct Started {
 // Starts the command in a new folder with the descriptors in closed
 // closed, the others on files; LC_CTYPE=UTF-8 is a locale fontconfig warns
 // about.
-Started start_with_closed(const Command& command, const std::vector<int>& closed,
-                          const std::string& script = kScript) {
+Started start_with_closed(const Command& command, const std::vector<int>& closed, const std::string& script = kScript) {
   char folder_template[] = "/tmp/calculo-closed-XXXXXX";
   Started started;
   if (!mkdtemp(folder_template)) return started;
@@ -155,8 +154,8 @@ TEST(ClosedDescriptors, EachCommandWritesWhatItWritesWithAllThreeOpen) {
       const bool input_closed = is_closed(0), output_closed = is_closed(1), errors_closed = is_closed(2);
       const Outcome run = run_with_closed(command, closed);
       // The script comes on standard input; the table on standard output.
-      const bool fails = (command.arguments.empty() && input_closed) ||
-                         (command.writes_standard_output && output_closed);
+      const bool fails =
+          (command.arguments.empty() && input_closed) || (command.writes_standard_output && output_closed);
       EXPECT_EQ(run.status, fails ? 2 : 0) << label << ": " << run.errors;
       if (!errors_closed) {
         EXPECT_EQ(run.errors.empty(), !fails) << label << ": " << run.errors;
