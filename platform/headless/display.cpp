@@ -20,6 +20,7 @@
 #include "platform/pc/keyboard.h"
 #include "platform/pc/settings.h"
 #include "platform/shared/error_reason.h"
+#include "platform/shared/staged_file.h"
 
 namespace platform {
 
@@ -198,6 +199,8 @@ bool headless_open() {
   catch_ending_signals(from_file);
   std::string text;
   const bool read = read_standard_input(size, &text);
+  // A snapshot named as the script's own file would destroy it.
+  if (from_file) keep_from_replacing(STDIN_FILENO, "el archivo de las teclas");
   if (ending_signal != 0) end_while_reading();
   if (!read || !headless_start(text)) return false;
   if (!from_file) catch_ending_signals(true);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "platform/shared/error_reason.h"
 
@@ -28,9 +29,22 @@ std::string folder_of(const std::string& path) {
 
 std::string failure(const std::string& path, int error_number) { return path + ": " + error_reason(error_number); }
 
+// The files the run reads, which no staged file may replace.
+struct Input {
+  dev_t device;
+  ino_t inode;
+  std::string what;
+};
+
+std::vector<Input>& inputs() {
+  static auto* kept = new std::vector<Input>;  // never destroyed: the last snapshot is written on the way out
+  return *kept;
+}
+
 // What may be replaced at path: nothing, or a regular file its owner lets
-// be written (whose permissions *mode then takes). A symbolic link is
-// refused, dangling or not: it is never followed, and not replaced either.
+// be written (whose permissions *mode then takes) that the run does not
+// read. A symbolic link is refused, dangling or not: it is never followed,
+// and not replaced either.
 bool replaceable(const std::string& path, mode_t* mode, bool* existing, std::string* error) {
   struct stat status;
   *existing = false;
@@ -46,6 +60,12 @@ bool replaceable(const std::string& path, mode_t* mode, bool* existing, std::str
   if (!S_ISREG(status.st_mode)) {
     *error = path + ": no es un archivo común; se deja como está";
     return false;
+  }
+  for (const Input& input : inputs()) {
+    if (input.device == status.st_dev && input.inode == status.st_ino) {
+      *error = path + ": es " + input.what + "; se deja como está";
+      return false;
+    }
   }
   // The administrator may write anything; a file nobody may write is still
   // not meant to be overwritten.
@@ -331,6 +351,13 @@ bool StagedFile::copy_to_new_file(const std::string& final_path, bool* taken, st
   }
   discard();
   return flush_folder(folder_of(final_path), final_path, error);
+}
+
+void keep_from_replacing(int descriptor, const std::string& what) {
+  struct stat status;
+  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+    inputs().push_back({status.st_dev, status.st_ino, what});
+  }
 }
 
 bool write_whole_file(const std::string& path, const std::string& text, std::string* error) {

@@ -5,7 +5,8 @@
 // limit, a failed write or a power cut leaves whatever was there before.
 // Only a regular file or nothing is replaced: a symbolic link, a device, a
 // FIFO, a socket or a folder at the final name is refused, and so is a file
-// its owner made read-only. A replaced file keeps its permissions, its
+// its owner made read-only, or one the run reads (keep_from_replacing). A
+// replaced file keeps its permissions, its
 // owner and group where the system lets them be kept, and its extended
 // attributes where the file system has them.
 #pragma once
@@ -54,6 +55,12 @@ class StagedFile {
   int descriptor_ = -1;  // kept after the stream is closed, to name the file
   mode_t mode_ = 0666;
 };
+
+// A file the run reads (the key script, an exercises file), open on
+// descriptor: no staged file replaces it afterwards, whatever name or link
+// it is reached by; what names it in the refusal ("el archivo de las
+// teclas"). Anything but a regular file is no concern.
+void keep_from_replacing(int descriptor, const std::string& what);
 
 // Writes text to path through a staged file, replacing what was there.
 bool write_whole_file(const std::string& path, const std::string& text, std::string* error);

@@ -228,6 +228,42 @@ TEST_F(FileTargets, TheAdministratorReplacingAUsersFileLeavesItTheUsers) {
   }
 }
 
+// A file the run reads is never what it writes, whatever name reaches it:
+// the same name, a hard link, a symbolic link. The input stays as it was,
+// with one line and status 2.
+TEST_F(FileTargets, AFileTheRunReadsIsNeverReplaced) {
+  const std::string script = "x7\n";
+  const struct {
+    const char* how;
+    const char* input;  // the name the run reads, in the folder
+    const char* extra;  // made beside it: a hard link (=) or a symbolic link (>) to final.txt
+  } kCases[] = {
+      {"the same name", "final.txt", ""},
+      {"a hard link", "teclas.txt", "="},
+      {"a symbolic link", "teclas.txt", ">"},
+  };
+  for (const auto& [how, input, extra] : kCases) {
+    SCOPED_TRACE(how);
+    const fs::path original = folder_ / "final.txt";
+    std::ofstream(original) << script;
+    if (std::string(extra) == "=") fs::create_hard_link(original, folder_ / input);
+    if (std::string(extra) == ">") fs::create_symlink("final.txt", folder_ / input);
+    e2e::Launch launch;
+    launch.script = script;
+    launch.input = (folder_ / input).string();
+    launch.folder = folder_.string();
+    const e2e::Run run = e2e::launch_calculo(launch);
+    EXPECT_EQ(run.status, 2) << run.errors;
+    EXPECT_EQ(lines_in(run.errors), 1) << run.errors;
+    EXPECT_NE(run.errors.find("es el archivo de las teclas"), std::string::npos) << run.errors;
+    EXPECT_EQ(contents(original), script);
+    const std::set<std::string> expected =
+        std::string(extra).empty() ? std::set<std::string>{"final.txt"} : std::set<std::string>{"final.txt", input};
+    EXPECT_EQ(names_in(folder_), expected) << "a snapshot's other files were put in place";
+    for (const std::string& name : expected) fs::remove(folder_ / name);
+  }
+}
+
 TEST_F(FileTargets, ADashWritesThePictureToStandardOutput) {
   const e2e::Run run = e2e::run_command(information_picture("-"));
   ASSERT_EQ(run.status, 0) << run.errors;
