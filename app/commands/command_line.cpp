@@ -109,6 +109,11 @@ const Option* option_named(std::string_view name) {
 
 std::string name_of(OptionId id) { return kOptions[static_cast<int>(id)].name; }
 
+// The options whose value is a file's name.
+bool names_a_file(OptionId id) {
+  return id == OptionId::picture || id == OptionId::handout || id == OptionId::exercises;
+}
+
 // A word of an option's value and what it stands for.
 template <typename Value>
 struct Named {
@@ -300,6 +305,7 @@ bool read_handout(const Given& given, CommandLine* line, std::string* error) {
       return fail(error, "con --exercises, la vista y la escala van en cada línea del archivo");
     }
     if (given.of(exercises).empty()) return fail(error, "--exercises necesita el nombre del archivo");
+    line->exercises_path = given.of(exercises);
     return read_exercises_file(given.of(exercises), &line->exercises, error);
   }
   if (given.coefficient_lists.empty()) return fail(error, "--handout necesita --coefficients o --exercises");
@@ -409,6 +415,16 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* line, st
       given.value[index] = argument.substr(equals + 1);
     } else if (at + 1 < argc) {
       given.value[index] = argv[++at];
+      // An option word where a file name belongs is a slip (--picture --print
+      // would write a picture named --print): such a name comes after --.
+      const std::string& value = given.value[index];
+      if (names_a_file(option->id) && value == "--" && at + 1 < argc) {
+        given.value[index] = argv[++at];
+      } else if (names_a_file(option->id) && value.starts_with("-") && value != "-") {
+        return fail(error, std::string(option->name) + " necesita el nombre de un archivo, no la opción " + value +
+                               " (un nombre que empieza con - va después de --: " + option->name + " -- " + value +
+                               ")");
+      }
     } else {
       return fail(error, std::string(option->name) + " necesita un valor");
     }

@@ -41,6 +41,18 @@ std::vector<Input>& inputs() {
   return *kept;
 }
 
+void keep_input(const struct stat& status, const std::string& what) {
+  if (S_ISREG(status.st_mode)) inputs().push_back({status.st_dev, status.st_ino, what});
+}
+
+// What names the file of status among the inputs, or nullptr.
+const std::string* kept_input(const struct stat& status) {
+  for (const Input& input : inputs()) {
+    if (input.device == status.st_dev && input.inode == status.st_ino) return &input.what;
+  }
+  return nullptr;
+}
+
 // What may be replaced at path: nothing, or a regular file its owner lets
 // be written (whose permissions *mode then takes) that the run does not
 // read. A symbolic link is refused, dangling or not: it is never followed,
@@ -61,11 +73,9 @@ bool replaceable(const std::string& path, mode_t* mode, bool* existing, std::str
     *error = path + ": no es un archivo común; se deja como está";
     return false;
   }
-  for (const Input& input : inputs()) {
-    if (input.device == status.st_dev && input.inode == status.st_ino) {
-      *error = path + ": es " + input.what + "; se deja como está";
-      return false;
-    }
+  if (const std::string* input = kept_input(status)) {
+    *error = path + ": es " + *input + "; se deja como está";
+    return false;
   }
   // The administrator may write anything; a file nobody may write is still
   // not meant to be overwritten.
@@ -355,9 +365,24 @@ bool StagedFile::copy_to_new_file(const std::string& final_path, bool* taken, st
 
 void keep_from_replacing(int descriptor, const std::string& what) {
   struct stat status;
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-    inputs().push_back({status.st_dev, status.st_ino, what});
-  }
+  if (fstat(descriptor, &status) == 0) keep_input(status, what);
+}
+
+void keep_from_replacing(const std::string& path, const std::string& what) {
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0) keep_input(status, what);
+}
+
+std::string kept_input_on(int descriptor) {
+  struct stat status;
+  const std::string* input = fstat(descriptor, &status) == 0 ? kept_input(status) : nullptr;
+  return input ? *input : std::string();
+}
+
+std::string kept_input_at(const std::string& path) {
+  struct stat status;
+  const std::string* input = stat(path.c_str(), &status) == 0 ? kept_input(status) : nullptr;
+  return input ? *input : std::string();
 }
 
 bool write_whole_file(const std::string& path, const std::string& text, std::string* error) {

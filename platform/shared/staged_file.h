@@ -61,6 +61,13 @@ class StagedFile {
 // it is reached by; what names it in the refusal ("el archivo de las
 // teclas"). Anything but a regular file is no concern.
 void keep_from_replacing(int descriptor, const std::string& what);
+// The same for the file that path names, through any link.
+void keep_from_replacing(const std::string& path, const std::string& what);
+
+// What names the file on descriptor, or the one path names through any
+// link, when the run reads it (keep_from_replacing); "" when it does not.
+std::string kept_input_on(int descriptor);
+std::string kept_input_at(const std::string& path);
 
 // Writes text to path through a staged file, replacing what was there.
 bool write_whole_file(const std::string& path, const std::string& text, std::string* error);

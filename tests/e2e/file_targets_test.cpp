@@ -6,6 +6,7 @@
 // files of runs that were killed do not pile up.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -229,37 +230,84 @@ TEST_F(FileTargets, TheAdministratorReplacingAUsersFileLeavesItTheUsers) {
 }
 
 // A file the run reads is never what it writes, whatever name reaches it:
-// the same name, a hard link, a symbolic link. The input stays as it was,
-// with one line and status 2.
+// the same name, a hard link, a symbolic link (the key script of a
+// snapshot, the exercises of a worksheet, standard output appended to the
+// exercises). The input stays as it was, with one line and status 2.
 TEST_F(FileTargets, AFileTheRunReadsIsNeverReplaced) {
   const std::string script = "x7\n";
+  const std::string list = "0 0 1 0 -3 0\n";
   const struct {
     const char* how;
-    const char* input;  // the name the run reads, in the folder
-    const char* extra;  // made beside it: a hard link (=) or a symbolic link (>) to final.txt
+    const char* kept;                    // the file read and never replaced, in the folder
+    const char* other;                   // a hard link (=name) or a symbolic link (>name) to it, made beside it
+    const char* read;                    // the name the run reads it by
+    std::vector<std::string> arguments;  // none: a headless run, the script on standard input
+    const char* said;
   } kCases[] = {
-      {"the same name", "final.txt", ""},
-      {"a hard link", "teclas.txt", "="},
-      {"a symbolic link", "teclas.txt", ">"},
+      {"a snapshot named as its script", "final.txt", "", "final.txt", {}, "es el archivo de las teclas"},
+      {"a snapshot hard-linked to its script",
+       "final.txt",
+       "=teclas.txt",
+       "teclas.txt",
+       {},
+       "es el archivo de las teclas"},
+      {"a script through a symbolic link", "final.txt", ">teclas.txt", "teclas.txt", {}, "es el archivo de las teclas"},
+      {"a worksheet named as its list",
+       "lista.txt",
+       "",
+       "",
+       {"--handout", "lista.txt", "--exercises", "lista.txt"},
+       "es el archivo de los ejercicios"},
+      {"a worksheet hard-linked to its list",
+       "lista.txt",
+       "=hoja.pdf",
+       "",
+       {"--handout", "hoja.pdf", "--exercises", "lista.txt"},
+       "es el archivo de los ejercicios"},
+      {"a list through a symbolic link",
+       "lista.txt",
+       ">enlace.txt",
+       "",
+       {"--handout", "lista.txt", "--exercises", "enlace.txt"},
+       "es el archivo de los ejercicios"},
+      {"a worksheet on standard output appended to its list",
+       "lista.txt",
+       "",
+       "",
+       {"--handout", "-", "--exercises", "lista.txt"},
+       "la salida estándar es el archivo de los ejercicios"},
   };
-  for (const auto& [how, input, extra] : kCases) {
+  for (const auto& [how, kept, other, read, arguments, said] : kCases) {
     SCOPED_TRACE(how);
-    const fs::path original = folder_ / "final.txt";
-    std::ofstream(original) << script;
-    if (std::string(extra) == "=") fs::create_hard_link(original, folder_ / input);
-    if (std::string(extra) == ">") fs::create_symlink("final.txt", folder_ / input);
-    e2e::Launch launch;
-    launch.script = script;
-    launch.input = (folder_ / input).string();
-    launch.folder = folder_.string();
-    const e2e::Run run = e2e::launch_calculo(launch);
+    const fs::path original = folder_ / kept;
+    const std::string text = arguments.empty() ? script : list;
+    std::ofstream(original) << text;
+    const std::string beside = other;
+    if (beside.starts_with("=")) fs::create_hard_link(original, folder_ / beside.substr(1));
+    if (beside.starts_with(">")) fs::create_symlink(kept, folder_ / beside.substr(1));
+    e2e::Run run;
+    if (arguments.empty()) {
+      e2e::Launch launch;
+      launch.script = script;
+      launch.input = (folder_ / read).string();
+      launch.folder = folder_.string();
+      run = e2e::launch_calculo(launch);
+    } else {
+      std::string command = "cd '" + folder_.string() + "' && '" CALCULO_BINARY "'";
+      for (const std::string& argument : arguments) command += " '" + argument + "'";
+      command += " 2>errors.out";
+      if (arguments[1] == "-") command += " >>" + std::string(kept);
+      run.status = WEXITSTATUS(std::system(command.c_str()));
+      run.errors = contents(folder_ / "errors.out");
+      fs::remove(folder_ / "errors.out");
+    }
     EXPECT_EQ(run.status, 2) << run.errors;
     EXPECT_EQ(lines_in(run.errors), 1) << run.errors;
-    EXPECT_NE(run.errors.find("es el archivo de las teclas"), std::string::npos) << run.errors;
-    EXPECT_EQ(contents(original), script);
-    const std::set<std::string> expected =
-        std::string(extra).empty() ? std::set<std::string>{"final.txt"} : std::set<std::string>{"final.txt", input};
-    EXPECT_EQ(names_in(folder_), expected) << "a snapshot's other files were put in place";
+    EXPECT_NE(run.errors.find(said), std::string::npos) << run.errors;
+    EXPECT_EQ(contents(original), text);
+    std::set<std::string> expected = {kept};
+    if (!beside.empty()) expected.insert(beside.substr(1));
+    EXPECT_EQ(names_in(folder_), expected) << "another file was put in place";
     for (const std::string& name : expected) fs::remove(folder_ / name);
   }
 }
@@ -269,6 +317,64 @@ TEST_F(FileTargets, ADashWritesThePictureToStandardOutput) {
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output.substr(1, 3), "PNG");
   EXPECT_FALSE(fs::exists(fs::path(run.folder) / "-"));
+}
+
+// What a run shows on a terminal of its own (a pseudo-terminal, standard
+// input, output and error all on it), and how it ended.
+struct TerminalRun {
+  int status = -1;
+  std::string shown;
+};
+
+TerminalRun run_on_a_terminal(const std::vector<std::string>& arguments, const fs::path& folder) {
+  TerminalRun run;
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    std::vector<char*> argv = {const_cast<char*>("calculo")};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(CALCULO_BINARY, argv.data());
+    _exit(127);
+  }
+  if (child < 0) return run;
+  char buffer[4096];
+  for (ssize_t count; (count = read(terminal, buffer, sizeof buffer)) > 0 || (count < 0 && errno == EINTR);) {
+    if (count > 0) run.shown.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(terminal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// A picture or a worksheet sent to "-" where standard output is a terminal
+// would reach the terminal as commands (a PDF holds bytes such as ESC c, a
+// reset): refused with one line and status 2. Text is for terminals.
+TEST_F(FileTargets, ADashOnATerminalIsRefusedForPicturesAndWorksheets) {
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    const char* shown;
+  } kCases[] = {
+      {information_picture("-"), 2, "calculo: --picture -: la salida estándar es una terminal"},
+      {{"--handout", "-", "--coefficients", "0 0 1 0 -3 0"},
+       2,
+       "calculo: --handout -: la salida estándar es una terminal"},
+      {{"--points", "--coefficients", "0 0 1 0 -3 0"}, 0, "Y = X³ - 3X"},
+  };
+  for (const auto& [arguments, status, shown] : kCases) {
+    const TerminalRun run = run_on_a_terminal(arguments, folder_);
+    EXPECT_EQ(run.status, status) << arguments[0] << ": " << run.shown;
+    EXPECT_NE(run.shown.find(shown), std::string::npos) << arguments[0] << ": " << run.shown;
+    if (status == 2) {
+      EXPECT_EQ(lines_in(run.shown), 1) << arguments[0] << ": " << run.shown;
+      EXPECT_EQ(run.shown.find('\x1b'), std::string::npos) << arguments[0] << ": bytes for the terminal";
+    }
+  }
+  EXPECT_TRUE(names_in(folder_).empty());
 }
 
 // A limit on the size of files, as `ulimit -f` sets for the shell's
