@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/headless/key_script.h"
+#include "platform/pc/exit_status.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
 #include "platform/pc/screen_text.h"
@@ -80,7 +81,7 @@ bool write_snapshot(const std::string& folder, const std::string& name, std::str
       graphics ? write_png(png.stream(), &model().pixels[0][0], kScreenWidth, kScreenHeight, error)
                : write_png(png.stream(), text_picture_row, nullptr, kScreenWidth, kTextPictureHeight, error);
   if (!written) {
-    *error = base + ".png: " + *error;
+    *error = quoted_value(base + ".png") + ": " + *error;
     return false;
   }
   if (!png.close(error)) return false;

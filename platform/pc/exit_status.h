@@ -40,8 +40,8 @@ inline constexpr std::size_t kMostQuotedCharacters = 60;
 
 // value as a message quotes it: whole when it has at most
 // kMostQuotedCharacters characters, else its first ones and "…", so that a
-// huge value gives a short line. A character is one of UTF-8, or a byte
-// that is not; a value is never cut inside a character.
+// huge value gives a short line. A character is one of UTF-8 (a byte that
+// is not UTF-8 counts as one); a value is never cut inside a character.
 std::string quoted_value(std::string_view value);
 
 // One line on standard error: "calculo: ", the message formatted as by

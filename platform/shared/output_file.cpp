@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/pc/exit_status.h"
 #include "platform/shared/error_reason.h"
 #include "platform/shared/staged_file.h"
 
@@ -18,7 +19,8 @@ bool output_usable(const std::string& path, const char* kind, std::string* error
   }
   const std::string input = standard_output ? kept_input_on(STDOUT_FILENO) : kept_input_at(path);
   if (input.empty()) return true;
-  *error = path + (standard_output ? ": la salida estándar es " : ": es ") + input + "; se deja como está";
+  *error =
+      quoted_value(path) + (standard_output ? ": la salida estándar es " : ": es ") + input + "; se deja como está";
   return false;
 }
 
@@ -37,7 +39,7 @@ bool write_output(const std::string& path, const WriteOutput& write, std::string
   StagedFile file;
   if (!file.open(path, error)) return false;
   if (!write(file.stream(), &reason)) {
-    *error = path + ": " + reason;
+    *error = quoted_value(path) + ": " + reason;
     return false;
   }
   return file.close(error) && file.replace_final(error);

@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/pc/exit_status.h"
 #include "platform/shared/error_reason.h"
 
 namespace platform {
@@ -27,7 +28,9 @@ std::string folder_of(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string failure(const std::string& path, int error_number) { return path + ": " + error_reason(error_number); }
+std::string failure(const std::string& path, int error_number) {
+  return quoted_value(path) + ": " + error_reason(error_number);
+}
 
 // The files the run reads, which no staged file may replace.
 struct Input {
@@ -70,11 +73,11 @@ bool replaceable(const std::string& path, mode_t* mode, bool* existing, std::str
     return false;
   }
   if (!S_ISREG(status.st_mode)) {
-    *error = path + ": no es un archivo común; se deja como está";
+    *error = quoted_value(path) + ": no es un archivo común; se deja como está";
     return false;
   }
   if (const std::string* input = kept_input(status)) {
-    *error = path + ": es " + *input + "; se deja como está";
+    *error = quoted_value(path) + ": es " + *input + "; se deja como está";
     return false;
   }
   // The administrator may write anything; a file nobody may write is still
@@ -228,7 +231,7 @@ bool StagedFile::create(const std::string& final_path, bool existing, std::strin
 
 bool StagedFile::close(std::string* error) {
   if (!file_) {
-    *error = final_path_ + ": no está abierto";
+    *error = quoted_value(final_path_) + ": no está abierto";
     return false;
   }
   errno = 0;
@@ -269,7 +272,7 @@ bool StagedFile::give_name(std::string* error) {
 
 bool StagedFile::replace_final(std::string* error) {
   if (file_ || descriptor_ < 0) {
-    *error = final_path_ + ": no se escribió";
+    *error = quoted_value(final_path_) + ": no se escribió";
     return false;
   }
   // Looked at again: something else may have taken the name meanwhile.
@@ -292,7 +295,7 @@ bool StagedFile::replace_final(std::string* error) {
 bool StagedFile::place_if_absent(const std::string& final_path, bool* taken, std::string* error) {
   *taken = false;
   if (file_ || descriptor_ < 0) {
-    *error = final_path + ": no se escribió";
+    *error = quoted_value(final_path) + ": no se escribió";
     return false;
   }
   int reason = 0;
