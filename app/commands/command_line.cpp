@@ -300,8 +300,9 @@ bool read_handout(const Given& given, CommandLine* line, std::string* error) {
     static constexpr Named<Paper> kNames[] = {
         {"a4", Paper::a4}, {"A4", Paper::a4}, {"carta", Paper::letter}, {"letter", Paper::letter}};
     const std::optional<Paper> named_paper = named(given.of(paper), kNames);
-    if (!named_paper)
+    if (!named_paper) {
       return fail(error, "--paper debe ser a4 o carta (letter), no \"" + quoted(given.of(paper)) + "\"");
+    }
     line->paper = *named_paper;
   }
   if (given.has(exercises)) {

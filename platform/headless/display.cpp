@@ -20,7 +20,6 @@
 #include "platform/pc/keyboard.h"
 #include "platform/pc/settings.h"
 #include "platform/shared/error_reason.h"
-#include "platform/shared/staged_file.h"
 
 namespace platform {
 
@@ -200,7 +199,7 @@ bool headless_open() {
   std::string text;
   const bool read = read_standard_input(size, &text);
   // A snapshot named as the script's own file would destroy it.
-  if (from_file) keep_from_replacing(STDIN_FILENO, "el archivo de las teclas");
+  if (from_file) keep_script_from_snapshots(STDIN_FILENO);
   if (ending_signal != 0) end_while_reading();
   if (!read || !headless_start(text)) return false;
   if (!from_file) catch_ending_signals(true);

@@ -64,6 +64,8 @@ const std::uint8_t* text_picture_row(int y, void*) {
 
 }  // namespace
 
+void keep_script_from_snapshots(int descriptor) { keep_from_replacing(descriptor, "el archivo de las teclas"); }
+
 bool write_snapshot(const std::string& folder, const std::string& name, std::string* error) {
   if (!valid_snapshot_name(name)) {
     *error = "no es un nombre de imagen: " + name;
