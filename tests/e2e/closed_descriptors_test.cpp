@@ -127,6 +127,12 @@ Outcome run_with_closed(const Command& command, const std::vector<int>& closed) 
   return finish(start_with_closed(command, closed));
 }
 
+// Whether the child has not ended, without reaping it.
+bool still_running(pid_t child) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
 bool is_whole_pdf(const std::string& pdf) {
   return pdf.rfind("%PDF-", 0) == 0 && pdf.size() > 6 && pdf.compare(pdf.size() - 6, 6, "%%EOF\n") == 0;
 }
@@ -195,7 +201,7 @@ TEST(ClosedDescriptors, StayHeldByDevNullWhileTheProgramRuns) {
     ASSERT_GT(started.child, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     while (!std::filesystem::exists(started.folder / "drawing.pix") && std::chrono::steady_clock::now() < deadline &&
-           waitpid(started.child, nullptr, WNOHANG) == 0) {
+           still_running(started.child)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     for (const int descriptor : closed) {
