@@ -127,6 +127,11 @@ const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 
 }
 
 int make_picture(const CommandLine& line) {
+  std::string error;
+  if (!platform::output_usable(line.picture_path, "un PNG", &error)) {
+    platform::complain("--picture %s", error.c_str());
+    return platform::kExitBadInput;
+  }
   int height = 0;
   const std::uint8_t* picture =
       draw_view_picture(line.view, line.coefficients, line.scale, line.print, &height, line.marks);
