@@ -251,6 +251,10 @@ long browser_take_quiet_polls(long most) { return browser.clock_readings.take_qu
 
 void browser_wait_for_key() {
   take_page_keys();
+  // Waiting for a key, the program has finished what it drew: that is
+  // shown at once, not at the next frame's slot (a drawing's own presents
+  // keep their pace).
+  if (!key_waiting() && picture_stale(now())) present(now());
   while (!key_waiting()) {
     present_if_due(now());
     page_wait(wait_timeout_ms(now()), browser.picture_shown && model().generation == browser.shown_generation,
