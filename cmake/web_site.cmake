@@ -9,12 +9,16 @@ find_program(CALCULO_NODE node REQUIRED)
 # in SITE once TARGET (the program) and PAGE_FILES (copied) are there.
 function(calculo_site_for_class target site page_files)
   set(browser "${CMAKE_SOURCE_DIR}/platform/browser")
-  set(site_extras "${browser}/manifest.webmanifest" "${browser}/offline.js" "${browser}/points_panel.js")
+  # The page's own scripts beside its main one, each a feature of the page.
+  set(page_scripts points_panel exercise_link)
+  list(TRANSFORM page_scripts PREPEND "${browser}/")
+  list(TRANSFORM page_scripts APPEND ".js")
+  set(site_extras "${browser}/manifest.webmanifest" "${browser}/offline.js" ${page_scripts})
   add_custom_target(${target}_site_extras ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
     COMMAND ${CMAKE_COMMAND} -E copy ${site_extras} "${site}"
     DEPENDS ${site_extras}
-    COMMENT "Putting the manifest and the panel of points beside the page")
+    COMMENT "Putting the manifest and the page's scripts beside the page")
 
   # The icons are drawn by the program, so by a build of it for this
   # machine: only its icon tool is built there.
