@@ -3,7 +3,8 @@
 // goes inline, its .wasm inline deflated (by zopfli) and as base64 (the browser
 // inflates it and hands it to the program as its wasmBinary, so nothing is
 // fetched), the page's own scripts and icon inline; what only a served
-// site has (the manifest, the offline worker) is left out.
+// site has (the manifest, the offline worker, «Compartir», whose link
+// needs an address others can open) is left out.
 //
 //   node single_file_page.mjs SITE_FOLDER OUT.html
 import { execFileSync } from "node:child_process";
@@ -20,17 +21,18 @@ const read = name => readFileSync(join(folder, name));
 // A script's text may not hold its own end tag.
 const inlineScript = text => `<script>${String(text).replace(/<\/(script)/gi, "<\\/$1")}</script>`;
 
-let page = read("index.html").toString("utf8");
-// The page's own comments, whole lines of its script, are for its
-// developers: left out of the one file, which is sent around.
-page = page.replace(/^[ \t]*\/\/.*\n/gm, "");
+// The page's own comments, whole lines of its scripts, are for its
+// developers: left out of the one file, which is sent around (a licence
+// stays, in a block comment).
+const withoutComments = text => String(text).replace(/^[ \t]*\/\/.*\n/gm, "");
+let page = withoutComments(read("index.html"));
 const replace = (pattern, by, what) => {
   if (!pattern.test(page)) throw new Error(`index.html has no ${what}`);
   page = page.replace(pattern, by);
 };
 // Elements marked data-site-only belong to the served site alone.
 page = page.replace(/<(link|script)\b[^>]*\bdata-site-only\b[^>]*>(\s*<\/script>)?\n?/g, "");
-page = page.replace(/<script src="([\w.-]+)"><\/script>/g, (_, name) => inlineScript(read(name)));
+page = page.replace(/<script src="([\w.-]+)"><\/script>/g, (_, name) => inlineScript(withoutComments(read(name))));
 replace(/href="icon\.svg"/, `href="data:image/svg+xml;base64,${read("icon.svg").toString("base64")}"`, "icon.svg link");
 // The program before the page's script, which finds createCalculo defined;
 // the program starts once its .wasm is inflated.

@@ -59,6 +59,7 @@
   // text and csv as calculo --points gives them; both empty when the roots
   // could not be computed.
   window.calculoPage.showPoints = (text, csv) => {
+    window.calculoPage.points = { text, csv };  // for the drawing's words (spoken_drawing.js)
     const explanation = document.getElementById("puntos-explicacion");
     const link = document.getElementById("puntos-csv");
     document.getElementById("puntos-tabla").textContent = text;
