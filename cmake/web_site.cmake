@@ -56,7 +56,8 @@ function(calculo_site_for_class target site page_files)
     OUTPUT "${site}/service_worker.js"
     COMMAND ${CALCULO_NODE} ${stamp_tool} "${browser}/service_worker.js" "${site}"
     DEPENDS ${target} ${target}_page ${target}_site_extras ${target}_icons ${target}_qr_code ${page_files} ${site_extras}
-            "${browser}/service_worker.js" ${stamp_tool} "${site}/icon-192.png" "${site}/icon-512.png" "${site}/qr_code.js"
+            ${target}_single_file "${browser}/service_worker.js" ${stamp_tool} "${site}/icon-192.png" "${site}/icon-512.png"
+            "${site}/qr_code.js" "${site}/calculo.html"
     COMMENT "Writing the offline worker")
   add_custom_target(${target}_service_worker ALL DEPENDS "${site}/service_worker.js")
 
