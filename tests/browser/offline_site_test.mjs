@@ -150,3 +150,39 @@ test("a version published later runs at the next visit, its cache takes the old 
   assert.deepEqual(await page.evaluate(() => [window.published, window.publishedProgram]), [2, 2]);
   await context.close();
 });
+
+test("a site caught half published (a new page and program, the old .wasm) is never cached, and the page says so", { timeout: 120000 }, async () => {
+  const site = await servedCopy();
+  const context = await browser.newContext();
+  const page = await visit(context, site.url);
+  const first = workerCacheName(site.folder, site.url);
+
+  // The next version, built whole elsewhere; then its page, program and
+  // worker published, the old .wasm still in place.
+  const next = temporaryFolder("calculo-next-");
+  cpSync(site.folder, next, { recursive: true });
+  writeFileSync(join(next, "index.html"), readFileSync(join(next, "index.html"), "utf8").replace("</head>", "<script>window.published = 2;</script>\n</head>"));
+  writeFileSync(join(next, "calculo.js"), `${readFileSync(join(next, "calculo.js"), "utf8")}\nwindow.publishedProgram = 2;\n`);
+  execFileSync(process.execPath, [join(root, "tools/stamp_program_build.mjs"), join(next, "calculo.js"), join(next, "calculo.wasm")]);
+  execFileSync(process.execPath, [join(root, "tools/stamp_service_worker.mjs"), join(root, "platform/browser/service_worker.js"), next]);
+  const now = new Date(Date.now() + 2000);
+  for (const name of ["index.html", "calculo.js", "service_worker.js"]) {
+    cpSync(join(next, name), join(site.folder, name));
+    utimesSync(join(site.folder, name), now, now);
+  }
+
+  await page.reload();
+  const said = await page.waitForFunction(() => {
+    const lines = [...document.querySelectorAll("#aviso p")].map(line => line.textContent);
+    return lines.some(line => /dos versiones distintas/.test(line)) && lines.some(line => /llegó incompleta/.test(line)) && lines;
+  }, null, { timeout: 60000 }).then(handle => handle.jsonValue());
+  assert.ok(!said.some(line => /se detuvo/.test(line)), said.join("\n"));
+  assert.deepEqual(await cacheNames(page), [first], "the version before stays the one kept");
+  // Offline, the version before runs whole.
+  site.close();
+  await context.setOffline(true);
+  await page.reload();
+  assert.equal(await page.evaluate(() => window.published), undefined);
+  assert.equal(pictureDifference(await readIdleCanvas(page, 0), expected.title), "", "the version before runs");
+  await context.close();
+});

@@ -148,7 +148,9 @@ test("new lines are announced politely when the program waits, not the typed key
   await typeAndWait("3\n");
   assert.equal(await announced(), "Ingrese la escala(%):");
   await typeAndWait("50\n");
-  assert.equal(await announced(), await textCopy(page));
+  // A finished drawing is said in words (page_features_test.mjs), not as the text copy's labels.
+  assert.deepEqual((await announced()).split("\n").slice(0, 2), ["Gráfica de la función, a escala 50.", "Y = 2 por X⁵."]);
+  assert.match(await textCopy(page), /^Gráfica de la función\neje Y\n/);
   assert.doesNotMatch(await announced(), /\d\.\d{6}/, "a readout");
   await page.close();
 });

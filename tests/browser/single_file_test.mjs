@@ -1,10 +1,11 @@
 // calculo.html, the whole site in one file, opened from the disk with no
 // server and no network: the journey shows the headless pictures pixel for
 // pixel, the PNG button saves the picture, the panel lists the exact
-// points, the program ends and starts again; and the file stays small
-// enough to send by e-mail.
+// points, the program ends and starts again; the file stays small enough
+// to send by e-mail; and damaged, it says so.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
@@ -79,3 +80,38 @@ test("calculo.html in a browser that cannot inflate its program says so, and wha
   await context.close();
 });
 
+
+test("a damaged calculo.html says that it is damaged and should be copied again", async () => {
+  const whole = readFileSync(singleFile, "utf8");
+  const base64 = whole.indexOf('atob("') + 6;
+  const inMiddle = base64 + 40000;
+  const otherCharacter = whole[inMiddle] === "A" ? "B" : "A";
+  const pageScript = whole.indexOf("const programScreen");
+  // [what was done to the file, the file]
+  const damages = [
+    ["one base64 character changed", whole.slice(0, inMiddle) + otherCharacter + whole.slice(inMiddle + 1)],
+    ["cut in the middle", whole.slice(0, Math.floor(whole.length / 2))],
+    ["one byte of the page's script changed", whole.slice(0, pageScript) + "c0nst" + whole.slice(pageScript + 5)],
+  ];
+  const folder = mkdtempSync(join(tmpdir(), "calculo-damaged-"));
+  const wrong = [];
+  try {
+    for (const [damage, text] of damages) {
+      const file = join(folder, "calculo.html");
+      writeFileSync(file, text);
+      const context = await browser.newContext({ offline: true });
+      const page = await context.newPage();
+      await page.goto(pathToFileURL(file).href);
+      const said = await page.waitForFunction(() => {
+        const text = document.body?.innerText ?? document.documentElement.innerText;
+        return /está dañado/.test(text) && text;
+      }, null, { timeout: 30000 }).then(handle => handle.jsonValue(), () => null);
+      if (said === null) wrong.push(`${damage}: no word of the damage`);
+      else if (/servidor web|Cargando el programa/.test(said)) wrong.push(`${damage}: ${said}`);
+      await context.close();
+    }
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+  assert.deepEqual(wrong, []);
+});
