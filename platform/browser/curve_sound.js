@@ -15,6 +15,7 @@
   const lowest = 200, highest = 1000;  // Hz at the picture's bottom and top
   const names = { corte: "Corte con el eje X", maximo: "Máximo", minimo: "Mínimo", inflexion: "Inflexión" };
   page.soundStarts = 0;
+  page.soundState = null;  // once asked: "running", or what holds it back
   page.curveSound = null;
 
   // The drawing's x range is the picture's width, 320 pixels either side
@@ -80,10 +81,29 @@
   let playing = [];
   let stepAt = -1;
 
+  // The sound out, or null where the browser has none; a browser that
+  // holds it back (no sound device, a policy) is told once, in words.
+  let toldSilent = false;
   function audio() {
-    context ??= new AudioContext();
     ++page.soundStarts;
-    context.resume?.();
+    const settled = () => {
+      page.soundState = context?.state ?? "none";
+      if (page.soundState === "running" || toldSilent) return;
+      toldSilent = true;
+      spoken.textContent = "Este navegador no da sonido ahora: las flechas siguen diciendo los puntos.";
+    };
+    try {
+      context ??= new AudioContext();
+    } catch {
+      settled();
+      return null;
+    }
+    if (context.state === "running") {
+      page.soundState = "running";
+    } else {
+      page.soundState = "starting";
+      Promise.race([context.resume(), new Promise(done => setTimeout(done, 1000))]).then(settled, settled);
+    }
     return context;
   }
 
@@ -116,6 +136,7 @@
 
   function play(sound) {
     const audible = audio();
+    if (!audible) return;
     const start = audible.currentTime + 0.05;
     const curve = audible.createOscillator();
     const gain = audible.createGain();
@@ -150,7 +171,8 @@
     const { kind, words } = marks[stepAt];
     spoken.textContent = `${words}.`;
     stop();
-    markSound(audio(), kind, context.currentTime + 0.02);
+    const audible = audio();
+    if (audible) markSound(audible, kind, audible.currentTime + 0.02);
   });
 
   page.listen("drawing", () => {

@@ -13,8 +13,15 @@
     #compartir-dialogo::backdrop { background: rgba(0, 0, 0, 0.8); }
     #compartir-dialogo h2 { font-size: 18px; margin: 0 0 8px; }
     #compartir-dialogo a { color: #5ff; word-break: break-all; }
-    #compartir-qr { display: block; width: min(80vmin, 640px); height: auto; margin: 8px auto; image-rendering: pixelated; }
-    #compartir-botones { display: flex; flex-wrap: wrap; gap: 6px; justify-content: flex-end; }`;
+    #compartir-qr { display: block; width: min(80vmin, 640px); height: min(80vmin, 640px); margin: 8px auto; image-rendering: pixelated; }
+    #compartir-botones { display: flex; flex-wrap: wrap; gap: 6px; justify-content: flex-end; }
+    /* On a wide screen the code beside the words, so that the buttons stay in sight. */
+    @media (min-aspect-ratio: 5/4) {
+      #compartir-dialogo[open] { display: flex; gap: 16px; }
+      #compartir-qr { order: -1; flex: none; margin: 0; }
+      #compartir-palabras { width: 18em; display: flex; flex-direction: column; }
+      #compartir-pie { margin-top: auto; }
+    }`;
   document.head.append(style);
 
   const button = document.createElement("button");
@@ -28,14 +35,14 @@
   const dialog = document.createElement("dialog");
   dialog.id = "compartir-dialogo";
   dialog.setAttribute("aria-labelledby", "compartir-titulo");
-  dialog.innerHTML = `<h2 id="compartir-titulo">Compartir el ejercicio</h2>
+  dialog.innerHTML = `<div id="compartir-palabras"><h2 id="compartir-titulo">Compartir el ejercicio</h2>
     <p>Este enlace abre la página con el mismo polinomio, y el mismo gráfico si lo hubo:</p>
     <p><a id="compartir-enlace"></a></p>
-    <canvas id="compartir-qr" role="img" aria-label="El enlace como código QR"></canvas>
-    <p id="compartir-estado" role="status"></p>
+    <div id="compartir-pie"><p id="compartir-estado" role="status"></p>
     <div id="compartir-botones"><button type="button" id="compartir-enviar" hidden>Enviar…</button>
       <button type="button" id="compartir-copiar">Copiar el enlace</button>
-      <button type="button" id="compartir-cerrar">Cerrar</button></div>`;
+      <button type="button" id="compartir-cerrar">Cerrar</button></div></div></div>
+    <canvas id="compartir-qr" role="img" aria-label="El enlace como código QR"></canvas>`;
   document.body.append(dialog);
   const status = dialog.querySelector("#compartir-estado");
 

@@ -2,8 +2,9 @@
 // (Python's, with its dates for the browser's own cache): chromium finds
 // nothing against installing it and reads its manifest and icons; after one
 // visit it opens and runs with no network and no server, in each engine;
-// and a version published later runs at the next visit online, page and
-// program alike, its cache taking the old one's place.
+// a version published later runs at the next visit online, page and
+// program alike, its cache taking the old one's place; and one caught half
+// published is never cached, and the page says so.
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from "node:fs";
@@ -156,10 +157,10 @@ for (const engine of allEngines) test(`${engine}: a version published later runs
   await page.close();
 });
 
-test("a site caught half published (a new page and program, the old .wasm) is never cached, and the page says so", { timeout: 120000 }, async () => {
+for (const engine of allEngines) test(`${engine}: a site caught half published (a new page and program, the old .wasm) is never cached, and the page says so`, { timeout: 120000 }, async t => {
   const site = await servedCopy();
-  const context = await browser.newContext();
-  const page = await visit(context, site.url);
+  const browser = await browsers.get(engine);
+  const page = await visit(browser, site.url);
   const first = workerCacheName(site.folder, site.url);
 
   // The next version, built whole elsewhere; then its page, program and
@@ -177,17 +178,17 @@ test("a site caught half published (a new page and program, the old .wasm) is ne
   }
 
   await page.reload();
-  const said = await page.waitForFunction(() => {
+  const said = await page.waitFor(() => {
     const lines = [...document.querySelectorAll("#aviso p")].map(line => line.textContent);
     return lines.some(line => /dos versiones distintas/.test(line)) && lines.some(line => /llegó incompleta/.test(line)) && lines;
-  }, null, { timeout: 60000 }).then(handle => handle.jsonValue());
+  }, null, { timeout: 60000 });
   assert.ok(!said.some(line => /se detuvo/.test(line)), said.join("\n"));
   assert.deepEqual(await cacheNames(page), [first], "the version before stays the one kept");
   // Offline, the version before runs whole.
   site.close();
-  await context.setOffline(true);
+  await goOffline(t, browser, page);
   await page.reload();
-  assert.equal(await page.evaluate(() => window.published), undefined);
+  assert.equal(await page.evaluate(() => window.published ?? null), null);
   assert.equal(pictureDifference(await readIdleCanvas(page, 0), expected.title), "", "the version before runs");
-  await context.close();
+  await page.close();
 });

@@ -4,9 +4,9 @@
 // lists the exact points, the program ends and starts again; the file
 // stays small enough to send by e-mail; and damaged, it says so.
 import assert from "node:assert/strict";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { after, before, test } from "node:test";
@@ -72,8 +72,7 @@ test("calculo.html in a browser that cannot inflate its program says so, and wha
   await page.close();
 });
 
-
-test("a damaged calculo.html says that it is damaged and should be copied again", async () => {
+for (const engine of enginesOf(["chromium", "firefox", "webkit"])) test(`${engine}: a damaged calculo.html says that it is damaged and should be copied again`, async t => {
   const whole = readFileSync(singleFile, "utf8");
   const base64 = whole.indexOf('atob("') + 6;
   const inMiddle = base64 + 40000;
@@ -85,25 +84,27 @@ test("a damaged calculo.html says that it is damaged and should be copied again"
     ["cut in the middle", whole.slice(0, Math.floor(whole.length / 2))],
     ["one byte of the page's script changed", whole.slice(0, pageScript) + "c0nst" + whole.slice(pageScript + 5)],
   ];
+  const browser = await browsers.get(engine);
+  const offline = !lacking(t, browser, "offline", "a file's page fetches nothing anyway");
+  const page = await browser.open(undefined, { offline });
   const folder = mkdtempSync(join(tmpdir(), "calculo-damaged-"));
   const wrong = [];
   try {
-    for (const [damage, text] of damages) {
-      const file = join(folder, "calculo.html");
+    for (const [at, [damage, text]] of damages.entries()) {
+      const file = join(folder, `${at}`, "calculo.html");
+      mkdirSync(dirname(file));
       writeFileSync(file, text);
-      const context = await browser.newContext({ offline: true });
-      const page = await context.newPage();
       await page.goto(pathToFileURL(file).href);
-      const said = await page.waitForFunction(() => {
+      const said = await page.waitFor(() => {
         const text = document.body?.innerText ?? document.documentElement.innerText;
         return /está dañado/.test(text) && text;
-      }, null, { timeout: 30000 }).then(handle => handle.jsonValue(), () => null);
+      }).catch(() => null);
       if (said === null) wrong.push(`${damage}: no word of the damage`);
       else if (/servidor web|Cargando el programa/.test(said)) wrong.push(`${damage}: ${said}`);
-      await context.close();
     }
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
+  await page.close();
   assert.deepEqual(wrong, []);
 });
