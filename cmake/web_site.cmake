@@ -10,7 +10,7 @@ find_program(CALCULO_NODE node REQUIRED)
 function(calculo_site_for_class target site page_files)
   set(browser "${CMAKE_SOURCE_DIR}/platform/browser")
   # The page's own scripts beside its main one, each a feature of the page.
-  set(page_scripts points_panel spoken_drawing curve_sound high_contrast comma_hint share exercise_link)
+  set(page_scripts points_panel spoken_drawing curve_sound high_contrast comma_hint exact_marks share exercise_link)
   list(TRANSFORM page_scripts PREPEND "${browser}/")
   list(TRANSFORM page_scripts APPEND ".js")
   set(site_extras "${browser}/manifest.webmanifest" "${browser}/offline.js" ${page_scripts})

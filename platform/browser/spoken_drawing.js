@@ -101,7 +101,7 @@
     const points = page.points ? pointsOf(page.points.csv) : [];
     const inside = x => Math.abs(x * scale) <= 320;
     const derivative = derivativeOf(coefficients);
-    page.lastDrawing = { view, scale, coefficients, derivative, points, valueAt, spokenNumber };
+    page.lastDrawing = { title: lines[0], view, scale, coefficients, derivative, points, valueAt, spokenNumber };
     const said = [`${lines[0]}, a escala ${scale}.`];
     if (view !== "derivada") said.push(`${spokenFormula("Y", coefficients)}.`);
     if (view !== "funcion") said.push(`La derivada: ${spokenFormula("Y'", derivative)}.`);

@@ -5,7 +5,8 @@
 // every colour pair at 4.5:1; a decimal comma at option 1 gets a hint; a
 // bidirectional control in ?speed= turns nothing around; an error before
 // the first picture takes the loading line away; «Compartir» gives the
-// link and its QR code. Where an engine lacks what a feature uses (Web
+// link and its QR code; «Marcas exactas» shows what calculo --picture
+// --marks exactas draws. Where an engine lacks what a feature uses (Web
 // Share, the clipboard, sound), the test says so and checks what the page
 // does instead.
 import assert from "node:assert/strict";
@@ -15,7 +16,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import {
-  browsersOfFile, decodePng, enginesOf, headlessSnapshots, lacking, pictureDifference, readIdleCanvas, serveSite, siteFolder,
+  browsersOfFile, decodePng, enginesOf, headlessSnapshots, lacking, nativeProgram, pictureDifference, readIdleCanvas, serveSite,
+  siteFolder,
 } from "./harness.mjs";
 import { journey } from "./journey.mjs";
 
@@ -240,6 +242,71 @@ for (const engine of allEngines) test(`${engine}: in high contrast every colour 
   await page.close();
 });
 
+// What calculo --picture --marks exactas draws of X³ − 3X at scale 50, by view.
+const exactMarks = new Map();
+function exactMarksPicture(view) {
+  if (exactMarks.has(view)) return exactMarks.get(view);
+  const folder = mkdtempSync(join(tmpdir(), "calculo-marks-"));
+  try {
+    const file = join(folder, "marks.png");
+    const run = spawnSync(nativeProgram, ["--picture", file, "--view", view, "--coefficients", "0 0 1 0 -3 0", "--scale", "50",
+                                          "--marks", "exactas"], { encoding: "utf8" });
+    assert.equal(run.status, 0, run.stderr);
+    exactMarks.set(view, decodePng(readFileSync(file)));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+  return exactMarks.get(view);
+}
+
+for (const engine of allEngines) test(`${engine}: «Marcas exactas» shows over a finished drawing what calculo --picture --marks exactas draws, and the program's own drawing without them`, async () => {
+  const typed = ["x1\n0\n0\n1\n0\n-3\n0\n2\n3\n50\n", "x", "5\n50\n", "x6\nG"];
+  const expected = headless(`${typed[0]}{snap function}${typed[1]}{snap menu}${typed[2]}{snap both}${typed[3]}{snap information}x7\n`,
+                            ["function", "menu", "both", "information"]);
+  const page = await openPage(engine, "?speed=0");
+  const marks = on => page.waitFor(shown => window.calculoPage.exactMarksShown === shown, on);
+  const differences = [];
+  let taken = 0;
+  const compare = async (what, picture) => {
+    const difference = pictureDifference(await readIdleCanvas(page, taken), picture);
+    if (difference) differences.push(`${what}: ${difference}`);
+  };
+  const type = async keys => {
+    await page.type(keys);
+    taken += [...keys].length;
+  };
+  await readIdleCanvas(page, 0);
+  assert.equal(await page.attribute("#marcas", "aria-pressed"), "false", "off at first");
+  await type(typed[0]);
+  await compare("function, off", expected.function);
+  await page.click("#marcas");
+  await marks(true);
+  await compare("function, on", exactMarksPicture("funcion"));
+  const saved = pictureDifference(decodePng((await page.download("#guardar")).bytes), exactMarksPicture("funcion"));
+  if (saved) differences.push(`function, on, saved: ${saved}`);
+  await page.click("#marcas");
+  await marks(false);
+  await compare("function, off again", expected.function);
+  await page.click("#marcas");
+  await marks(true);
+  // A key takes them away with the drawing; the next drawing has them at once.
+  await type(typed[1]);
+  await compare("menu", expected.menu);
+  await type(typed[2]);
+  await marks(true);
+  await compare("both, on", exactMarksPicture("ambas"));
+  // The illustration of the page of theory plots no polynomial: no marks.
+  await type(typed[3]);
+  await compare("information", expected.information);
+  assert.equal(await page.evaluate(() => window.calculoPage.exactMarksShown), false);
+  assert.deepEqual(differences, []);
+  await page.reload();
+  await page.waitFor(() => window.calculoPage.idle);
+  assert.equal(await page.attribute("#marcas", "aria-pressed"), "true", "remembered");
+  assert.deepEqual(await page.errors(), []);
+  await page.close();
+});
+
 for (const engine of allEngines) test(`${engine}: a decimal comma at option 1 gets a hint, and the program reads the line as it always does`, async () => {
   const keys = "x1\n1,5\n";
   const expected = headless(`${keys}{snap asked}0\n1\n0\n-3\n0\n{snap entered}7\n`, ["asked", "entered"]);
@@ -269,7 +336,7 @@ for (const engine of allEngines) test(`${engine}: a bidirectional control in ?sp
   await page.close();
 });
 
-for (const engine of allEngines) test(`${engine}: a program that stops with an error before its first picture leaves no loading line beside the error`, async () => {
+for (const engine of allEngines) test(`${engine}: a program that stops with an error before its first picture leaves no loading line beside the error`, async t => {
   // The program started with a setting it refuses: it ends with status 2
   // before it shows anything. A server of its own, whose worker is its own.
   const program = readFileSync(join(siteFolder, "calculo.js"), "utf8");
@@ -278,7 +345,8 @@ for (const engine of allEngines) test(`${engine}: a program that stops with an e
     "createCalculo.build = made.build; }" } });
   try {
     const browser = await browsers.get(engine);
-    const page = await browser.open(`${refused.url}?speed=0`, { serviceWorkers: false });
+    const workersOut = !lacking(t, browser, "noWorkers", "its worker finds calculo.js changed and may say so beside the error");
+    const page = await browser.open(`${refused.url}?speed=0`, { serviceWorkers: !workersOut });
     await page.waitFor(() => window.calculoPage?.ended);
     assert.ok((await notice(page)).some(line => /^El programa terminó por un error \(\d+\)/.test(line)), String(await notice(page)));
     assert.equal(await page.visible("#carga"), false);
