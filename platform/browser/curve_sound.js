@@ -75,7 +75,7 @@
   const spoken = document.createElement("div");
   spoken.className = "solo-lector";
   spoken.setAttribute("aria-live", "assertive");
-  document.getElementById("barra").prepend(button, usage, spoken);
+  document.getElementById("opciones").prepend(button, usage, spoken);
 
   let context = null;
   let playing = [];

@@ -16,7 +16,7 @@
   button.type = "button";
   button.textContent = "Marcas exactas";
   button.addEventListener("mousedown", event => event.preventDefault());  // the keyboard stays with the program
-  document.getElementById("barra").prepend(button);
+  document.getElementById("opciones").prepend(button);
 
   let drawer = null;  // the second copy, made at its first use
   let finished = null;  // the finished drawing on the screen, until the next key

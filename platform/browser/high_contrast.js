@@ -31,7 +31,7 @@
   button.type = "button";
   button.textContent = "Alto contraste";
   button.addEventListener("mousedown", event => event.preventDefault());  // the keyboard stays with the program
-  document.getElementById("barra").prepend(button);
+  document.getElementById("opciones").prepend(button);
 
   function use(high) {
     button.setAttribute("aria-pressed", String(high));

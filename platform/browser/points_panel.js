@@ -43,7 +43,7 @@
   button.textContent = "Puntos exactos";
   button.setAttribute("aria-controls", "puntos");
   button.addEventListener("mousedown", event => event.preventDefault());  // the keyboard stays with the program
-  document.getElementById("barra").prepend(button);
+  document.getElementById("opciones").prepend(button);
 
   function show(shown) {
     panel.hidden = !shown;

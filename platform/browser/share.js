@@ -30,7 +30,7 @@
   button.disabled = true;
   button.textContent = "Compartir";
   button.addEventListener("mousedown", event => event.preventDefault());
-  document.getElementById("barra").prepend(button);
+  document.getElementById("opciones").prepend(button);
 
   const dialog = document.createElement("dialog");
   dialog.id = "compartir-dialogo";

@@ -1,14 +1,15 @@
-// What the page adds around the program, in each engine: an exercise's
-// link draws what the same keys draw headless, and a fragment that is no
-// link is named while the program starts as always; a finished drawing is
-// said in words and its sound waits for the student; high contrast keeps
-// every colour pair at 4.5:1; a decimal comma at option 1 gets a hint; a
-// bidirectional control in ?speed= turns nothing around; an error before
-// the first picture takes the loading line away; «Compartir» gives the
-// link and its QR code; «Marcas exactas» shows what calculo --picture
-// --marks exactas draws. Where an engine lacks what a feature uses (Web
-// Share, the clipboard, sound), the test says so and checks what the page
-// does instead.
+// What the page adds around the program: an exercise's link draws what
+// the same keys draw headless, and a fragment that is no link is named
+// while the program starts as always; a finished drawing is said in words
+// and its sound waits for the student; high contrast keeps every colour
+// pair at 4.5:1; a decimal comma at option 1 gets a hint; a bidirectional
+// control in ?speed= turns nothing around; an error before the first
+// picture takes the loading line away; «Compartir» gives the link and its
+// QR code; «Marcas exactas» shows what calculo --picture --marks exactas
+// draws. What may differ between engines (the drawings,
+// sound, canvas colours, the clipboard and Web Share) runs in all three;
+// the page's own logic in chromium. Where an engine lacks what a feature
+// uses, the test says so and checks what the page does instead.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -16,8 +17,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import {
-  browsersOfFile, decodePng, enginesOf, headlessSnapshots, lacking, nativeProgram, pictureDifference, readIdleCanvas, serveSite,
-  siteFolder,
+  browsersOfFile, decodePng, enginesOf, headlessSnapshots, lacking, nativeProgram, onEngine, pictureDifference, readIdleCanvas,
+  serveSite, siteFolder,
 } from "./harness.mjs";
 import { journey } from "./journey.mjs";
 
@@ -86,7 +87,8 @@ for (const engine of allEngines) test(`${engine}: a link draws its exercise as t
   await page.close();
 });
 
-for (const engine of allEngines) test(`${engine}: a fragment that is no exercise's link is named in Spanish, and the program starts as always`, async () => {
+test("a fragment that is no exercise's link is named in Spanish, and the program starts as always", onEngine("chromium"), async () => {
+  const engine = "chromium";
   const title = headless("{snap title}x{snap menu}7\n", ["title", "menu"]);
   // [fragment, what the line names]
   const fragments = [
@@ -307,7 +309,8 @@ for (const engine of allEngines) test(`${engine}: «Marcas exactas» shows over 
   await page.close();
 });
 
-for (const engine of allEngines) test(`${engine}: a decimal comma at option 1 gets a hint, and the program reads the line as it always does`, async () => {
+test("a decimal comma at option 1 gets a hint, and the program reads the line as it always does", onEngine("chromium"), async () => {
+  const engine = "chromium";
   const keys = "x1\n1,5\n";
   const expected = headless(`${keys}{snap asked}0\n1\n0\n-3\n0\n{snap entered}7\n`, ["asked", "entered"]);
   const page = await openPage(engine, "?speed=0");
@@ -326,7 +329,8 @@ for (const engine of allEngines) test(`${engine}: a decimal comma at option 1 ge
   await page.close();
 });
 
-for (const engine of allEngines) test(`${engine}: a bidirectional control in ?speed= turns neither the sentence nor its link around`, async () => {
+test("a bidirectional control in ?speed= turns neither the sentence nor its link around", onEngine("chromium"), async () => {
+  const engine = "chromium";
   const page = await openPage(engine, "?speed=%E2%80%AE12%E2%81%A6abc");
   await readIdleCanvas(page, 0);
   const [line] = await notice(page);
@@ -336,7 +340,7 @@ for (const engine of allEngines) test(`${engine}: a bidirectional control in ?sp
   await page.close();
 });
 
-for (const engine of allEngines) test(`${engine}: a program that stops with an error before its first picture leaves no loading line beside the error`, async t => {
+test("a program that stops with an error before its first picture leaves no loading line beside the error", onEngine("chromium"), async () => {
   // The program started with a setting it refuses: it ends with status 2
   // before it shows anything. A server of its own, whose worker is its own.
   const program = readFileSync(join(siteFolder, "calculo.js"), "utf8");
@@ -344,11 +348,10 @@ for (const engine of allEngines) test(`${engine}: a program that stops with an e
     "createCalculo = options => made({ ...options, preRun: [module => { module.ENV.CALCULO_SPEED = 'mal'; }] }); " +
     "createCalculo.build = made.build; }" } });
   try {
-    const browser = await browsers.get(engine);
-    const workersOut = !lacking(t, browser, "noWorkers", "its worker finds calculo.js changed and may say so beside the error");
-    const page = await browser.open(`${refused.url}?speed=0`, { serviceWorkers: !workersOut });
+    const browser = await browsers.get("chromium");
+    const page = await browser.open(`${refused.url}?speed=0`, { serviceWorkers: false });
     await page.waitFor(() => window.calculoPage?.ended);
-    assert.ok((await notice(page)).some(line => /^El programa terminó por un error \(\d+\)/.test(line)), String(await notice(page)));
+    assert.match((await notice(page))[0], /^El programa terminó por un error \(\d+\)/);
     assert.equal(await page.visible("#carga"), false);
     await page.close();
   } finally {

@@ -544,6 +544,11 @@ test("from 320 px wide, upright and sideways, nothing is wider than the screen a
     await page.type("7\n");
     await readIdleCanvas(page, 3, { ended: true });
     await check("end");
+    // The page's options, where they wait behind «Más opciones».
+    if (await page.visible("#mas")) {
+      await page.click("#mas");
+      await check("end, its options opened");
+    }
     await page.close();
   }
   assert.deepEqual(wrong, []);
