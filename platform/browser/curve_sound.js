@@ -60,14 +60,10 @@
     return { duration, tones, marks };
   }
 
-  const button = document.createElement("button");
-  button.id = "escuchar";
-  button.type = "button";
+  const button = page.addOption("escuchar", "Escuchar la curva");
   button.disabled = true;
-  button.textContent = "Escuchar la curva";
   button.setAttribute("aria-describedby", "escuchar-uso");
   button.setAttribute("aria-keyshortcuts", "ArrowLeft ArrowRight Home End");
-  button.addEventListener("mousedown", event => event.preventDefault());
   const usage = document.createElement("span");
   usage.id = "escuchar-uso";
   usage.className = "solo-lector";
@@ -75,7 +71,7 @@
   const spoken = document.createElement("div");
   spoken.className = "solo-lector";
   spoken.setAttribute("aria-live", "assertive");
-  document.getElementById("opciones").prepend(button, usage, spoken);
+  button.after(usage, spoken);
 
   let context = null;
   let playing = [];

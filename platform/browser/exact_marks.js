@@ -11,12 +11,7 @@
   const remembered = "calculo.marcasExactas";
   const views = { funcion: 0, derivada: 1, ambas: 2 };
 
-  const button = document.createElement("button");
-  button.id = "marcas";
-  button.type = "button";
-  button.textContent = "Marcas exactas";
-  button.addEventListener("mousedown", event => event.preventDefault());  // the keyboard stays with the program
-  document.getElementById("opciones").prepend(button);
+  const button = page.addOption("marcas", "Marcas exactas");
 
   let drawer = null;  // the second copy, made at its first use
   let finished = null;  // the finished drawing on the screen, until the next key

@@ -26,12 +26,7 @@
   Object.assign(text, { 0: [0, 0, 0], 1: [0x00, 0x00, 0xaa], 3: [0x00, 0x48, 0x48], 4: [0xff, 0xa0, 0xa0] });
   const colours = { 400: text, 480: graphics };
 
-  const button = document.createElement("button");
-  button.id = "contraste";
-  button.type = "button";
-  button.textContent = "Alto contraste";
-  button.addEventListener("mousedown", event => event.preventDefault());  // the keyboard stays with the program
-  document.getElementById("opciones").prepend(button);
+  const button = page.addOption("contraste", "Alto contraste");
 
   function use(high) {
     button.setAttribute("aria-pressed", String(high));

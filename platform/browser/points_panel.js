@@ -37,13 +37,8 @@
   frame.replaceWith(view);
   view.append(frame, panel);
 
-  const button = document.createElement("button");
-  button.id = "puntos-boton";
-  button.type = "button";
-  button.textContent = "Puntos exactos";
+  const button = window.calculoPage.addOption("puntos-boton", "Puntos exactos");
   button.setAttribute("aria-controls", "puntos");
-  button.addEventListener("mousedown", event => event.preventDefault());  // the keyboard stays with the program
-  document.getElementById("opciones").prepend(button);
 
   function show(shown) {
     panel.hidden = !shown;

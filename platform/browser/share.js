@@ -24,13 +24,8 @@
     }`;
   document.head.append(style);
 
-  const button = document.createElement("button");
-  button.id = "compartir";
-  button.type = "button";
+  const button = page.addOption("compartir", "Compartir");
   button.disabled = true;
-  button.textContent = "Compartir";
-  button.addEventListener("mousedown", event => event.preventDefault());
-  document.getElementById("opciones").prepend(button);
 
   const dialog = document.createElement("dialog");
   dialog.id = "compartir-dialogo";
