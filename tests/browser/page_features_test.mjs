@@ -17,7 +17,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import {
-  browsersOfFile, decodePng, enginesOf, headlessSnapshots, lacking, nativeProgram, onEngine, pictureDifference, readIdleCanvas,
+  browsersOfFile, decodePng, enginesOf, headlessSnapshots, lacking, nativePicture, onEngine, pictureDifference, readIdleCanvas,
   serveSite, siteFolder,
 } from "./harness.mjs";
 import { journey } from "./journey.mjs";
@@ -247,17 +247,8 @@ for (const engine of allEngines) test(`${engine}: in high contrast every colour 
 // What calculo --picture --marks exactas draws of X³ − 3X at scale 50, by view.
 const exactMarks = new Map();
 function exactMarksPicture(view) {
-  if (exactMarks.has(view)) return exactMarks.get(view);
-  const folder = mkdtempSync(join(tmpdir(), "calculo-marks-"));
-  try {
-    const file = join(folder, "marks.png");
-    const run = spawnSync(nativeProgram, ["--picture", file, "--view", view, "--coefficients", "0 0 1 0 -3 0", "--scale", "50",
-                                          "--marks", "exactas"], { encoding: "utf8" });
-    assert.equal(run.status, 0, run.stderr);
-    exactMarks.set(view, decodePng(readFileSync(file)));
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
+  const options = ["--view", view, "--coefficients", "0 0 1 0 -3 0", "--scale", "50", "--marks", "exactas"];
+  if (!exactMarks.has(view)) exactMarks.set(view, nativePicture(options));
   return exactMarks.get(view);
 }
 

@@ -1,8 +1,9 @@
 // calculo.html, the whole site in one file, opened from the disk with no
 // server and no network, in each engine: the journey shows the headless
 // pictures pixel for pixel, the PNG button saves the picture, the panel
-// lists the exact points, the program ends and starts again; the file
-// stays small enough to send by e-mail; and damaged, it says so.
+// lists the exact points, the program ends and starts again; «Marcas
+// exactas» draws with the program the file holds; the file stays small
+// enough to send by e-mail; and damaged, it says so.
 import assert from "node:assert/strict";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -11,7 +12,8 @@ import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { after, before, test } from "node:test";
 import {
-  browsersOfFile, decodePng, enginesOf, headlessSnapshots, lacking, onEngine, pictureDifference, readIdleCanvas, siteFolder,
+  browsersOfFile, decodePng, enginesOf, headlessSnapshots, lacking, nativePicture, onEngine, pictureDifference, readIdleCanvas,
+  siteFolder,
 } from "./harness.mjs";
 import { ending, journey, journeyScript } from "./journey.mjs";
 
@@ -53,6 +55,20 @@ for (const engine of enginesOf(["chromium", "firefox", "webkit"])) test(`${engin
   assert.deepEqual(await page.errors(), []);
   await page.click("#de-nuevo");
   assert.equal(pictureDifference(await readIdleCanvas(page, 0), expected.title), "", "started again");
+  await page.close();
+});
+
+test("calculo.html's «Marcas exactas» draws with the program it holds what calculo --picture --marks exactas draws", onEngine("chromium"), async () => {
+  const expected = nativePicture(["--view", "funcion", "--coefficients", "0 0 1 0 -3 0", "--scale", "50", "--marks", "exactas"]);
+  const page = await (await browsers.get("chromium")).open(`${pathToFileURL(singleFile).href}?speed=0`, { offline: true });
+  await readIdleCanvas(page, 0);
+  await page.click("#marcas");
+  await page.evaluate(() => document.getElementById("pantalla").focus());
+  const keys = "x1\n0\n0\n1\n0\n-3\n0\n2\n3\n50\n";
+  await page.type(keys);
+  await page.waitFor(() => window.calculoPage.exactMarksShown);
+  assert.equal(pictureDifference(await readIdleCanvas(page, keys.length), expected), "");
+  assert.deepEqual(await page.errors(), []);
   await page.close();
 });
 
