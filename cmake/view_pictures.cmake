@@ -5,7 +5,7 @@
 set(VIEW_PICTURE_SOURCES view_picture.cpp exact_marks.cpp view_table.cpp picture_display.cpp)
 list(TRANSFORM VIEW_PICTURE_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/app/commands/")
 add_library(calculo_view_pictures STATIC ${VIEW_PICTURE_SOURCES})
-calculo_sees(calculo_view_pictures calculus app/commands console graphs platform/pc)
+calculo_sees(calculo_view_pictures calculus app/commands console graphs platform/pc platform/shared/rows_in_id_order.h)
 target_link_libraries(calculo_view_pictures PUBLIC calculo_program calculo_points)
 if(EMSCRIPTEN)
   target_compile_options(calculo_view_pictures PRIVATE -fno-exceptions)

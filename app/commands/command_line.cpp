@@ -14,6 +14,7 @@
 #include "app/commands/view_table.h"
 #include "platform/pc/console.h"
 #include "platform/shared/error_reason.h"
+#include "platform/shared/rows_in_id_order.h"
 
 namespace calculo {
 
@@ -91,13 +92,7 @@ constexpr Option kOptions[] = {
 };
 constexpr int kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
-constexpr bool options_in_id_order() {
-  for (int index = 0; index < kOptionCount; ++index) {
-    if (static_cast<int>(kOptions[index].id) != index) return false;
-  }
-  return true;
-}
-static_assert(options_in_id_order(), "an option's row stands at its id");
+static_assert(platform::rows_in_id_order(kOptions, &Option::id), "an option's row stands at its id");
 
 const Option* option_named(std::string_view name) {
   if (name == "-h") name = "--help";

@@ -77,22 +77,13 @@ int make_handout(const CommandLine& line) {
                                            exercises.data(),
                                            static_cast<int>(exercises.size()),
                                            line.answers ? "Respuestas" : nullptr};
-  std::string error;
-  const bool written = platform::write_output(
-      line.handout_path,
-      [&](std::FILE* out, std::string* reason) {
-        char text[200] = "";
-        int write_errno = 0;
-        if (write(&document, out, &write_errno, text, sizeof text)) return true;
-        *reason = write_errno != 0 ? platform::error_reason(write_errno) : std::string(text);
-        return false;
-      },
-      &error);
-  if (!written) {
-    platform::complain("no se pudo escribir %s", error.c_str());
-    return platform::kExitBadInput;
-  }
-  return platform::kExitSuccess;
+  return platform::write_output_or_complain(line.handout_path, [&](std::FILE* out, std::string* reason) {
+    char text[200] = "";
+    int write_errno = 0;
+    if (write(&document, out, &write_errno, text, sizeof text)) return true;
+    *reason = write_errno != 0 ? platform::error_reason(write_errno) : std::string(text);
+    return false;
+  });
 }
 
 }  // namespace calculo

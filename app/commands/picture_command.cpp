@@ -47,18 +47,9 @@ int make_picture(const CommandLine& line) {
   }
   const platform::Rgb(&palette)[16] = line.print ? kPrintPalette : platform::kPalette;
   const int width = platform::kScreenWidth * line.zoom;
-  std::string error;
-  const bool written = platform::write_output(
-      line.picture_path,
-      [&](std::FILE* out, std::string* reason) {
-        return platform::write_png(out, indices, width, height * line.zoom, reason, palette);
-      },
-      &error);
-  if (!written) {
-    platform::complain("no se pudo escribir %s", error.c_str());
-    return platform::kExitBadInput;
-  }
-  return platform::kExitSuccess;
+  return platform::write_output_or_complain(line.picture_path, [&](std::FILE* out, std::string* reason) {
+    return platform::write_png(out, indices, width, height * line.zoom, reason, palette);
+  });
 }
 
 }  // namespace calculo

@@ -85,7 +85,7 @@ const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 
       m.pixels[y][x] = drawn != framed && is_curve_colour(row, drawn) ? drawn : framed;
     }
   }
-  platform::mark_pixels_changed(0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1);
+  platform::mark_changed();
   draw_fixed(state, row.exact_legend);
   // The legend just added is frame too: no label may cover it.
   for (int y = 0; y < platform::kScreenHeight; ++y) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/pc/exit_status.h"
 #include "platform/shared/error_reason.h"
 #include "platform/shared/staged_file.h"
 
@@ -26,6 +27,13 @@ bool write_output(const std::string& path, const WriteOutput& write, std::string
     return false;
   }
   return file.close(error) && file.replace_final(error);
+}
+
+int write_output_or_complain(const std::string& path, const WriteOutput& write) {
+  std::string error;
+  if (write_output(path, write, &error)) return kExitSuccess;
+  complain("no se pudo escribir %s", error.c_str());
+  return kExitBadInput;
 }
 
 }  // namespace platform

@@ -19,4 +19,9 @@ using WriteOutput = std::function<bool(std::FILE* out, std::string* reason)>;
 // nothing behind.
 bool write_output(const std::string& path, const WriteOutput& write, std::string* error);
 
+// The same for an option's output, as an exit status: kExitSuccess, or
+// kExitBadInput after one line "no se pudo escribir PATH: reason" on
+// standard error.
+int write_output_or_complain(const std::string& path, const WriteOutput& write);
+
 }  // namespace platform
