@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/picture_command.h"
 #include "app/commands/point_rows.h"
 #include "app/commands/points_command.h"
 #include "app/commands/polynomial_points.h"
 #include "app/commands/print_palette.h"
+#include "app/commands/view_picture.h"
 #include "app/commands/view_table.h"
 #include "platform/pc/exit_status.h"
 #include "platform/pc/model.h"

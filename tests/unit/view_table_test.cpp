@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/picture_command.h"
+#include "app/commands/view_picture.h"
 #include "app/menu_loop.h"
 #include "platform/pc/attach.h"
 #include "platform/pc/keyboard.h"
