@@ -16,6 +16,32 @@
 
 namespace view_inputs {
 
+namespace {
+
+const NamedInput kNamed[] = {
+    {"cubic_50", {{0, 0, 1, 0, -3, 0}, 50}},
+    {"zero_1", {{0, 0, 0, 0, 0, 0}, 1}},
+    {"tiny_1", {{1e-45f, 1e-45f, 1e-45f, 1e-45f, 1e-45f, 1e-45f}, 1}},
+    {"shallow_1", {{0, 0, 0, 0, 1e-5f, 0}, 1}},
+    {"near_zero_1", {{-1.05e-35f, -3.16e-29f, -6.91e-14f, 3.13e-20f, -7.13e-23f, 0}, 1}},
+    {"searched_1",
+     {{-2.07274995e-19f, 9.06271237e-30f, 1.09481914e-27f, -2.35894236e-27f, -3.64142919e-21f, -1.20464304e-39f}, 1}},
+    {"searched_before_1", {{-1.33420436e-17f, 0, 2.00977309e-39f, 0, 1.60824025e-26f, 1.57563579e-28f}, 1}},
+    {"searched_2", {{-5.20726153e-39f, -1.07251181e-40f, -5.02038664e-14f, 0, 0, -9.67539056e-28f}, 2}},
+    {"searched_combined_1",
+     {{-1.69423711e-37f, 6.69720066e-07f, 3.43133031e-31f, 1.23811433e-05f, 5.33708635e-06f, 0}, 1}},
+    {"searched_cubic_1",
+     {{1.02084593e-41f, 6.33756185e-36f, -2.00649106e-23f, -7.08427657e-31f, 3.19783251e-30f, 1.73035277e-39f}, 1}},
+    // Tangents at mid scales that change row a few times over units many
+    // pixels wide: a scaled Chebyshev quintic close to 0, and a line.
+    {"chebyshev_13", {{1.55680254e-06f, 0, -0.000259083259f, 0, 0.00862333365f, 0}, 13}},
+    {"rising_11", {{0, 0, 0, 0, 0.006f, 0}, 11}},
+};
+
+}  // namespace
+
+const std::span<const NamedInput> kNamedInputs = kNamed;
+
 calculo::ProgramState prepared_state(const Input& input) {
   calculo::ProgramState state{};
   state.a = input.coefficients[0];
