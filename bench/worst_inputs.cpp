@@ -167,8 +167,8 @@ struct Timed {
 std::string named(const std::string& name, const Input& input) {
   char text[400];
   std::snprintf(text, sizeof text, "{\"%s_%d\", {{%.9gf, %.9gf, %.9gf, %.9gf, %.9gf, %.9gf}, %d}},", name.c_str(),
-                input.scale, input.coefficients[0], input.coefficients[1], input.coefficients[2],
-                input.coefficients[3], input.coefficients[4], input.coefficients[5], input.scale);
+                input.scale, input.coefficients[0], input.coefficients[1], input.coefficients[2], input.coefficients[3],
+                input.coefficients[4], input.coefficients[5], input.scale);
   return text;
 }
 

@@ -276,9 +276,7 @@ TEST_F(DiskFlush, EveryFileIsFlushedBeforeItTakesItsNameAndItsFolderOnceAfterIts
       {"snapshot",
        {},
        "x1\n" + cubic + "\n2\n{snap menu}3\n50\n{snap graph}x7\n",
-       {{"menu.png", "menu.txt", "menu.attr"},
-        {"graph.png", "graph.pix"},
-        {"final.png", "final.txt", "final.attr"}}},
+       {{"menu.png", "menu.txt", "menu.attr"}, {"graph.png", "graph.pix"}, {"final.png", "final.txt", "final.attr"}}},
       {"handout", {"--handout", "h.pdf", "--coefficients", cubic}, "", {{"h.pdf"}}},
   };
   for (const auto& [kind, arguments, script, sets] : kCases) {
