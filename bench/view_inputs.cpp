@@ -36,6 +36,7 @@ const NamedInput kNamed[] = {
     // pixels wide: a scaled Chebyshev quintic close to 0, and a line.
     {"chebyshev_13", {{1.55680254e-06f, 0, -0.000259083259f, 0, 0.00862333365f, 0}, 13}},
     {"rising_11", {{0, 0, 0, 0, 0.006f, 0}, 11}},
+    {"searched_function_36", {{0.000240147885f, 0, -0.00527802622f, 0, 0.0232003368f, 0}, 36}},
 };
 
 }  // namespace
