@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "calculus/rounding_check.h"
 #include "graphs/view_frame.h"
 #include "graphs/view_stages.h"
 #include "platform/pc/console.h"
@@ -23,43 +24,92 @@ namespace calculo {
 
 namespace {
 
+// Where long double is done in software with a 113-bit significand, the
+// rows are worked out in doubles wherever that is certain to give the same.
+constexpr bool kSoftwareRows = !kHardwareLongDouble && std::numeric_limits<long double>::digits == 113;
+
 // The tangent m * (X - x) of a crossing, its heights -esc * (m*i - m*x) in
 // extended precision; m * x is the same extended product at every unit, so
 // it is worked out once.
 class TangentLine {
  public:
-  explicit TangentLine(const ProgramState& state) : m_(state.m), m_x_(m_ * state.x), esc_(scale(state)) {}
+  explicit TangentLine(const ProgramState& state)
+      : m_(state.m), m_x_(m_ * state.x), esc_(scale(state)), x_(state.x), esc_m_(state.esc * state.m) {}
   // The j (at i) and j1 (at i + 1) of a unit segment.
   double height(double i) const { return -esc_ * (m_ * i - m_x_); }
-  // Its row on the screen, j + 250 truncated.
-  pc::Coord row(double i) const { return pc::to_coord(extended(height(i)) + 250); }
+  // Its row on the screen, j + 250 truncated. Where long double is done in
+  // software with a 113-bit significand, m * i and m * x are exact, and
+  // the difference and the product with esc each round once, so j is the
+  // real esc * m * (x - i) within 2^-53 of it, and the sum with 250 within
+  // 2^-112 more; the same in doubles rounds four times, within 2^-51. With
+  // the sum below 2^20 in size, both lie within 2^-29 of the real one:
+  // where the doubles' sum is 2^-28 or more from every whole number, both
+  // truncate alike. A tangent that is nearly flat lies nearer 250 than
+  // that: there j's sign and size say it (250 for j >= 0 or |j| below half
+  // the long double's unit at 250, 249 above), which the doubles' product,
+  // of j's sign and within 2^-50 of its size, tells but at that half unit.
+  pc::Coord row(double i) const {
+    if constexpr (kSoftwareRows) {
+      const double height = esc_m_ * (x_ - i);
+      const double sum = height + 250;
+      if (std::fabs(sum) < 0x1p20 && std::fabs(sum - std::nearbyint(sum)) >= 0x1p-28) {
+        return static_cast<pc::Coord>(sum);
+      }
+      if (std::fabs(height) < 0x1p-30) {
+        constexpr double kHalfUnitAt250 = std::numeric_limits<long double>::epsilon() * 64;
+        if (height >= 0 || -height < kHalfUnitAt250 * (1 - 0x1p-45)) return 250;
+        if (-height > kHalfUnitAt250 * (1 + 0x1p-45)) return 249;
+      }
+    }
+    return pc::to_coord(extended(height(i)) + 250);
+  }
 
  private:
   long double m_, m_x_, esc_;
+  double x_, esc_m_;
 };
 
-pc::Coord column(const ProgramState& state, double i) { return pc::to_coord(scale(state) * i + 320); }
+// esc * i + 320 for a whole i of a half: exact in integers, as in extended
+// precision.
+pc::Coord column(const ProgramState& state, long i) { return state.esc * i + 320; }
 
 // The unit from i to i + 1 between the rows worked out at its ends.
-void draw_unit(const ProgramState& state, double i, pc::Coord row, pc::Coord row1) {
+void draw_unit(const ProgramState& state, long i, pc::Coord row, pc::Coord row1) {
   pc::line(column(state, i), row, column(state, i + 1), row1);
 }
 
-// The half unit by unit; each unit's end is the next one's start, so each
-// height is worked out once.
-void trace_tangent_half(ProgramState& state, int step) {
-  const TangentLine line(state);
-  const pc::KeyTests key_tests;
-  state.i = 0;
-  double height_at_next = line.height(step > 0 ? 0 : 1);  // the end the next unit shares
-  while ((step > 0 ? scale(state) * state.i < 320 : scale(state) * state.i > -320) && !key_tests.key_hit()) {
-    const double other = line.height(step > 0 ? state.i + 1 : state.i);
-    state.j = step > 0 ? height_at_next : other;
-    state.j1 = step > 0 ? other : height_at_next;
-    height_at_next = other;
-    draw_unit(state, state.i, pc::to_coord(extended(state.j) + 250), pc::to_coord(extended(state.j1) + 250));
-    state.i = state.i + step;
+// j and j1 as the unit before the first undrawn one set them; i as the
+// loop leaves it.
+void finish_half(ProgramState& state, const TangentLine& line, int step, long units_drawn) {
+  state.i = static_cast<double>(step * units_drawn);
+  if (units_drawn > 0) {
+    const double i = static_cast<double>(step * (units_drawn - 1));
+    state.j = line.height(i);
+    state.j1 = line.height(i + 1);
   }
+}
+
+// The half unit by unit; each unit's end is the next one's start, so each
+// row is worked out once. Nothing reads j and j1 before the half ends.
+void trace_tangent_half(ProgramState& state, const TangentLine& line, int step, long units) {
+  const pc::KeyTests key_tests;
+  const bool quiet_runs = !pc::display_sees_every_key_test();
+  long unit = 0;
+  pc::Coord row_at_next = line.row(step > 0 ? 0 : 1);  // the end the next unit shares
+  while (unit < units) {
+    long quiet = quiet_runs ? pc::take_quiet_kbhits(units - unit) : 0;
+    if (quiet == 0) {
+      if (key_tests.key_hit()) break;
+      quiet = 1;
+    }
+    for (const long end = unit + quiet; unit < end; ++unit) {
+      const long i = step * unit;
+      const pc::Coord other = line.row(static_cast<double>(step > 0 ? i + 1 : i));
+      draw_unit(state, i, step > 0 ? row_at_next : other, step > 0 ? other : row_at_next);
+      row_at_next = other;
+    }
+  }
+  finish_half(state, line, step, unit);
 }
 
 // The half's points in sweep order: unit k runs between points k and k + 1,
@@ -175,12 +225,12 @@ class RowRuns {
   void draw_on_row(long from, long to) const {
     const long left = step_ > 0 ? from : 1 - to;
     const long right = step_ > 0 ? to : 1 - from;
-    pc::line(state_.esc * left + 320, row_, state_.esc * right + 320, row_);
+    pc::line(column(state_, left), row_, column(state_, right), row_);
   }
   // The next change's unit, from i to i + 1 as every unit is drawn.
   void draw_change() {
     const RowChange& change = changes_[next_++];
-    const double i = static_cast<double>(step_ * change.unit);
+    const long i = step_ * change.unit;
     if (step_ > 0) {
       draw_unit(state_, i, change.row, change.row1);
     } else {
@@ -220,14 +270,13 @@ void sweep_tangent_half(ProgramState& state, int step) {
   const pc::Coord first_row = points.row(0);
   const pc::Coord last_row = points.row(units);
   if (first_row == pc::kNoCoord || last_row == pc::kNoCoord || 2 * std::abs(last_row - first_row) > units) {
-    trace_tangent_half(state, step);
+    trace_tangent_half(state, points.line, step, units);
     return;
   }
   RowChanges changes;
   const int change_count = find_row_changes(points, ChangeGuess(state, step), 0, first_row, units, last_row, changes);
   RowRuns runs(state, step, first_row, changes, change_count);
 
-  state.i = 0;
   long unit = 0;
   if (pc::display_sees_every_key_test()) {
     // Each run a row sweep of one test a segment, each change after its own.
@@ -256,13 +305,7 @@ void sweep_tangent_half(ProgramState& state, int step) {
       unit += quiet;
     }
   }
-  state.i = static_cast<double>(step * unit);
-  // j and j1 as the last unit drawn set them.
-  if (unit > 0) {
-    const double i = static_cast<double>(step * (unit - 1));
-    state.j = points.line.height(i);
-    state.j1 = points.line.height(i + 1);
-  }
+  finish_half(state, points.line, step, unit);
 }
 
 }  // namespace calculo
