@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "calculus/double_bits.h"
 #include "calculus/rounding_check.h"
 #include "graphs/view_frame.h"
 #include "graphs/view_stages.h"
@@ -151,12 +152,14 @@ class ChangeGuess {
   }
 
  private:
-  // epsilon * 2^(ilogb(row) - 1) of long double, from the row's bits.
+  // epsilon * 2^(ilogb(row) - 1) of long double, a power of two made from
+  // the row's bits.
   static double half_unit_below(pc::Coord row) {
     if (row == 0) return 0;
     const auto magnitude = static_cast<std::uint64_t>(row < 0 ? -row : row);
     constexpr int kEpsilonExponent = 1 - std::numeric_limits<long double>::digits;
-    return std::ldexp(1.0, kEpsilonExponent + static_cast<int>(std::bit_width(magnitude)) - 2);
+    const int exponent = kEpsilonExponent + static_cast<int>(std::bit_width(magnitude)) - 2;
+    return double_of(static_cast<std::uint64_t>(exponent + 1023) << 52);
   }
 
   double x_, over_slope_;
