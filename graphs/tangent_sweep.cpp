@@ -272,7 +272,7 @@ void sweep_tangent_half(ProgramState& state, int step) {
   const HalfPoints points{TangentLine(state), step};
   const pc::Coord first_row = points.row(0);
   const pc::Coord last_row = points.row(units);
-  if (first_row == pc::kNoCoord || last_row == pc::kNoCoord || 2 * std::abs(last_row - first_row) > units) {
+  if (first_row == pc::kNoCoord || last_row == pc::kNoCoord || std::abs(last_row - first_row) > units / 2) {
     trace_tangent_half(state, points.line, step, units);
     return;
   }
