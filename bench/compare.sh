@@ -6,6 +6,9 @@
 #
 #   bench/compare.sh [CALCULO] [RUNS]
 #
+# The files go to a folder made by mktemp: TMPDIR=/dev/shm keeps them in
+# memory, where calculo's flushes cost nothing (gnuplot flushes nothing).
+#
 # Jobs, headless with a snapshot (calculo) or one 640x480 PNG (gnuplot,
 # pngcairo):
 #   option 5 on x^3 - 3x at scale 50      vs  the same two curves
