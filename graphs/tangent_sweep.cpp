@@ -17,7 +17,6 @@
 #include "calculus/rounding_check.h"
 #include "graphs/view_frame.h"
 #include "graphs/view_stages.h"
-#include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/key_tests.h"
 
@@ -93,17 +92,12 @@ void finish_half(ProgramState& state, const TangentLine& line, int step, long un
 // The half unit by unit; each unit's end is the next one's start, so each
 // row is worked out once. Nothing reads j and j1 before the half ends.
 void trace_tangent_half(ProgramState& state, const TangentLine& line, int step, long units) {
-  const pc::KeyTests key_tests;
-  const bool quiet_runs = !pc::display_sees_every_key_test();
   long unit = 0;
   pc::Coord row_at_next = line.row(step > 0 ? 0 : 1);  // the end the next unit shares
   while (unit < units) {
-    long quiet = quiet_runs ? pc::take_quiet_kbhits(units - unit) : 0;
-    if (quiet == 0) {
-      if (key_tests.key_hit()) break;
-      quiet = 1;
-    }
-    for (const long end = unit + quiet; unit < end; ++unit) {
+    const long steps = steps_without_key(units - unit);
+    if (steps == 0) break;
+    for (const long end = unit + steps; unit < end; ++unit) {
       const long i = step * unit;
       const pc::Coord other = line.row(static_cast<double>(step > 0 ? i + 1 : i));
       draw_unit(state, i, step > 0 ? row_at_next : other, step > 0 ? other : row_at_next);
@@ -299,13 +293,10 @@ void sweep_tangent_half(ProgramState& state, int step) {
     // The tests the display knows find nothing are taken at once, and the
     // units after them drawn together.
     while (unit < units) {
-      long quiet = pc::take_quiet_kbhits(units - unit);
-      if (quiet == 0) {
-        if (key_pressed()) break;
-        quiet = 1;
-      }
-      runs.draw(unit, unit + quiet, units);
-      unit += quiet;
+      const long steps = steps_without_key(units - unit);
+      if (steps == 0) break;
+      runs.draw(unit, unit + steps, units);
+      unit += steps;
     }
   }
   finish_half(state, points.line, step, unit);
