@@ -13,7 +13,9 @@
 
 #include "app/commands/view_table.h"
 #include "platform/pc/console.h"
+#include "platform/pc/exit_status.h"
 #include "platform/shared/error_reason.h"
+#include "platform/shared/rows_in_id_order.h"
 
 namespace calculo {
 
@@ -91,13 +93,7 @@ constexpr Option kOptions[] = {
 };
 constexpr int kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
-constexpr bool options_in_id_order() {
-  for (int index = 0; index < kOptionCount; ++index) {
-    if (static_cast<int>(kOptions[index].id) != index) return false;
-  }
-  return true;
-}
-static_assert(options_in_id_order(), "an option's row stands at its id");
+static_assert(platform::rows_in_id_order(kOptions, &Option::id), "an option's row stands at its id");
 
 const Option* option_named(std::string_view name) {
   if (name == "-h") name = "--help";
@@ -108,6 +104,11 @@ const Option* option_named(std::string_view name) {
 }
 
 std::string name_of(OptionId id) { return kOptions[static_cast<int>(id)].name; }
+
+// The options whose value is a file's name.
+bool names_a_file(OptionId id) {
+  return id == OptionId::picture || id == OptionId::handout || id == OptionId::exercises;
+}
 
 // A word of an option's value and what it stands for.
 template <typename Value>
@@ -153,6 +154,9 @@ std::optional<std::int16_t> scale_value(std::string_view text) {
   return static_cast<std::int16_t>(*scale);
 }
 
+// A value given, as a message quotes it.
+std::string quoted(std::string_view value) { return platform::quoted_value(value); }
+
 bool fail(std::string* error, std::string message) {
   *error = std::move(message);
   return false;
@@ -191,7 +195,7 @@ bool read_marks(const Given& given, CommandLine* line, std::string* error) {
       {"exactas", Marks::exact}, {"exact", Marks::exact}, {"programa", Marks::program}, {"program", Marks::program}};
   const std::string& word = given.of(OptionId::marks);
   const std::optional<Marks> marks = named(word, kNames);
-  if (!marks) return fail(error, "--marks debe ser exactas o programa (exact o program), no \"" + word + "\"");
+  if (!marks) return fail(error, "--marks debe ser exactas o programa (exact o program), no \"" + quoted(word) + "\"");
   line->marks = *marks;
   return true;
 }
@@ -201,7 +205,7 @@ bool read_scale(const Given& given, std::int16_t* scale, std::string* error) {
   if (!given.has(OptionId::scale)) return true;
   const std::string& text = given.of(OptionId::scale);
   const std::optional<std::int16_t> value = scale_value(text);
-  if (!value) return fail(error, "--scale debe ser un número entero de 1 a 32767, no \"" + text + "\"");
+  if (!value) return fail(error, "--scale debe ser un número entero de 1 a 32767, no \"" + quoted(text) + "\"");
   *scale = *value;
   return true;
 }
@@ -214,7 +218,7 @@ bool read_picture(const Given& given, CommandLine* line, std::string* error) {
   if (!given.has(view)) return fail(error, "--picture necesita --view (" + view_word_list(false) + ")");
   const std::string& word = given.of(view);
   const std::optional<PictureView> named_view = view_named(word);
-  if (!named_view) return fail(error, "--view debe ser " + view_word_list(false) + ", no \"" + word + "\"");
+  if (!named_view) return fail(error, "--view debe ser " + view_word_list(false) + ", no \"" + quoted(word) + "\"");
   line->view = *named_view;
   const bool plots = view_row(line->view).plots_polynomial;
   line->print = given.has(print);
@@ -224,7 +228,7 @@ bool read_picture(const Given& given, CommandLine* line, std::string* error) {
   }
   if (given.has(zoom)) {
     const std::optional<long> factor = whole_number(given.of(zoom), 1, 4);
-    if (!factor) return fail(error, "--zoom debe ser un número entero de 1 a 4, no \"" + given.of(zoom) + "\"");
+    if (!factor) return fail(error, "--zoom debe ser un número entero de 1 a 4, no \"" + quoted(given.of(zoom)) + "\"");
     line->zoom = static_cast<int>(*factor);
   }
   if (!plots) {
@@ -291,7 +295,9 @@ bool read_handout(const Given& given, CommandLine* line, std::string* error) {
     static constexpr Named<Paper> kNames[] = {
         {"a4", Paper::a4}, {"A4", Paper::a4}, {"carta", Paper::letter}, {"letter", Paper::letter}};
     const std::optional<Paper> named_paper = named(given.of(paper), kNames);
-    if (!named_paper) return fail(error, "--paper debe ser a4 o carta (letter), no \"" + given.of(paper) + "\"");
+    if (!named_paper) {
+      return fail(error, "--paper debe ser a4 o carta (letter), no \"" + quoted(given.of(paper)) + "\"");
+    }
     line->paper = *named_paper;
   }
   if (given.has(exercises)) {
@@ -300,6 +306,7 @@ bool read_handout(const Given& given, CommandLine* line, std::string* error) {
       return fail(error, "con --exercises, la vista y la escala van en cada línea del archivo");
     }
     if (given.of(exercises).empty()) return fail(error, "--exercises necesita el nombre del archivo");
+    line->exercises_path = given.of(exercises);
     return read_exercises_file(given.of(exercises), &line->exercises, error);
   }
   if (given.coefficient_lists.empty()) return fail(error, "--handout necesita --coefficients o --exercises");
@@ -310,7 +317,7 @@ bool read_handout(const Given& given, CommandLine* line, std::string* error) {
   if (given.has(view)) {
     const std::string& word = given.of(view);
     const std::optional<PictureView> named_view = view_named(word);
-    if (!named_view) return fail(error, "--view debe ser " + view_word_list(true) + ", no \"" + word + "\"");
+    if (!named_view) return fail(error, "--view debe ser " + view_word_list(true) + ", no \"" + quoted(word) + "\"");
     if (!view_row(*named_view).plots_polynomial) return fail(error, "una hoja no lleva --view " + word);
     common.view = *named_view;
   }
@@ -345,10 +352,11 @@ bool parse_coefficients(const std::string& text, std::array<float, 6>* coefficie
       word[comma] = '.';
     }
     if (count == 6) return fail(error, "--coefficients lleva seis números (a b c d e f), no más");
-    if (!is_scanf_real(word)) return fail(error, "--coefficients: \"" + typed + "\" no es un número");
+    if (!is_scanf_real(word)) return fail(error, "--coefficients: \"" + quoted(typed) + "\" no es un número");
     const float value = std::strtof(word.c_str(), nullptr);
     if (!std::isfinite(value) || !std::isfinite(kFactors[count] * value)) {
-      return fail(error, std::string("--coefficients: ") + kNames[count] + " = " + typed + " está fuera del rango");
+      return fail(error,
+                  std::string("--coefficients: ") + kNames[count] + " = " + quoted(typed) + " está fuera del rango");
     }
     (*coefficients)[count++] = value;
   }
@@ -394,8 +402,8 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* line, st
     const std::string_view name = argument.substr(0, equals);
     const Option* option = argument.starts_with("-") ? option_named(name) : nullptr;
     if (!option) {
-      if (!argument.starts_with("-")) return fail(error, "argumento inesperado: \"" + std::string(argument) + "\"");
-      return fail(error, "opción desconocida: " + std::string(name) + " (calculo --help las muestra)");
+      if (!argument.starts_with("-")) return fail(error, "argumento inesperado: \"" + quoted(argument) + "\"");
+      return fail(error, "opción desconocida: " + quoted(name) + " (calculo --help las muestra)");
     }
     const int index = static_cast<int>(option->id);
     const bool repeatable = option->id == OptionId::coefficients;
@@ -409,6 +417,16 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* line, st
       given.value[index] = argument.substr(equals + 1);
     } else if (at + 1 < argc) {
       given.value[index] = argv[++at];
+      // An option word where a file name belongs is a slip (--picture --print
+      // would write a picture named --print): such a name comes after --.
+      const std::string& value = given.value[index];
+      if (names_a_file(option->id) && value == "--" && at + 1 < argc) {
+        given.value[index] = argv[++at];
+      } else if (names_a_file(option->id) && value.starts_with("-") && value != "-") {
+        return fail(error, std::string(option->name) + " necesita el nombre de un archivo, no la opción " +
+                               quoted(value) + " (un nombre que empieza con - va después de --: " + option->name +
+                               " -- " + quoted(value) + ")");
+      }
     } else {
       return fail(error, std::string(option->name) + " necesita un valor");
     }

@@ -16,6 +16,7 @@
 #include "platform/shared/error_reason.h"
 #include "platform/shared/module_file.h"
 #include "platform/shared/output_file.h"
+#include "platform/shared/staged_file.h"
 
 namespace calculo {
 
@@ -42,6 +43,13 @@ struct ExerciseTexts {
 }  // namespace
 
 int make_handout(const CommandLine& line) {
+  // The teacher's list is never what the worksheet replaces.
+  if (!line.exercises_path.empty()) platform::keep_from_replacing(line.exercises_path, "el archivo de los ejercicios");
+  std::string error;
+  if (!platform::output_usable(line.handout_path, "un PDF", &error)) {
+    platform::complain("--handout %s", error.c_str());
+    return platform::kExitBadInput;
+  }
   const auto write = reinterpret_cast<platform::WriteHandout>(platform::load_module(kPdfModule));
   if (!write) return platform::kExitBadInput;
   std::vector<ExerciseTexts> texts(line.exercises.size());
@@ -77,22 +85,13 @@ int make_handout(const CommandLine& line) {
                                            exercises.data(),
                                            static_cast<int>(exercises.size()),
                                            line.answers ? "Respuestas" : nullptr};
-  std::string error;
-  const bool written = platform::write_output(
-      line.handout_path,
-      [&](std::FILE* out, std::string* reason) {
-        char text[200] = "";
-        int write_errno = 0;
-        if (write(&document, out, &write_errno, text, sizeof text)) return true;
-        *reason = write_errno != 0 ? platform::error_reason(write_errno) : std::string(text);
-        return false;
-      },
-      &error);
-  if (!written) {
-    platform::complain("no se pudo escribir %s", error.c_str());
-    return platform::kExitBadInput;
-  }
-  return platform::kExitSuccess;
+  return platform::write_output_or_complain(line.handout_path, [&](std::FILE* out, std::string* reason) {
+    char text[200] = "";
+    int write_errno = 0;
+    if (write(&document, out, &write_errno, text, sizeof text)) return true;
+    *reason = write_errno != 0 ? platform::error_reason(write_errno) : std::string(text);
+    return false;
+  });
 }
 
 }  // namespace calculo

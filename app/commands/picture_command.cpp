@@ -106,7 +106,7 @@ const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 
       m.pixels[y][x] = drawn != framed && is_curve_colour(row, drawn) ? drawn : framed;
     }
   }
-  platform::mark_pixels_changed(0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1);
+  platform::mark_changed();
   draw_fixed(state, row.exact_legend);
   // The legend just added is frame too: no label may cover it.
   for (int y = 0; y < platform::kScreenHeight; ++y) {
@@ -127,6 +127,11 @@ const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 
 }
 
 int make_picture(const CommandLine& line) {
+  std::string error;
+  if (!platform::output_usable(line.picture_path, "un PNG", &error)) {
+    platform::complain("--picture %s", error.c_str());
+    return platform::kExitBadInput;
+  }
   int height = 0;
   const std::uint8_t* picture =
       draw_view_picture(line.view, line.coefficients, line.scale, line.print, &height, line.marks);
@@ -139,18 +144,9 @@ int make_picture(const CommandLine& line) {
   }
   const platform::Rgb(&palette)[16] = line.print ? kPrintPalette : platform::kPalette;
   const int width = platform::kScreenWidth * line.zoom;
-  std::string error;
-  const bool written = platform::write_output(
-      line.picture_path,
-      [&](std::FILE* out, std::string* reason) {
-        return platform::write_png(out, indices, width, height * line.zoom, reason, palette);
-      },
-      &error);
-  if (!written) {
-    platform::complain("no se pudo escribir %s", error.c_str());
-    return platform::kExitBadInput;
-  }
-  return platform::kExitSuccess;
+  return platform::write_output_or_complain(line.picture_path, [&](std::FILE* out, std::string* reason) {
+    return platform::write_png(out, indices, width, height * line.zoom, reason, palette);
+  });
 }
 
 }  // namespace calculo

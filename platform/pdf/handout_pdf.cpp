@@ -3,7 +3,9 @@
 // so that every pixel stays a crisp square on paper.
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -29,13 +31,15 @@ struct Output {
   int failure;
 };
 
+// A failed write is kept here and never told to cairo: cairo 1.16 leaks
+// the patterns of a page whose stream fails while the page is written
+// out. The rest of the document goes nowhere, and no further page is drawn.
 cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
   auto* output = static_cast<Output*>(closure);
-  if (output->failure != 0) return CAIRO_STATUS_WRITE_ERROR;
+  if (output->failure != 0) return CAIRO_STATUS_SUCCESS;
   errno = 0;
-  if (std::fwrite(data, 1, length, output->file) == length) return CAIRO_STATUS_SUCCESS;
-  output->failure = errno != 0 ? errno : EIO;
-  return CAIRO_STATUS_WRITE_ERROR;
+  if (std::fwrite(data, 1, length, output->file) != length) output->failure = errno != 0 ? errno : EIO;
+  return CAIRO_STATUS_SUCCESS;
 }
 
 void set_font(cairo_t* cr, const char* family, double size, bool bold = false) {
@@ -203,11 +207,35 @@ void answer_pages(cairo_t* cr, const HandoutDocument& document) {
 
 void say(char* error, std::size_t size, const char* text) { std::snprintf(error, size, "%s", text); }
 
+// fontconfig writes its warnings straight to standard error, in English (a
+// locale it cannot read, a setting of its own it does not know): while the
+// document is made, standard error is /dev/null. The program says in
+// Spanish what failed, once it is back.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3)) {
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) close(nowhere);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) bool calculo_write_handout(const HandoutDocument* document,
                                                                              std::FILE* out, int* write_errno,
                                                                              char* error, std::size_t error_size) {
+  const QuietStandardError quiet;
   Output output{out, 0};
   *write_errno = 0;
   cairo_surface_t* surface =
@@ -220,8 +248,10 @@ extern "C" __attribute__((visibility("default"))) bool calculo_write_handout(con
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, document->title);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "calculo");
   cairo_t* cr = cairo_create(surface);
-  for (int at = 0; at < document->exercise_count; ++at) exercise_page(cr, *document, document->exercises[at]);
-  if (document->answers_heading) answer_pages(cr, *document);
+  for (int at = 0; at < document->exercise_count && output.failure == 0; ++at) {
+    exercise_page(cr, *document, document->exercises[at]);
+  }
+  if (document->answers_heading && output.failure == 0) answer_pages(cr, *document);
   const cairo_status_t drawn = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
