@@ -2,10 +2,10 @@
 # Option 5 as a whole process against its floor and against gnuplot, side by
 # side in one run: calculo headless on x^3 - 3x at scale 50 with its snapshot
 # (bench/compare/combined.keys); calculo_floor (bench/floor/floor.c: the same
-# five files, byte for byte, and nothing else, linked statically) and
-# calculo_floor_dynamic (the same, linked as calculo is, against the shared
-# C library, libpng, zlib and libm); and gnuplot drawing the same two curves
-# into one PNG (bench/compare/combined.gp).
+# five files, byte for byte, written as durably, and nothing else, linked as
+# calculo is, against the shared C library, libpng, zlib and libm); and
+# gnuplot drawing the same two curves into one PNG
+# (bench/compare/combined.gp).
 #
 #   bench/floor.sh [CALCULO] [RUNS] [ROUNDS] [KEEP] [BEFORE]
 #
@@ -18,9 +18,10 @@
 # runs, the order turned round each round, its runs exported as JSON. All of
 # it twice: in a folder in memory (/dev/shm), where a flush costs nothing,
 # and in a folder on the disk beside CALCULO, where calculo and the floor
-# both flush their five files before naming them (gnuplot flushes nothing).
-# Ratios are of medians: calculo / floor (at most 1.2 is the aim), calculo /
-# dynamic floor and gnuplot / calculo; for perf also the median and middle
+# both flush their five files before naming them and the folder once after
+# each snapshot's last (gnuplot flushes nothing). Ratios are of medians:
+# calculo / floor (at most 1.1 on the disk is the aim) and gnuplot /
+# calculo; for perf also the median and middle
 # half of the per-run ratios of calculo to the floor (runs paired in the
 # order they ran). Peak resident memory is the largest of five runs, from
 # /usr/bin/time. With KEEP, a folder (or "" for none), the runs (perf's, a
@@ -37,13 +38,12 @@ rounds=${3:-10}
 keep=${4:-}
 before=${5:+$(absolute "$5")}
 floor=$(dirname "$calculo")/bench/calculo_floor
-dynamic=$(dirname "$calculo")/bench/calculo_floor_dynamic
 keys=$here/compare/combined.keys
-jobs="calculo floor dynamic gnuplot${before:+ before}"
+jobs="calculo floor gnuplot${before:+ before}"
 for tool in perf hyperfine jq gnuplot /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "floor: $tool is missing (tools/packages.sh lists it)" >&2; exit 1; }
 done
-for program in "$floor" "$dynamic" $before; do
+for program in "$floor" $before; do
   [ -x "$program" ] || { echo "floor: $program is missing (build the benchmarks)" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -59,7 +59,6 @@ command_of() {
     calculo) echo "$calculo" ;;
     before) echo "$before" ;;
     floor) echo "$floor $2" ;;
-    dynamic) echo "$dynamic $2" ;;
     gnuplot) echo "gnuplot -c $here/compare/combined.gp $2/gnuplot.png" ;;
   esac
 }
@@ -161,13 +160,13 @@ peak_kib() {
 
 # figures WHAT VALUE...: one line of figures in ms, calculo's ratios below.
 figures() {
-  awk -v what="$1" -v c="$2" -v f="$3" -v d="$4" -v g="$5" -v b="${6:-}" -v spread="${7:-}" -v bspread="${8:-}" 'BEGIN {
-    printf "  %-10s calculo %.2f ms, floor %.2f ms, dynamic floor %.2f ms, gnuplot %.2f ms", what, c / 1e6, f / 1e6, d / 1e6, g / 1e6
+  awk -v what="$1" -v c="$2" -v f="$3" -v g="$4" -v b="${5:-}" -v spread="${6:-}" -v bspread="${7:-}" 'BEGIN {
+    printf "  %-10s calculo %.2f ms, floor %.2f ms, gnuplot %.2f ms", what, c / 1e6, f / 1e6, g / 1e6
     if (b != "") printf ", before %.2f ms", b / 1e6
-    printf "\n             calculo/floor %.2f%s, calculo/dynamic floor %.2f, gnuplot/calculo %.2f\n",
-      c / f, spread == "" ? "" : " (paired runs " spread ")", c / d, g / c
-    if (b != "") printf "             before/floor %.2f%s, before/dynamic floor %.2f, gnuplot/before %.2f\n",
-      b / f, bspread == "" ? "" : " (paired runs " bspread ")", b / d, g / b }'
+    printf "\n             calculo/floor %.2f%s, gnuplot/calculo %.2f\n", c / f,
+      spread == "" ? "" : " (paired runs " spread ")", g / c
+    if (b != "") printf "             before/floor %.2f%s, gnuplot/before %.2f\n", b / f,
+      bspread == "" ? "" : " (paired runs " bspread ")", g / b }'
 }
 
 report() {
@@ -176,18 +175,18 @@ report() {
   echo "$1, $runs runs each, interleaved (perf stat: the process alone):"
   for field in 2 3; do
     what=$([ "$field" = 2 ] && echo wall || echo processor)
-    figures "$what" "$(median calculo $field)" "$(median floor $field)" "$(median dynamic $field)" \
-      "$(median gnuplot $field)" "${before:+$(median before $field)}" "$(paired_spread calculo $field)" \
+    figures "$what" "$(median calculo $field)" "$(median floor $field)" "$(median gnuplot $field)" \
+      "${before:+$(median before $field)}" "$(paired_spread calculo $field)" \
       "${before:+$(paired_spread before $field)}"
   done
-  line="  page faults calculo $(median calculo 4), floor $(median floor 4), dynamic floor $(median dynamic 4)"
+  line="  page faults calculo $(median calculo 4), floor $(median floor 4)"
   echo "$line, gnuplot $(median gnuplot 4)${before:+, before $(median before 4)}"
   line="  peak memory calculo $(peak_kib calculo "$folder") KiB, floor $(peak_kib floor "$folder") KiB"
-  echo "$line, dynamic floor $(peak_kib dynamic "$folder") KiB${before:+, before $(peak_kib before "$folder") KiB}"
+  echo "$line${before:+, before $(peak_kib before "$folder") KiB}"
   hyperfine_rounds "$folder"
   echo "  hyperfine, $rounds rounds of $per_round runs (medians of every run):"
-  figures "" "$(hyperfine_median calculo)" "$(hyperfine_median floor)" "$(hyperfine_median dynamic)" \
-    "$(hyperfine_median gnuplot)" "${before:+$(hyperfine_median before)}"
+  figures "" "$(hyperfine_median calculo)" "$(hyperfine_median floor)" "$(hyperfine_median gnuplot)" \
+    "${before:+$(hyperfine_median before)}"
 }
 
 # keep NAME: the runs and the JSON of the place just measured into KEEP.

@@ -25,7 +25,7 @@ absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 calculo=$(absolute "${1:-$here/../build/calculo}")
 runs=${2:-100}
 rounds=${3:-5}
-floor=$(dirname "$calculo")/bench/calculo_floor_dynamic
+floor=$(dirname "$calculo")/bench/calculo_floor
 for tool in hyperfine jq gnuplot; do
   command -v "$tool" >/dev/null || { echo "peers: $tool is missing (tools/packages.sh lists it)" >&2; exit 1; }
 done

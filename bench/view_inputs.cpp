@@ -16,6 +16,43 @@
 
 namespace view_inputs {
 
+namespace {
+
+const NamedInput kNamed[] = {
+    {"cubic_50", {{0, 0, 1, 0, -3, 0}, 50}},
+    {"zero_1", {{0, 0, 0, 0, 0, 0}, 1}},
+    {"tiny_1", {{1e-45f, 1e-45f, 1e-45f, 1e-45f, 1e-45f, 1e-45f}, 1}},
+    {"shallow_1", {{0, 0, 0, 0, 1e-5f, 0}, 1}},
+    {"near_zero_1", {{-1.05e-35f, -3.16e-29f, -6.91e-14f, 3.13e-20f, -7.13e-23f, 0}, 1}},
+    {"searched_1",
+     {{-2.07274995e-19f, 9.06271237e-30f, 1.09481914e-27f, -2.35894236e-27f, -3.64142919e-21f, -1.20464304e-39f}, 1}},
+    {"searched_before_1", {{-1.33420436e-17f, 0, 2.00977309e-39f, 0, 1.60824025e-26f, 1.57563579e-28f}, 1}},
+    {"searched_2", {{-5.20726153e-39f, -1.07251181e-40f, -5.02038664e-14f, 0, 0, -9.67539056e-28f}, 2}},
+    {"searched_combined_1",
+     {{-1.69423711e-37f, 6.69720066e-07f, 3.43133031e-31f, 1.23811433e-05f, 5.33708635e-06f, 0}, 1}},
+    {"searched_cubic_1",
+     {{1.02084593e-41f, 6.33756185e-36f, -2.00649106e-23f, -7.08427657e-31f, 3.19783251e-30f, 1.73035277e-39f}, 1}},
+    // Tangents at mid scales that change row a few times over units many
+    // pixels wide: a scaled Chebyshev quintic close to 0, and a line.
+    {"chebyshev_13", {{1.55680254e-06f, 0, -0.000259083259f, 0, 0.00862333365f, 0}, 13}},
+    {"rising_11", {{0, 0, 0, 0, 0.006f, 0}, 11}},
+    {"searched_function_36", {{0.000240147885f, 0, -0.00527802622f, 0, 0.0232003368f, 0}, 36}},
+    {"searched_function_35",
+     {{0.000240147885f, 6.15647366e-07f, -0.00527802622f, 4.81320967e-07f, 0.0232003368f, 0}, 35}},
+    {"searched_wasm_1",
+     {{-8.00651185e-35f, 1.12768093e-40f, -5.53891351e-26f, -2.80259693e-44f, -4.32428573e-15f, 4.77467845e-38f}, 1}},
+    {"searched_before_11",
+     {{1.8258735e-08f, 9.96142626e-06f, -3.44982595e-07f, -0.00124189595f, 0, 0.0177399628f}, 11}},
+    {"searched_derivative_1",
+     {{-5.07081766e-38f, -7.03857651e-19f, -1.26116862e-44f, 9.65925311e-24f, -2.11581773e-28f, 0}, 1}},
+    {"searched_window_1",
+     {{1.0043355e-37f, -2.02000504e-30f, -2.50440859e-08f, -2.78367289e-31f, 8.14913201e-20f, -9.02678099e-31f}, 1}},
+};
+
+}  // namespace
+
+const std::span<const NamedInput> kNamedInputs = kNamed;
+
 calculo::ProgramState prepared_state(const Input& input) {
   calculo::ProgramState state{};
   state.a = input.coefficients[0];

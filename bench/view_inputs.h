@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "calculus/program_state.h"
 #include "platform/pc/display.h"
@@ -14,6 +15,17 @@ struct Input {
   std::array<float, 6> coefficients;  // a to f
   int scale;
 };
+
+// The inputs the benchmarks time by name: x^3 - 3x at scale 50, and the
+// worst cases: every coefficient 0 or 1e-45 at scale 1, where every sweep
+// step draws a whole line across the screen, polynomials close to 0 whose
+// tangents tilt across a row or two, and the slowest inputs that
+// calculo_worst_inputs found.
+struct NamedInput {
+  const char* name;
+  Input input;
+};
+extern const std::span<const NamedInput> kNamedInputs;
 
 // As the program holds it after options 1 and 2 and the scale prompt.
 calculo::ProgramState prepared_state(const Input& input);

@@ -47,3 +47,12 @@ calculo_browser_site(calculo)
 
 enable_testing()
 add_subdirectory(tests/browser)
+
+# The adversarial search in the browser's arithmetic, under node:
+#   node build-web/calculo_worst_inputs.js [INPUTS] [SEED] [CLIMB_STEPS]
+if(CALCULO_BENCHMARKS)
+  add_executable(calculo_worst_inputs bench/worst_inputs.cpp bench/view_inputs.cpp)
+  target_include_directories(calculo_worst_inputs PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(calculo_worst_inputs PRIVATE calculo_program calculo_headless_without_snapshots)
+  target_link_options(calculo_worst_inputs PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+endif()

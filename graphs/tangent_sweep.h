@@ -7,12 +7,6 @@
 
 namespace calculo {
 
-// The tangent's height at the whole abscissa i, -esc * (m*i - m*x) around
-// the X axis: the j (at i) and j1 (at i + 1) of a unit segment.
-double tangent_height(const ProgramState& state, double i);
-// Its row on the screen, j + 250 truncated.
-pc::Coord tangent_row(const ProgramState& state, double i);
-
 // One half of the tangent m * (X - x): from i = 0 in steps of step (+1 or
 // -1) while esc * i lies inside (-320, 320), the unit from (esc * i + 320,
 // j + 250) to (esc * (i + 1) + 320, j1 + 250), each after a key test that

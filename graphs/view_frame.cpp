@@ -51,6 +51,12 @@ void show_abscissa(const ProgramState& state) {
 
 bool key_pressed() { return pc::kbhit() != 0; }
 
+long steps_without_key(long count) {
+  const long quiet = pc::take_quiet_kbhits(count);
+  if (quiet > 0) return quiet;
+  return key_pressed() ? 0 : 1;
+}
+
 void discard_abort_key(const ProgramState& state, int bound) {
   if (scale(state) * state.x < bound) pc::getch();
 }

@@ -43,6 +43,11 @@ void show_abscissa(const ProgramState& state);
 // Whether a key is waiting; the key stays waiting, so every enclosing and
 // later sweep ends at its next test.
 bool key_pressed();
+// For the next count (> 0) steps of a sweep, each after a key test: how
+// many may be made now. The tests the display knows find nothing are taken
+// at once; where it knows none, one test is made: 1 if it finds no key, 0
+// if it finds one.
+long steps_without_key(long count);
 // After the last sweep of a view: when that sweep stopped short of bound
 // (esc * x still below it), the key that stopped it is read and dropped.
 void discard_abort_key(const ProgramState& state, int bound);

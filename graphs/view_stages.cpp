@@ -10,7 +10,6 @@
 #include "graphs/segment_arithmetic.h"
 #include "graphs/sweep_end.h"
 #include "graphs/view_frame.h"
-#include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/key_tests.h"
 #include "platform/pc/row_units.h"
@@ -128,11 +127,8 @@ long sweep_row_segments(ProgramState& state, pc::Coord row, int step, long count
     while (drawn < count) {
       // Key tests that the display knows find nothing are taken at once,
       // with their segments drawn as one line.
-      long run = pc::take_quiet_kbhits(count - drawn);
-      if (run == 0) {
-        if (key_pressed()) break;
-        run = 1;
-      }
+      const long run = steps_without_key(count - drawn);
+      if (run == 0) break;
       draw_row_segments(state, row, first, step, drawn, drawn + run);
       drawn += run;
     }

@@ -1,10 +1,12 @@
-/* The floor of option 5 as a whole process: a small static C program that
+/* The floor of option 5 as a whole process: a small C program, linked as
+ * calculo is (against the shared C library, libpng, zlib and libm), that
  * writes the five files of calculo's headless run of option 5 on x^3 - 3x at
  * scale 50 ({snap picture}, then the final snapshot) byte for byte, with
  * libpng at the same settings and each file staged as the program stages
- * it (an unnamed file, flushed to the disk, named, renamed into place, the
- * folder flushed), and nothing else: no drawing, the pictures decoded from
- * runs kept in the program.
+ * it (an unnamed file, flushed to the disk, named and renamed into place;
+ * the folder flushed once after the last file of each snapshot), and
+ * nothing else: no drawing, the pictures decoded from runs kept in the
+ * program.
  *
  *   calculo_floor [FOLDER]   (default: $CALCULO_SNAPSHOTS, else .)
  */
@@ -68,8 +70,11 @@ static void put_in_place(struct staged* file) {
   if (linkat(AT_FDCWD, self, AT_FDCWD, temporary, AT_SYMLINK_FOLLOW) != 0) fail(temporary);
   if (rename(temporary, file->final_path) != 0) fail(file->final_path);
   close(file->descriptor);
-  const int folder = open(file->folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0 || fsync(folder) != 0) fail(file->folder);
+}
+
+static void flush_folder(const char* path) {
+  const int folder = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0 || fsync(folder) != 0) fail(path);
   close(folder);
 }
 
@@ -129,6 +134,7 @@ int main(int argc, char** argv) {
   flush(&pix);
   put_in_place(&png);
   put_in_place(&pix);
+  flush_folder(folder);
 
   decode(text_runs, sizeof text_runs, &graphics[0][0]);
   struct staged final_png, txt, attr;
@@ -144,5 +150,6 @@ int main(int argc, char** argv) {
   put_in_place(&final_png);
   put_in_place(&txt);
   put_in_place(&attr);
+  flush_folder(folder);
   return 0;
 }

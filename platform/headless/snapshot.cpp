@@ -73,8 +73,9 @@ bool write_snapshot(const std::string& folder, const std::string& name, std::str
   }
   const std::string base = folder + "/" + name;
   const bool graphics = model().graphics_mode;
-  // Every file is written in full before any is put in place: a snapshot
-  // that fails leaves the earlier one of that name as it was.
+  // Every file is written in full and flushed before any is put in place:
+  // a snapshot that fails leaves the earlier one of that name as it was.
+  // Their folder is flushed once, after the last.
   StagedFile png, pixels, text, attributes;
   if (!png.open(base + ".png", error)) return false;
   // In graphics mode the picture is the framebuffer itself, no copy; the
@@ -95,10 +96,10 @@ bool write_snapshot(const std::string& folder, const std::string& name, std::str
   if (graphics) {
     if (!pixels.open(base + ".pix", error)) return false;
     write_screen_pixels(pixels.stream());
-    return pixels.close(error) && png.replace_final(error) && pixels.replace_final(error);
+    return pixels.close(error) && replace_together({&png, &pixels}, error);
   }
   return stage(text, base + ".txt", screen_text()) && stage(attributes, base + ".attr", screen_attributes()) &&
-         png.replace_final(error) && text.replace_final(error) && attributes.replace_final(error);
+         replace_together({&png, &text, &attributes}, error);
 }
 
 }  // namespace platform

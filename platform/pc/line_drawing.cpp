@@ -81,27 +81,34 @@ void draw_rows(std::uint8_t* pixel, int direction, std::ptrdiff_t row_step, Coor
   }
 }
 
-// A line with both lengths non-zero and major.length >= minor.length.
+// A line with both lengths non-zero and major.length >= minor.length; when
+// both its ends are on the screen, so is every step, and nothing is clipped.
 template <typename Wide>
-void draw_sloped(const Axis& major, const Axis& minor, std::uint8_t color) {
-  Coord first, last, minor_first, minor_last;
-  steps_on_screen(major, first, last);
-  steps_on_screen(minor, minor_first, minor_last);
-  if (first > last || minor_first > minor_last) return;
-
+void draw_sloped(const Axis& major, const Axis& minor, bool ends_on_screen, std::uint8_t color) {
+  Coord first = 0, last = major.length, minor_offset = 0;
   const Wide two_major = Wide{2} * major.length;
   const Wide two_minor = Wide{2} * minor.length;
-  // The minor offset m(k) = floor((two_minor*k + major) / two_major) rises
-  // with k; keep the k whose m(k) lies in [minor_first, minor_last].
-  const Wide from = ceil_div<Wide>(two_major * minor_first - major.length, two_minor);
-  const Wide to = floor_div<Wide>(two_major * (Wide{minor_last} + 1) - major.length - 1, two_minor);
-  if (from > first) first = static_cast<Coord>(from);
-  if (to < last) last = static_cast<Coord>(to);
-  if (first > last) return;
+  // From the first end, with every step on the screen: m(0) = 0 and the
+  // remainder is major.
+  auto remainder = static_cast<std::uint64_t>(major.length);
+  if (!ends_on_screen) {
+    Coord minor_first, minor_last;
+    steps_on_screen(major, first, last);
+    steps_on_screen(minor, minor_first, minor_last);
+    if (first > last || minor_first > minor_last) return;
 
-  const Wide numerator = two_minor * first + major.length;
-  const Coord minor_offset = static_cast<Coord>(numerator / two_major);
-  auto remainder = static_cast<std::uint64_t>(numerator % two_major);
+    // The minor offset m(k) = floor((two_minor*k + major) / two_major) rises
+    // with k; keep the k whose m(k) lies in [minor_first, minor_last].
+    const Wide from = ceil_div<Wide>(two_major * minor_first - major.length, two_minor);
+    const Wide to = floor_div<Wide>(two_major * (Wide{minor_last} + 1) - major.length - 1, two_minor);
+    if (from > first) first = static_cast<Coord>(from);
+    if (to < last) last = static_cast<Coord>(to);
+    if (first > last) return;
+
+    const Wide numerator = two_minor * first + major.length;
+    minor_offset = static_cast<Coord>(numerator / two_major);
+    remainder = static_cast<std::uint64_t>(numerator % two_major);
+  }
   const auto rise = static_cast<std::uint64_t>(two_minor);
   const auto wrap = static_cast<std::uint64_t>(two_major - two_minor);
 
@@ -161,10 +168,11 @@ void draw_vertical(Coord x, Coord y1, Coord y2, std::uint8_t color) {
     const Axis down{y1, y2 > y1 ? 1 : -1, y2 > y1 ? y2 - y1 : y1 - y2, kScreenHeight - 1, kScreenWidth};
     const Axis& major = across.length >= down.length ? across : down;
     const Axis& minor = across.length >= down.length ? down : across;
+    const bool ends_on_screen = on_screen(x1, y1) && on_screen(x2, y2);
     if (major.length < kNarrowLength) {
-      draw_sloped<std::int64_t>(major, minor, color);
+      draw_sloped<std::int64_t>(major, minor, ends_on_screen, color);
     } else {
-      draw_sloped<__int128>(major, minor, color);
+      draw_sloped<__int128>(major, minor, ends_on_screen, color);
     }
   }
   platform::mark_pixels_changed(std::max<Coord>(std::min(x1, x2), 0), std::max<Coord>(std::min(y1, y2), 0),

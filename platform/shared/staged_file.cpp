@@ -271,6 +271,10 @@ bool StagedFile::give_name(std::string* error) {
 }
 
 bool StagedFile::replace_final(std::string* error) {
+  return rename_over_final(error) && flush_folder(folder_of(final_path_), final_path_, error);
+}
+
+bool StagedFile::rename_over_final(std::string* error) {
   if (file_ || descriptor_ < 0) {
     *error = quoted_value(final_path_) + ": no se escribió";
     return false;
@@ -289,7 +293,27 @@ bool StagedFile::replace_final(std::string* error) {
   }
   temporary_path_.clear();
   discard();
-  return flush_folder(folder_of(final_path_), final_path_, error);
+  return true;
+}
+
+bool replace_together(std::initializer_list<StagedFile*> files, std::string* error) {
+  bool placed = true;
+  std::vector<const StagedFile*> named;
+  for (StagedFile* file : files) {
+    placed = file->rename_over_final(error);
+    if (!placed) break;
+    named.push_back(file);
+  }
+  std::set<std::string> flushed;
+  std::string flush_error;
+  for (const StagedFile* file : named) {
+    const std::string folder = folder_of(file->final_path_);
+    if (flushed.insert(folder).second && !flush_folder(folder, file->final_path_, &flush_error) && placed) {
+      *error = flush_error;
+      placed = false;
+    }
+  }
+  return placed;
 }
 
 bool StagedFile::place_if_absent(const std::string& final_path, bool* taken, std::string* error) {

@@ -14,6 +14,7 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 namespace platform {
@@ -37,13 +38,17 @@ class StagedFile {
   // of it failed.
   bool close(std::string* error);
 
-  // Puts the closed file at its final name, replacing what is there.
+  // Puts the closed file at its final name, replacing what is there, and
+  // flushes the folder.
   bool replace_final(std::string* error);
   // Puts the closed file at final_path only if nothing (not even a dangling
   // link) has that name; *taken says the name was in use.
   bool place_if_absent(const std::string& final_path, bool* taken, std::string* error);
 
  private:
+  friend bool replace_together(std::initializer_list<StagedFile*> files, std::string* error);
+  // replace_final without the folder's flush.
+  bool rename_over_final(std::string* error);
   bool create(const std::string& final_path, bool existing, std::string* error);
   void discard();
   bool give_name(std::string* error);
@@ -55,6 +60,12 @@ class StagedFile {
   int descriptor_ = -1;  // kept after the stream is closed, to name the file
   mode_t mode_ = 0666;
 };
+
+// Puts the closed files at their final names in order, as replace_final
+// does, and flushes each folder once after the last: the files of one set,
+// each already on the disk, take their names with one flush. Stops at the
+// first that fails; the names given before it are flushed all the same.
+bool replace_together(std::initializer_list<StagedFile*> files, std::string* error);
 
 // A file the run reads (the key script, an exercises file), open on
 // descriptor: no staged file replaces it afterwards, whatever name or link

@@ -1,14 +1,16 @@
 // Every file the program writes is on the disk before it takes its name,
 // and the name is on the disk after: the file is flushed after its last
 // write and before it is linked or renamed into place, and its folder is
-// flushed after that. Read from the system calls the real program makes,
-// as strace records them.
+// flushed after that, once for the files written together (a snapshot's,
+// a picture, a handout), after the last of them takes its name. Read from
+// the system calls the real program makes, as strace records them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +150,7 @@ long descriptor(const std::string& argument) {
 struct Placement {
   bool flushed_before = false;  // the file, after its last write
   bool folder_flushed_after = false;
+  long named_at = 0;  // the call that gave the name, counted from 1
 };
 
 class Record {
@@ -156,6 +159,7 @@ class Record {
 
   void follow(const Call& call) {
     const auto& a = call.arguments;
+    ++calls_;
     if (call.result < 0) return;
     if ((call.name == "openat" || call.name == "open" || call.name == "creat") && !a.empty()) {
       const std::size_t path_at = call.name == "openat" ? 1 : 0;
@@ -182,6 +186,7 @@ class Record {
       const long number = descriptor(a[0]);
       if (const auto file = files_.find(number); file != files_.end()) flushed_.insert(file->second);
       if (const auto folder = folders_.find(number); folder != folders_.end()) {
+        folder_flushes_[folder->second].push_back(calls_);
         for (auto& [path, placement] : placements_) {
           if (fs::path(path).parent_path() == folder->second) placement.folder_flushed_after = true;
         }
@@ -204,6 +209,11 @@ class Record {
   }
 
   const std::map<std::string, Placement>& placements() const { return placements_; }
+  // The calls that flushed the folder.
+  std::vector<long> folder_flushes(const std::string& folder) const {
+    const auto flushes = folder_flushes_.find(folder);
+    return flushes == folder_flushes_.end() ? std::vector<long>{} : flushes->second;
+  }
 
  private:
   int file_of(long number) const {
@@ -218,7 +228,7 @@ class Record {
   void name(int file, const std::string& to, bool moved, const std::string& from) {
     if (moved) names_.erase(from);
     names_[to] = file;
-    if (final_paths_.count(to)) placements_[to] = Placement{file >= 0 && flushed_.count(file) > 0, false};
+    if (final_paths_.count(to)) placements_[to] = Placement{file >= 0 && flushed_.count(file) > 0, false, calls_};
   }
 
   std::set<std::string> final_paths_;
@@ -228,6 +238,8 @@ class Record {
   std::map<std::string, int> names_;     // name -> file
   std::set<int> flushed_;                // files on the disk as last written
   std::map<std::string, Placement> placements_;
+  long calls_ = 0;
+  std::map<std::string, std::vector<long>> folder_flushes_;
 };
 
 class DiskFlush : public ::testing::Test {
@@ -248,22 +260,26 @@ class DiskFlush : public ::testing::Test {
   fs::path folder_;
 };
 
-TEST_F(DiskFlush, EveryFileIsFlushedBeforeItTakesItsNameAndItsFolderAfter) {
+TEST_F(DiskFlush, EveryFileIsFlushedBeforeItTakesItsNameAndItsFolderOnceAfterItsSet) {
   const std::string cubic = "0 0 1 0 -3 0";
   const struct {
     std::string kind;
     std::vector<std::string> arguments;
     std::string script;  // for the headless display; empty: none
-    std::vector<std::string> files;
+    // The files written together, set by set, in the order they are written.
+    std::vector<std::vector<std::string>> sets;
   } kCases[] = {
       {"picture",
        {"--picture", "p.png", "--view", "function", "--coefficients", cubic, "--scale", "50"},
        "",
-       {"p.png"}},
-      {"snapshot", {}, "x1\n" + cubic + "\n2\n3\n50\n{snap graph}x7\n", {"graph.png", "final.png", "final.txt"}},
-      {"handout", {"--handout", "h.pdf", "--coefficients", cubic}, "", {"h.pdf"}},
+       {{"p.png"}}},
+      {"snapshot",
+       {},
+       "x1\n" + cubic + "\n2\n{snap menu}3\n50\n{snap graph}x7\n",
+       {{"menu.png", "menu.txt", "menu.attr"}, {"graph.png", "graph.pix"}, {"final.png", "final.txt", "final.attr"}}},
+      {"handout", {"--handout", "h.pdf", "--coefficients", cubic}, "", {{"h.pdf"}}},
   };
-  for (const auto& [kind, arguments, script, files] : kCases) {
+  for (const auto& [kind, arguments, script, sets] : kCases) {
     SCOPED_TRACE(kind);
     const fs::path work = folder_ / kind;
     fs::create_directory(work);
@@ -281,12 +297,14 @@ TEST_F(DiskFlush, EveryFileIsFlushedBeforeItTakesItsNameAndItsFolderAfter) {
                                         record_path,
                                         CALCULO_BINARY};
     std::set<std::string> final_paths;
+    for (const auto& set : sets) {
+      for (const std::string& file : set) final_paths.insert((work / file).string());
+    }
     for (std::string argument : arguments) {
       // Names given as full paths, as the record shows them.
-      if (std::find(files.begin(), files.end(), argument) != files.end()) argument = (work / argument).string();
+      if (final_paths.count((work / argument).string())) argument = (work / argument).string();
       command.push_back(argument);
     }
-    for (const std::string& file : files) final_paths.insert((work / file).string());
     std::map<std::string, std::string> environment = {
         // The leak checker traces the program itself, which strace already does.
         {"ASAN_OPTIONS",
@@ -309,6 +327,31 @@ TEST_F(DiskFlush, EveryFileIsFlushedBeforeItTakesItsNameAndItsFolderAfter) {
       ASSERT_NE(placement, record.placements().end()) << "never linked or renamed into place";
       EXPECT_TRUE(placement->second.flushed_before) << "not flushed after its last write before it took its name";
       EXPECT_TRUE(placement->second.folder_flushed_after) << "its folder was not flushed after it took its name";
+    }
+    // From a set's first name to the next set's, its folder is flushed
+    // once, after its last name.
+    const std::vector<long> flushes = record.folder_flushes(work.string());
+    for (std::size_t n = 0; n < sets.size(); ++n) {
+      SCOPED_TRACE(sets[n].front());
+      long first = LONG_MAX, last = 0;
+      for (const std::string& file : sets[n]) {
+        const auto placement = record.placements().find((work / file).string());
+        if (placement == record.placements().end()) continue;
+        first = std::min(first, placement->second.named_at);
+        last = std::max(last, placement->second.named_at);
+      }
+      long next = LONG_MAX;
+      if (n + 1 < sets.size()) {
+        for (const std::string& file : sets[n + 1]) {
+          const auto placement = record.placements().find((work / file).string());
+          if (placement != record.placements().end()) next = std::min(next, placement->second.named_at);
+        }
+      }
+      const auto within = [&](long from, long to) {
+        return std::count_if(flushes.begin(), flushes.end(), [&](long at) { return at > from && at < to; });
+      };
+      EXPECT_EQ(within(first, last), 0) << "the folder was flushed between the names of one set";
+      EXPECT_EQ(within(last, next), 1) << "the folder was not flushed once after the set's last name";
     }
   }
 }

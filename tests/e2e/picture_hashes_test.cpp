@@ -117,6 +117,24 @@ const Picture kPictures[] = {
     {"falling_few_rows_function_2",        "0 0 0 0 -0.003 0.01", "3\n2\n", "", 0xff98bc3abeaf42f4},
     {"shallow_function_10",                "0 0 0 0 0.001 0",  "3\n10\n", "", 0xa3eb215815c6c39b},
     {"shallow_function_10_key_middle",     "0 0 0 0 0.001 0",  "3\n10\n", "{poll 325000}k", 0xce3c3b6ec6b663ab},
+    // Tangents at mid scales that change row a few times over their units,
+    // each unit many pixels wide: a scaled Chebyshev quintic close to 0, whose
+    // every crossing step draws a tangent, and straight lines; keys at the
+    // first, middle and last test of the first tangent, and at a row change.
+    {"chebyshev_function_13", "1.55680254e-06 0 -0.000259083259 0 0.00862333365 0", "3\n13\n", "", 0x4f643959701a01c3},
+    {"chebyshev_function_13_key_first", "1.55680254e-06 0 -0.000259083259 0 0.00862333365 0", "3\n13\n", "{poll 2}k", 0x664e13cd6fe7c152},
+    {"chebyshev_function_13_key_middle", "1.55680254e-06 0 -0.000259083259 0 0.00862333365 0", "3\n13\n", "{poll 26}k", 0x9b0ed4f5308cf5a9},
+    {"chebyshev_function_13_key_last", "1.55680254e-06 0 -0.000259083259 0 0.00862333365 0", "3\n13\n", "{poll 51}k", 0xe349861996f2fb4a},
+    {"chebyshev_function_13_key_at_row_change", "1.55680254e-06 0 -0.000259083259 0 0.00862333365 0", "3\n13\n", "{poll 10}k", 0xc82287f4a1561f02},
+    {"chebyshev_derivative_13", "1.55680254e-06 0 -0.000259083259 0 0.00862333365 0", "4\n13\n", "", 0x3738f659f1b8c376},
+    {"chebyshev_combined_13", "1.55680254e-06 0 -0.000259083259 0 0.00862333365 0", "5\n13\n", "", 0x59f7396a6c106417},
+    {"rising_function_11", "0 0 0 0 0.006 0", "3\n11\n", "", 0xd2819d5c0f14af2d},
+    {"rising_function_11_key_middle", "0 0 0 0 0.006 0", "3\n11\n", "{poll 31}k", 0xe9e1b5d8bfd067bf},
+    {"falling_function_24", "0 0 0 0 -0.004 0.001", "3\n24\n", "", 0xb8a23b5864108dff},
+    {"falling_function_24_key_first", "0 0 0 0 -0.004 0.001", "3\n24\n", "{poll 2}k", 0xef92b9cd02879653},
+    {"falling_function_24_key_last", "0 0 0 0 -0.004 0.001", "3\n24\n", "{poll 29}k", 0xb5db0e7241f28b6f},
+    {"tilted_cubic_function_40", "0 0 0.0000003 0 -0.002 0", "3\n40\n", "", 0xe7f47560ae72107b},
+    {"tilted_cubic_function_40_key_middle", "0 0 0.0000003 0 -0.002 0", "3\n40\n", "{poll 9}k", 0x1367335757b6c111},
     {"information_graphics",    nullptr, "", "", 0x47cb31e5bf3f5e64},
 };
 // clang-format on

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -265,6 +266,14 @@ TEST_F(GraphicsTest, ClippedLineLightsExactlyThePixelsOfTheWholeLine) {
   for (int round = 0; round < 3000; ++round) {
     Coord s[4] = {near_x(random), near_y(random), near_x(random), near_y(random)};
     if (round % 4 == 0) s[0] = (round % 8 == 0 ? 0 : 639) + edge(random);  // start near an edge
+    // Wholly on the screen, short and long.
+    if (round % 4 == 1) {
+      std::uniform_int_distribution<Coord> across(0, 639), down(0, 479), near(-20, 20);
+      s[0] = across(random);
+      s[1] = down(random);
+      s[2] = round % 8 == 1 ? std::clamp<Coord>(s[0] + near(random), 0, 639) : across(random);
+      s[3] = round % 8 == 1 ? std::clamp<Coord>(s[1] + near(random) / 8, 0, 479) : down(random);
+    }
     fill_screen(0);
     pc::line(s[0], s[1], s[2], s[3]);
     expected.clear();
