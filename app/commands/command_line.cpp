@@ -46,15 +46,66 @@ std::optional<long> whole_number(std::string_view text, long low, long high) {
   return value;
 }
 
+// The longest title and link a sheet takes.
+constexpr std::size_t kLongestTitle = 120;
+constexpr std::size_t kLongestLink = 400;
+
+// Whole UTF-8 characters, none of them a control character.
+bool sheet_text_ok(const std::string& text, std::size_t longest) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size(); ++characters) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) return false;
+    for (int next = 1; next < length; ++next) {
+      if ((static_cast<unsigned char>(text[at + next]) & 0xC0) != 0x80) return false;
+    }
+    if (lead < 0x20 || lead == 0x7F) return false;
+    if (lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0) return false;  // C1 controls
+    at += length;
+  }
+  return characters > 0 && characters <= longest;
+}
+
+// A page's address, to which the exercise's part (#coeficientes=…) is
+// added: printable ASCII without blanks or its own #.
+bool link_ok(const std::string& link) {
+  if (link.empty() || link.size() > kLongestLink) return false;
+  for (const char c : link) {
+    if (c <= ' ' || c > '~' || c == '#') return false;
+  }
+  return true;
+}
+
 struct Option {
   const char* name;
   bool takes_value;
 };
 
 constexpr Option kOptions[] = {
-    {"--help", false},        {"--version", false},  {"--picture", true},     {"--view", true},    {"--scale", true},
-    {"--coefficients", true}, {"--print", false},    {"--zoom", true},        {"--points", false}, {"--csv", false},
-    {"--handout", true},      {"--exercises", true}, {"--no-answers", false}, {"--paper", true},   {"--marks", true},
+    {"--help", false},
+    {"--version", false},
+    {"--picture", true},
+    {"--view", true},
+    {"--scale", true},
+    {"--coefficients", true},
+    {"--print", false},
+    {"--zoom", true},
+    {"--points", false},
+    {"--csv", false},
+    {"--handout", true},
+    {"--exercises", true},
+    {"--no-answers", false},
+    {"--paper", true},
+    {"--marks", true},
+    // The sheet's own options.
+    {"--sheet-marks", true},
+    {"--grid", false},
+    {"--axes", false},
+    {"--patterns", false},
+    {"--link", true},
+    {"--title", true},
+    {"--per-page", true},
 };
 constexpr int kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
@@ -133,6 +184,21 @@ bool check_belonging(const Given& given, std::string* error) {
     if (given.has(name) && !given.has("--handout")) return fail(error, std::string(name) + " solo va con --handout");
   }
   if (given.has("--csv") && !given.has("--points")) return fail(error, "--csv solo va con --points");
+  const char* sheet_only[] = {"--sheet-marks", "--link", "--title", "--per-page"};
+  for (const char* name : sheet_only) {
+    if (given.has(name) && !given.has("--handout")) return fail(error, std::string(name) + " solo va con --handout");
+  }
+  if (given.has("--grid") && !given.has("--picture") && !given.has("--handout")) {
+    return fail(error, "--grid solo va con --picture o --handout");
+  }
+  if (given.has("--axes") && !given.has("--picture")) {
+    if (given.has("--handout")) return fail(error, "--axes no va con --handout: la hoja ya numera sus ejes");
+    return fail(error, "--axes solo va con --picture");
+  }
+  if (given.has("--patterns") && !given.has("--print")) {
+    if (given.has("--handout")) return fail(error, "--patterns no va con --handout: la hoja ya usa trazos");
+    return fail(error, "--patterns solo va con --picture y --print");
+  }
   if (given.has("--coefficients") && !given.has("--picture") && !given.has("--points") && !given.has("--handout")) {
     return fail(error, "--coefficients solo va con --picture, --points o --handout");
   }
@@ -146,11 +212,57 @@ bool check_belonging(const Given& given, std::string* error) {
 bool read_marks(const Given& given, CommandLine* line, std::string* error) {
   if (!given.has("--marks")) return true;
   static constexpr Named<Marks> kNames[] = {
-      {"exactas", Marks::exact}, {"exact", Marks::exact}, {"programa", Marks::program}, {"program", Marks::program}};
+      {"exactas", Marks::exact}, {"exact", Marks::exact}, {"programa", Marks::program}, {"program", Marks::program},
+      {"ninguna", Marks::none},  {"none", Marks::none},   {"en-blanco", Marks::blank},  {"blank", Marks::blank}};
   const std::optional<Marks> marks = named(given.of("--marks"), kNames);
-  if (!marks)
-    return fail(error, "--marks debe ser exactas o programa (exact o program), no \"" + given.of("--marks") + "\"");
+  if (!marks) {
+    return fail(error, "--marks debe ser exactas, programa, ninguna o en-blanco (exact, program, none o blank), no \"" +
+                           given.of("--marks") + "\"");
+  }
   line->marks = *marks;
+  return true;
+}
+
+// The sheet's own options: what a worksheet looks like.
+bool read_sheet_options(const Given& given, CommandLine* line, std::string* error) {
+  line->axes = given.has("--axes") || given.has("--grid");
+  line->grid = given.has("--grid");
+  line->patterns = given.has("--patterns");
+  if (given.has("--sheet-marks")) {
+    if (given.has("--marks")) return fail(error, "--marks y --sheet-marks no van juntas: una de las dos");
+    static constexpr Named<Marks> kNames[] = {{"ninguna", Marks::none},     {"none", Marks::none},
+                                              {"en-blanco", Marks::blank},  {"blank", Marks::blank},
+                                              {"programa", Marks::program}, {"program", Marks::program}};
+    const std::optional<Marks> marks = named(given.of("--sheet-marks"), kNames);
+    if (!marks) {
+      return fail(error, "--sheet-marks debe ser ninguna, en-blanco o programa (none, blank o program), no \"" +
+                             given.of("--sheet-marks") + "\"");
+    }
+    line->sheet_marks = *marks;
+  } else if (given.has("--marks")) {
+    line->sheet_marks = line->marks;
+  }
+  if (given.has("--per-page")) {
+    const std::optional<long> count = whole_number(given.of("--per-page"), 1, 4);
+    if (!count || *count == 3) {
+      return fail(error, "--per-page debe ser 1, 2 o 4, no \"" + given.of("--per-page") + "\"");
+    }
+    line->per_page = static_cast<int>(*count);
+  }
+  if (given.has("--title")) {
+    line->title = given.of("--title");
+    if (!sheet_text_ok(line->title, kLongestTitle)) {
+      return fail(
+          error, "--title lleva un texto de 1 a " + std::to_string(kLongestTitle) + " caracteres, sin saltos de línea");
+    }
+  }
+  if (given.has("--link")) {
+    line->link = given.of("--link");
+    if (!link_ok(line->link)) {
+      return fail(error, "--link lleva la dirección de la página (de 1 a " + std::to_string(kLongestLink) +
+                             " caracteres, sin espacios ni #), no \"" + line->link + "\"");
+    }
+  }
   return true;
 }
 
@@ -165,8 +277,8 @@ bool read_picture(const Given& given, CommandLine* line, std::string* error) {
   }
   line->view = *view;
   line->print = given.has("--print");
-  if (!read_marks(given, line, error)) return false;
-  if (line->marks == Marks::exact && line->view == PictureView::information) {
+  if (!read_marks(given, line, error) || !read_sheet_options(given, line, error)) return false;
+  if (line->marks != Marks::program && line->view == PictureView::information) {
     return fail(error, "--marks no va con --view " + given.of("--view") + ": ese dibujo no tiene marcas");
   }
   if (given.has("--zoom")) {
@@ -236,7 +348,7 @@ bool read_handout(const Given& given, CommandLine* line, std::string* error) {
   line->handout_path = given.of("--handout");
   if (line->handout_path.empty()) return fail(error, "--handout necesita el nombre del archivo PDF");
   line->answers = !given.has("--no-answers");
-  if (!read_marks(given, line, error)) return false;
+  if (!read_marks(given, line, error) || !read_sheet_options(given, line, error)) return false;
   if (given.has("--paper")) {
     static constexpr Named<Paper> kNames[] = {
         {"a4", Paper::a4}, {"A4", Paper::a4}, {"carta", Paper::letter}, {"letter", Paper::letter}};

@@ -13,8 +13,9 @@ namespace calculo {
 enum class Command { run_program, help, version, picture, points, handout };
 enum class PictureView { function, derivative, both, information };
 // program: the views' own marks, found by their searches; exact: marks at
-// the exact points of --points.
-enum class Marks { program, exact };
+// the exact points of --points; none: the curves on the axes and nothing
+// that answers a question about them; blank: the axes alone, to draw on.
+enum class Marks { program, exact, none, blank };
 enum class Paper { a4, letter };
 
 // One exercise of a worksheet: a polynomial and the view that shows it.
@@ -44,6 +45,18 @@ struct CommandLine {
   std::vector<Exercise> exercises;
   bool answers = true;
   Paper paper = Paper::a4;
+  // The sheet's own options. --picture: numbered axes (--axes, or --grid
+  // with its grid too), lines in the patterns of a copy-proof print
+  // (--patterns). --handout: the marks of the students' pictures (the key's
+  // are the exact ones), a grid, a link to each exercise's page, a title,
+  // and 1, 2 or 4 exercises a page.
+  bool axes = false;
+  bool grid = false;
+  bool patterns = false;
+  Marks sheet_marks = Marks::none;
+  std::string link;
+  std::string title;
+  int per_page = 1;
 };
 
 // The most exercises one worksheet takes.

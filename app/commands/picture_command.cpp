@@ -1,5 +1,6 @@
 #include "app/commands/picture_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "app/commands/exact_marks.h"
+#include "app/commands/line_patterns.h"
 #include "app/commands/print_palette.h"
 #include "app/commands/readout_eraser.h"
 #include "calculus/program_state.h"
@@ -81,6 +83,24 @@ std::vector<std::uint8_t> zoomed(const std::uint8_t* indices, int width, int hei
 
 namespace {
 
+// Where the glyphs of the last view drawn lie: what line patterns leave alone.
+std::vector<bool> glyph_pixels;
+
+void keep_glyph_pixels() {
+  glyph_pixels.assign(static_cast<std::size_t>(platform::kScreenWidth) * platform::kScreenHeight, false);
+  const platform::GraphicsTexts& texts = platform::text_model().graphics_texts;
+  for (const auto& row : texts.glyphs) {
+    for (const platform::WrittenGlyph& glyph : row) {
+      if (glyph.order == 0) continue;
+      for (int y = std::max<int>(glyph.top, 0); y < std::min(glyph.top + 8, platform::kScreenHeight); ++y) {
+        for (int x = std::max<int>(glyph.left, 0); x < std::min(glyph.left + 8, platform::kScreenWidth); ++x) {
+          glyph_pixels[static_cast<std::size_t>(y) * platform::kScreenWidth + x] = true;
+        }
+      }
+    }
+  }
+}
+
 // The view drawn once, from a fresh PC, into picture; false after one line
 // on standard error when graphics mode cannot be entered.
 bool draw_once(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale, bool print,
@@ -94,6 +114,7 @@ bool draw_once(PictureView view, const std::array<float, 6>& coefficients, std::
   }
   draw(view);
   *height = platform::render_picture(picture);
+  keep_glyph_pixels();
   pc::closegraph();
   return true;
 }
@@ -114,13 +135,56 @@ void add_inflection_legend(PictureView view) {
   pc::outtextxy(505, 448, "Inflexiones");
 }
 
+// The corner of the frame where a view's legend names its marks and the
+// colours of its curves: what a picture without marks leaves out.
+struct Corner {
+  int left, top;
+};
+Corner legend_corner(PictureView view) {
+  switch (view) {
+    case PictureView::function: return {424, 459};
+    case PictureView::derivative: return {505, 470};
+    case PictureView::both: return {480, 415};
+    case PictureView::information: break;
+  }
+  return {platform::kScreenWidth, platform::kScreenHeight};
+}
+
+// The frame without its legend of marks, and for none the curves on it,
+// each in the one colour of a curve: in option 5 the colours of rising and
+// falling would answer where the function grows.
+bool draw_unmarked(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale, bool curves,
+                   std::uint8_t* picture, int* height) {
+  static std::uint8_t frame[platform::kPictureCapacity];
+  if (!draw_once(view, kFrameOnly, scale, true, frame, height)) return false;
+  const Corner corner = legend_corner(view);
+  for (int y = corner.top; y < *height; ++y) {
+    std::memset(frame + y * platform::kScreenWidth + corner.left, 0, platform::kScreenWidth - corner.left);
+  }
+  if (!curves) {
+    std::memcpy(picture, frame, static_cast<std::size_t>(platform::kScreenWidth) * *height);
+    return true;
+  }
+  if (!draw_once(view, coefficients, scale, true, picture, height)) return false;
+  for (int at = 0; at < platform::kScreenWidth * *height; ++at) {
+    const std::uint8_t drawn = picture[at];
+    picture[at] = drawn != frame[at] && is_curve_colour(view, drawn) ? kWhite : frame[at];
+  }
+  return true;
+}
+
 }  // namespace
+
+const std::vector<bool>& last_picture_glyphs() { return glyph_pixels; }
 
 const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale,
                                       bool print, int* height, Marks marks, ExactMarks* exact) {
   static std::uint8_t picture[platform::kPictureCapacity];
   if (marks == Marks::program || view == PictureView::information) {
     return draw_once(view, coefficients, scale, print, picture, height) ? picture : nullptr;
+  }
+  if (marks == Marks::none || marks == Marks::blank) {
+    return draw_unmarked(view, coefficients, scale, marks == Marks::none, picture, height) ? picture : nullptr;
   }
   // The view's frame alone, then the whole view; of the whole view only
   // its curves are kept, over the frame, and the exact marks drawn on them.
@@ -165,6 +229,12 @@ int make_picture(const CommandLine& line) {
   const std::uint8_t* picture =
       draw_view_picture(line.view, line.coefficients, line.scale, line.print, &height, line.marks);
   if (!picture) return platform::kExitFailed;
+  std::vector<std::uint8_t> patterned;
+  if (line.patterns) {
+    patterned.assign(picture, picture + static_cast<std::size_t>(platform::kScreenWidth) * height);
+    apply_line_patterns(line.view, patterned.data(), height, last_picture_glyphs());
+    picture = patterned.data();
+  }
   std::vector<std::uint8_t> large;
   const std::uint8_t* indices = picture;
   if (line.zoom > 1) {
@@ -172,7 +242,7 @@ int make_picture(const CommandLine& line) {
     indices = large.data();
   }
   std::string error;
-  const platform::Rgb(&palette)[16] = line.print ? kPrintPalette : platform::kPalette;
+  const platform::Rgb(&palette)[16] = line.patterns ? kCopierPalette : line.print ? kPrintPalette : platform::kPalette;
   const int width = platform::kScreenWidth * line.zoom;
   // "-" is standard output, for a pipe; a file is put in place only once
   // it is whole.
