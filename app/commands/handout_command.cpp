@@ -4,12 +4,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/commands/line_patterns.h"
 #include "app/commands/picture_command.h"
 #include "app/commands/point_rows.h"
 #include "app/commands/points_command.h"
@@ -76,12 +78,79 @@ const char* task_of(PictureView view) {
   return "";
 }
 
-// What the document points into: the texts and pictures of each exercise.
+// What the document points into: the texts of each exercise.
 struct ExerciseTexts {
-  std::string heading, formula, caption, answer;
-  std::vector<std::uint8_t> picture;
-  int height = 0;
+  std::string heading, formula, caption, answer, link;
 };
+
+// Where the views put their axes, for the numbers on them.
+platform::HandoutAxes axes_of(PictureView view, int scale) {
+  platform::HandoutAxes axes{static_cast<double>(scale), 320, 1, {{250, 0, 479, 0, 639}, {}}};
+  if (view == PictureView::both) {
+    axes.panel_count = 2;
+    axes.panels[0] = {120, 0, 234, 170, 470};
+    axes.panels[1] = {360, 245, 479, 170, 470};
+  }
+  if (view == PictureView::information) axes.panel_count = 0;
+  return axes;
+}
+
+const char* view_word(PictureView view) {
+  switch (view) {
+    case PictureView::function: return "funcion";
+    case PictureView::derivative: return "derivada";
+    case PictureView::both: return "ambas";
+    case PictureView::information: break;
+  }
+  return "informacion";
+}
+
+// The shortest decimal that reads back as the coefficient.
+std::string coefficient_text(float value) {
+  char text[32];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) break;
+  }
+  return text;
+}
+
+// The page's address that opens the exercise: its coefficients, its view
+// and its scale after the #.
+std::string exercise_link(const std::string& page, const Exercise& exercise) {
+  std::string link = page + "#coeficientes=";
+  for (std::size_t at = 0; at < exercise.coefficients.size(); ++at) {
+    if (at > 0) link += ",";
+    link += coefficient_text(exercise.coefficients[at]);
+  }
+  return link + "&vista=" + view_word(exercise.view) + "&escala=" + std::to_string(exercise.scale);
+}
+
+// What the module's requests for pictures are answered from.
+struct PictureSource {
+  const CommandLine& line;
+  std::vector<std::uint8_t> picture;
+  // Each exercise's curves, from its students' picture to its key's.
+  std::vector<DrawnCurves> curves;
+};
+
+// An exercise's picture in the colours and line patterns of a copy-proof
+// print: the students' with the marks asked for, the key's with the exact
+// ones.
+bool draw_picture(void* context, int /*version*/, int exercise, bool key, platform::HandoutPicture* picture) {
+  auto* source = static_cast<PictureSource*>(context);
+  const Exercise& drawn = source->line.exercises[static_cast<std::size_t>(exercise)];
+  int height = 0;
+  DrawnCurves& curves = source->curves[static_cast<std::size_t>(exercise)];
+  const std::uint8_t* indices = draw_view_picture(drawn.view, drawn.coefficients, drawn.scale, true, &height,
+                                                  key ? Marks::exact : source->line.sheet_marks, nullptr, &curves);
+  if (key) DrawnCurves().pixels.swap(curves.pixels);  // no picture of it follows
+  if (!indices) return false;
+  source->picture.assign(indices, indices + static_cast<std::size_t>(platform::kScreenWidth) * height);
+  apply_line_patterns(drawn.view, source->picture.data(), height, last_picture_glyphs());
+  *picture = {source->picture.data(), platform::kScreenWidth, height, kCopierPalette};
+  return true;
+}
 
 }  // namespace
 
@@ -89,6 +158,7 @@ int make_handout(const CommandLine& line) {
   const platform::WriteHandout write = load_writer();
   if (!write) return platform::kExitBadInput;
   std::vector<ExerciseTexts> texts(line.exercises.size());
+  std::vector<platform::HandoutExercise> exercises;
   for (std::size_t at = 0; at < line.exercises.size(); ++at) {
     const Exercise& exercise = line.exercises[at];
     ExerciseTexts& text = texts[at];
@@ -99,32 +169,34 @@ int make_handout(const CommandLine& line) {
     const PolynomialPoints points = polynomial_points(exercise.coefficients);
     text.answer = points.solved ? points_text(exercise.coefficients, points)
                                 : text.formula + "\n\nEl cálculo de las raíces no convergió.\n";
-    const std::uint8_t* picture =
-        draw_view_picture(exercise.view, exercise.coefficients, exercise.scale, true, &text.height, line.marks);
-    if (!picture) return platform::kExitFailed;
-    text.picture.assign(picture, picture + static_cast<std::size_t>(platform::kScreenWidth) * text.height);
+    if (!line.link.empty()) text.link = exercise_link(line.link, exercise);
   }
-  std::vector<platform::HandoutExercise> exercises;
   for (std::size_t at = 0; at < texts.size(); ++at) {
     const ExerciseTexts& text = texts[at];
-    exercises.push_back({text.heading.c_str(),
-                         text.formula.c_str(),
-                         text.caption.c_str(),
-                         task_of(line.exercises[at].view),
-                         {text.picture.data(), platform::kScreenWidth, text.height, kPrintPalette},
-                         text.answer.c_str()});
+    exercises.push_back({text.heading.c_str(), text.formula.c_str(), text.caption.c_str(),
+                         task_of(line.exercises[at].view), axes_of(line.exercises[at].view, line.exercises[at].scale),
+                         text.link.empty() ? nullptr : text.link.c_str(), nullptr, 0, text.answer.c_str()});
   }
+  const platform::HandoutVersion version{nullptr, exercises.data(), static_cast<int>(exercises.size())};
+  PictureSource source{line, {}, std::vector<DrawnCurves>(line.exercises.size())};
   const bool a4 = line.paper == Paper::a4;
   const platform::HandoutDocument document{a4 ? 595.276 : 612.0,
                                            a4 ? 841.890 : 792.0,
-                                           "Hoja de trabajo de cálculo",
-                                           exercises.data(),
-                                           static_cast<int>(exercises.size()),
-                                           line.answers ? "Respuestas" : nullptr};
+                                           line.title.empty() ? "Hoja de trabajo de cálculo" : line.title.c_str(),
+                                           line.title.empty() ? nullptr : line.title.c_str(),
+                                           &version,
+                                           1,
+                                           line.per_page,
+                                           line.grid,
+                                           line.answers ? "Respuestas" : nullptr,
+                                           draw_picture,
+                                           &source};
   std::string error;
   char reason[200] = "";
   int write_errno = 0;
+  bool picture_failed = false;
   const auto write_failed = [&] {
+    picture_failed = write_errno == 0 && reason[0] == '\0';
     error = line.handout_path + ": " + (write_errno != 0 ? platform::error_reason(write_errno) : std::string(reason));
     return false;
   };
@@ -143,6 +215,7 @@ int make_handout(const CommandLine& line) {
     if (written && !write(&document, file.stream(), &write_errno, reason, sizeof reason)) written = write_failed();
     written = written && file.close(&error) && file.replace_final(&error);
   }
+  if (picture_failed) return platform::kExitFailed;
   if (!written) {
     platform::complain("no se pudo escribir %s", error.c_str());
     return platform::kExitBadInput;

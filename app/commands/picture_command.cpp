@@ -150,25 +150,102 @@ Corner legend_corner(PictureView view) {
   return {platform::kScreenWidth, platform::kScreenHeight};
 }
 
+// The frame and legend alone, as the view draws them for a polynomial off
+// the picture: the same for every exercise of one view and scale, so the
+// last one is kept.
+bool draw_frame(PictureView view, std::int16_t scale, std::uint8_t* frame, int* height) {
+  static struct {
+    bool valid = false;
+    PictureView view;
+    std::int16_t scale;
+    int height;
+    std::vector<std::uint8_t> pixels;
+    std::vector<bool> glyphs;
+  } kept;
+  if (!kept.valid || kept.view != view || kept.scale != scale) {
+    kept.valid = false;
+    kept.pixels.resize(platform::kPictureCapacity);
+    if (!draw_once(view, kFrameOnly, scale, true, kept.pixels.data(), &kept.height)) return false;
+    kept = {true, view, scale, kept.height, std::move(kept.pixels), glyph_pixels};
+  }
+  std::memcpy(frame, kept.pixels.data(), kept.pixels.size());
+  *height = kept.height;
+  glyph_pixels = kept.glyphs;
+  return true;
+}
+
+// Where the legend of the inflections goes: what of the whole view lies
+// there is kept with the curves, so that the legend is placed as over the
+// whole view.
+constexpr int kInflectionLegendLeft = 505, kInflectionLegendTop = 448, kInflectionLegendBottom = 455;
+bool in_inflection_legend(int at) {
+  const int y = at / platform::kScreenWidth, x = at % platform::kScreenWidth;
+  return y >= kInflectionLegendTop && y <= kInflectionLegendBottom && x >= kInflectionLegendLeft;
+}
+
+// The most pixels kept of a view's curves; a drawing with more is drawn
+// again when asked for again.
+constexpr std::size_t kMostCurvePixels = 16384;
+constexpr std::uint32_t kCurveFlag = 16;
+
+// The whole view drawn over its frame: *picture holds the frame with the
+// curves (in their colours), and curves (when given) keeps them. With
+// curves already kept, the view is not drawn again.
+bool draw_curves(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale,
+                 const std::uint8_t* frame, std::uint8_t* picture, int* height, DrawnCurves* curves,
+                 std::vector<bool>* drawn_in_legend) {
+  const int count = platform::kScreenWidth * *height;
+  if (curves && curves->kept) {
+    std::memcpy(picture, frame, count);
+    if (drawn_in_legend) drawn_in_legend->assign(count, false);
+    for (const std::uint32_t entry : curves->pixels) {
+      const int at = static_cast<int>(entry >> 5);
+      if (entry & kCurveFlag) picture[at] = static_cast<std::uint8_t>(entry & 15);
+      if (drawn_in_legend) (*drawn_in_legend)[at] = true;
+    }
+    return true;
+  }
+  const std::vector<bool> frame_glyphs = glyph_pixels;
+  if (!draw_once(view, coefficients, scale, true, picture, height)) return false;
+  glyph_pixels = frame_glyphs;  // the labels of the view's own marks are no part of the curves
+  if (curves) curves->pixels.clear();
+  if (drawn_in_legend) drawn_in_legend->assign(count, false);
+  for (int at = 0; at < count; ++at) {
+    const std::uint8_t drawn = picture[at];
+    const bool curve = drawn != frame[at] && is_curve_colour(view, drawn);
+    const bool legend = drawn != 0 && in_inflection_legend(at);
+    if (drawn_in_legend && legend) (*drawn_in_legend)[at] = true;
+    if (curves && (curve || legend)) {
+      curves->pixels.push_back(static_cast<std::uint32_t>(at) << 5 | (curve ? kCurveFlag : 0) | drawn);
+    }
+    picture[at] = curve ? drawn : frame[at];
+  }
+  if (curves) {
+    curves->kept = curves->pixels.size() <= kMostCurvePixels;
+    if (!curves->kept) DrawnCurves().pixels.swap(curves->pixels);
+  }
+  return true;
+}
+
 // The frame without its legend of marks, and for none the curves on it,
 // each in the one colour of a curve: in option 5 the colours of rising and
 // falling would answer where the function grows.
-bool draw_unmarked(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale, bool curves,
-                   std::uint8_t* picture, int* height) {
+bool draw_unmarked(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale, bool with_curves,
+                   std::uint8_t* picture, int* height, DrawnCurves* curves) {
   static std::uint8_t frame[platform::kPictureCapacity];
-  if (!draw_once(view, kFrameOnly, scale, true, frame, height)) return false;
+  if (!draw_frame(view, scale, frame, height)) return false;
+  if (!with_curves) {
+    std::memcpy(picture, frame, static_cast<std::size_t>(platform::kScreenWidth) * *height);
+  } else {
+    if (!draw_curves(view, coefficients, scale, frame, picture, height, curves, nullptr)) return false;
+    for (int at = 0; at < platform::kScreenWidth * *height; ++at) {
+      if (picture[at] != frame[at]) picture[at] = kWhite;
+    }
+  }
+  // The legend's words and sample lines (in the curves' colours too).
   const Corner corner = legend_corner(view);
   for (int y = corner.top; y < *height; ++y) {
-    std::memset(frame + y * platform::kScreenWidth + corner.left, 0, platform::kScreenWidth - corner.left);
-  }
-  if (!curves) {
-    std::memcpy(picture, frame, static_cast<std::size_t>(platform::kScreenWidth) * *height);
-    return true;
-  }
-  if (!draw_once(view, coefficients, scale, true, picture, height)) return false;
-  for (int at = 0; at < platform::kScreenWidth * *height; ++at) {
-    const std::uint8_t drawn = picture[at];
-    picture[at] = drawn != frame[at] && is_curve_colour(view, drawn) ? kWhite : frame[at];
+    std::memset(picture + y * platform::kScreenWidth + corner.left, 0, platform::kScreenWidth - corner.left);
   }
   return true;
 }
@@ -178,44 +255,38 @@ bool draw_unmarked(PictureView view, const std::array<float, 6>& coefficients, s
 const std::vector<bool>& last_picture_glyphs() { return glyph_pixels; }
 
 const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale,
-                                      bool print, int* height, Marks marks, ExactMarks* exact) {
+                                      bool print, int* height, Marks marks, ExactMarks* exact, DrawnCurves* curves) {
   static std::uint8_t picture[platform::kPictureCapacity];
   if (marks == Marks::program || view == PictureView::information) {
     return draw_once(view, coefficients, scale, print, picture, height) ? picture : nullptr;
   }
   if (marks == Marks::none || marks == Marks::blank) {
-    return draw_unmarked(view, coefficients, scale, marks == Marks::none, picture, height) ? picture : nullptr;
+    return draw_unmarked(view, coefficients, scale, marks == Marks::none, picture, height, curves) ? picture : nullptr;
   }
   // The view's frame alone, then the whole view; of the whole view only
   // its curves are kept, over the frame, and the exact marks drawn on them.
   // The readout is always left out: it is no part of a handout.
   static std::uint8_t frame[platform::kPictureCapacity];
-  if (!draw_once(view, kFrameOnly, scale, true, frame, height)) return nullptr;
-  if (!draw_once(view, coefficients, scale, true, picture, height)) return nullptr;
+  if (!draw_frame(view, scale, frame, height)) return nullptr;
+  static std::vector<bool> drawn_in_legend;
+  static std::uint8_t base[platform::kPictureCapacity];
+  if (!draw_curves(view, coefficients, scale, frame, base, height, curves, &drawn_in_legend)) return nullptr;
   platform::reset_pc();
   platform::attach_display(readout_eraser);
   state.GraphDriver = pc::DETECT;
   pc::initgraph(&state.GraphDriver, &state.GraphMode, "");
   platform::DisplayModel& m = platform::model();
-  for (int y = 0; y < platform::kScreenHeight; ++y) {
-    for (int x = 0; x < platform::kScreenWidth; ++x) {
-      const std::uint8_t drawn = picture[y * platform::kScreenWidth + x];
-      const std::uint8_t framed = frame[y * platform::kScreenWidth + x];
-      m.pixels[y][x] = drawn != framed && is_curve_colour(view, drawn) ? drawn : framed;
-    }
-  }
+  std::memcpy(m.pixels, base, sizeof base);
   platform::mark_pixels_changed(0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1);
   add_inflection_legend(view);
-  // The legend just added is frame too: no label may cover it.
-  for (int y = 0; y < platform::kScreenHeight; ++y) {
-    for (int x = 0; x < platform::kScreenWidth; ++x) {
-      if (frame[y * platform::kScreenWidth + x] == 0 && m.pixels[y][x] != 0 &&
-          picture[y * platform::kScreenWidth + x] == 0) {
-        frame[y * platform::kScreenWidth + x] = m.pixels[y][x];
-      }
+  // The legend just added is frame too, where the whole view drew nothing:
+  // no label may cover it.
+  for (int y = kInflectionLegendTop; y <= kInflectionLegendBottom; ++y) {
+    for (int x = kInflectionLegendLeft; x < platform::kScreenWidth; ++x) {
+      const int at = y * platform::kScreenWidth + x;
+      if (frame[at] == 0 && m.pixels[y][x] != 0 && !drawn_in_legend[at]) frame[at] = m.pixels[y][x];
     }
   }
-  static std::uint8_t base[platform::kPictureCapacity];
   std::memcpy(base, platform::model().pixels, sizeof base);
   ExactMarks drawn_marks = draw_exact_marks(view, coefficients, scale, frame, base);
   if (exact) *exact = std::move(drawn_marks);
