@@ -126,9 +126,9 @@ struct Sizes {
   double heading, formula, caption, task, numbers, qr, spacing;
 };
 Sizes sizes_for(int per_page) {
-  if (per_page == 1) return {16, 14, 9, 11, 7, 64, 24};
-  if (per_page == 2) return {13, 12, 8, 10, 6.5, 56, 22};
-  return {11, 10, 7, 8.5, 5.5, 46, 20};
+  if (per_page == 1) return {16, 14, 9, 11, 7, 72, 24};
+  if (per_page == 2) return {13, 12, 8, 10, 6.5, 64, 22};
+  return {11, 10, 7, 8.5, 5.5, 56, 20};
 }
 
 // The heading, the formula, the caption and the link of an exercise, with

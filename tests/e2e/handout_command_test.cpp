@@ -89,10 +89,11 @@ TEST(HandoutCommand, EveryExerciseAndEveryAnswerRowIsInThePdf) {
       EXPECT_NE(answers.find(row), std::string::npos) << list << ": " << row;
     }
   }
-  // The pictures: the program's 640 × 480 pixels, not smoothed on paper.
+  // The pictures: the program's 640 × 480 pixels, a one-bit mask for each
+  // colour, not smoothed on paper; the students' and the key's.
   const std::string images = output_of("pdfimages -list '" + pdf + "'");
   const std::vector<std::string> rows = lines_of(images);
-  ASSERT_EQ(rows.size(), 2 + coefficients.size()) << images;
+  ASSERT_GE(rows.size(), 2 + 2 * coefficients.size()) << images;
   for (std::size_t at = 2; at < rows.size(); ++at) {
     const std::string row = squeezed(rows[at]);
     EXPECT_NE(row.find(" 640 480 "), std::string::npos) << row;
