@@ -21,6 +21,9 @@ enum class Paper { a4, letter };
 // One exercise of a worksheet: a polynomial and the view that shows it.
 struct Exercise {
   std::array<float, 6> coefficients{};
+  // The coefficients as they were written ("0.1", "-3", "2,5"), for the
+  // key's exact forms and the link; empty where none was kept.
+  std::array<std::string, 6> texts;
   PictureView view = PictureView::function;
   std::int16_t scale = 50;
 };
@@ -45,6 +48,12 @@ struct CommandLine {
   std::vector<Exercise> exercises;
   bool answers = true;
   Paper paper = Paper::a4;
+  // --versions N: every version's exercises, the first being exercises;
+  // empty without --versions.
+  std::vector<std::vector<Exercise>> versions;
+  // --decimal-comma: numbers with a decimal comma in --points, the key and
+  // the labels (and a CSV's fields separated by ";").
+  bool decimal_comma = false;
   // The sheet's own options. --picture: numbered axes (--axes, or --grid
   // with its grid too), lines in the patterns of a copy-proof print
   // (--patterns). --handout: the marks of the students' pictures (the key's
