@@ -11,11 +11,10 @@
 #include <system_error>
 #include <vector>
 
+#include "app/commands/answer_key.h"
 #include "app/commands/line_patterns.h"
 #include "app/commands/picture_command.h"
 #include "app/commands/point_rows.h"
-#include "app/commands/points_command.h"
-#include "app/commands/polynomial_points.h"
 #include "app/commands/print_palette.h"
 #include "platform/pc/exit_status.h"
 #include "platform/pc/model.h"
@@ -81,7 +80,55 @@ const char* task_of(PictureView view) {
 // What the document points into: the texts of each exercise.
 struct ExerciseTexts {
   std::string heading, formula, caption, answer, link;
+  std::vector<std::string> key;
+  std::vector<platform::HandoutKeyLine> key_lines;
 };
+
+// The number of characters a UTF-8 text shows.
+std::size_t shown_length(const std::string& text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+std::string padded(const std::string& text, std::size_t width) {
+  const std::size_t length = shown_length(text);
+  return text + std::string(length < width ? width - length : 1, ' ');
+}
+
+// The key's lines above its table: the derivatives and the intervals.
+std::vector<std::string> key_lines_of(const AnswerKey& key) {
+  std::vector<std::string> lines = {key.first_derivative, key.second_derivative};
+  if (!key.failure.empty()) {
+    lines.push_back(key.failure);
+    return lines;
+  }
+  for (const std::string* sentence : {&key.rising, &key.falling, &key.concave_up, &key.concave_down}) {
+    if (!sentence->empty()) lines.push_back("f " + *sentence);
+  }
+  return lines;
+}
+
+// The table of points with their exact forms, in columns.
+std::string key_table(const AnswerKey& key) {
+  if (!key.failure.empty()) return "";
+  std::string table;
+  for (const KeyGroup* group : {&key.zeros, &key.critical, &key.inflections}) {
+    table += group->title + "\n";
+    std::size_t x_width = 1, y_width = 4;
+    for (const KeyPoint& point : group->points) {
+      x_width = std::max(x_width, shown_length(point.x.shown()));
+      y_width = std::max(y_width, shown_length(point.y.shown()));
+    }
+    if (!group->points.empty()) table += "  " + padded("x", x_width + 2) + padded("f(x)", y_width + 2) + "\n";
+    for (const KeyPoint& point : group->points) {
+      table += "  " + padded(point.x.shown(), x_width + 2) + padded(point.y.shown(), y_width + 2) + point.kind + "\n";
+    }
+    for (const std::string& remark : group->remarks) table += "  " + remark + "\n";
+    table += "\n";
+  }
+  return table;
+}
 
 // Where the views put their axes, for the numbers on them.
 platform::HandoutAxes axes_of(PictureView view, int scale) {
@@ -119,10 +166,15 @@ std::string coefficient_text(float value) {
 // and its scale after the #.
 std::string exercise_link(const std::string& page, const Exercise& exercise) {
   std::string link = page + "#coeficientes=";
-  for (std::size_t at = 0; at < exercise.coefficients.size(); ++at) {
-    if (at > 0) link += ",";
-    link += coefficient_text(exercise.coefficients[at]);
+  // The numbers as the teacher wrote them; with a decimal comma among
+  // them, separated by ";" as the page reads them.
+  std::array<std::string, 6> numbers;
+  bool comma = false;
+  for (std::size_t at = 0; at < numbers.size(); ++at) {
+    numbers[at] = exercise.texts[at].empty() ? coefficient_text(exercise.coefficients[at]) : exercise.texts[at];
+    comma = comma || numbers[at].find(',') != std::string::npos;
   }
+  for (std::size_t at = 0; at < numbers.size(); ++at) link += (at > 0 ? (comma ? ";" : ",") : "") + numbers[at];
   return link + "&vista=" + view_word(exercise.view) + "&escala=" + std::to_string(exercise.scale);
 }
 
@@ -166,16 +218,18 @@ int make_handout(const CommandLine& line) {
     text.formula = formula_text(exercise.coefficients, "−");
     text.caption = std::string(caption_of(exercise.view)) + ", escala " + std::to_string(exercise.scale) +
                    " (píxeles por unidad).";
-    const PolynomialPoints points = polynomial_points(exercise.coefficients);
-    text.answer = points.solved ? points_text(exercise.coefficients, points)
-                                : text.formula + "\n\nEl cálculo de las raíces no convergió.\n";
+    const AnswerKey key = answer_key(exercise);
+    text.key = key_lines_of(key);
+    for (const std::string& line : text.key) text.key_lines.push_back({line.c_str()});
+    text.answer = key_table(key);
     if (!line.link.empty()) text.link = exercise_link(line.link, exercise);
   }
   for (std::size_t at = 0; at < texts.size(); ++at) {
     const ExerciseTexts& text = texts[at];
     exercises.push_back({text.heading.c_str(), text.formula.c_str(), text.caption.c_str(),
                          task_of(line.exercises[at].view), axes_of(line.exercises[at].view, line.exercises[at].scale),
-                         text.link.empty() ? nullptr : text.link.c_str(), nullptr, 0, text.answer.c_str()});
+                         text.link.empty() ? nullptr : text.link.c_str(), text.key_lines.data(),
+                         static_cast<int>(text.key_lines.size()), text.answer.c_str()});
   }
   const platform::HandoutVersion version{nullptr, exercises.data(), static_cast<int>(exercises.size())};
   PictureSource source{line, {}, std::vector<DrawnCurves>(line.exercises.size())};

@@ -222,10 +222,10 @@ void key_entry(Sheet& sheet, int version, int index, double* y) {
   cairo_t* cr = sheet.cr;
   const HandoutExercise& exercise = sheet.document.versions[version].exercises[index];
   const double top = kMargin + 16;
-  constexpr double kPictureShare = 0.4;
+  constexpr double kPictureShare = 0.36;
   const double picture_space = sheet.width() * kPictureShare;
   const double column_width = sheet.width() - picture_space - 12;
-  constexpr double kLeading = 10;
+  constexpr double kLeading = 9;
   // The left column's lines, wrapped, to know the entry's height.
   struct Line {
     std::string text;
@@ -255,6 +255,7 @@ void key_entry(Sheet& sheet, int version, int index, double* y) {
     start = end + 1;
   }
   while (!lines.empty() && lines.front().text.empty()) lines.erase(lines.begin());
+  while (!lines.empty() && lines.back().text.empty()) lines.pop_back();
   const pdf::PictureStyle style{5.5, false};
   const double numbers = pdf::numbers_width(cr, exercise.axes, picture_space * 0.9, style);
   const double picture_width = picture_space - numbers;
@@ -287,7 +288,7 @@ void key_entry(Sheet& sheet, int version, int index, double* y) {
     text_at(cr, kMargin, line_y, line.text);
     line_y += kLeading;
   }
-  *y = (next_page ? line_y : std::max(line_y, picture_top + used)) + 16;
+  *y = (next_page ? line_y : std::max(line_y, picture_top + used)) + 14;
 }
 
 void key_pages(Sheet& sheet) {

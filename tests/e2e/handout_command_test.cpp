@@ -79,14 +79,24 @@ TEST(HandoutCommand, EveryExerciseAndEveryAnswerRowIsInThePdf) {
   for (const char* formula : {"Y = X³ − 3X", "Y = X⁴ − 5X² + 4", "Y = X⁵ − 2X⁴ + 0.5X − 1", "Respuestas"}) {
     EXPECT_NE(text.find(formula), std::string::npos) << formula << "\n" << text;
   }
-  // Every row of the table of points of each exercise, after "Respuestas".
+  // After "Respuestas": the derivatives, the intervals, the exact forms
+  // beside the decimals, and every point of the table of --points.
   const std::string answers = text.substr(std::min(text.find("Respuestas"), text.size()));
+  for (const char* shown : {"f′(x) = 3x² − 3", "f″(x) = 6x", "f crece en (−∞, −1) y (1, +∞)", "f decrece en (−1, 1)",
+                            "f es cóncava hacia arriba en (0, +∞)", "−√3 ≈ −1.73205", "√3 ≈ 1.73205",
+                            "f′(x) = 4x³ − 10x", "−√(5/2) ≈ −1.58114", "−9/4 = −2.25"}) {
+    EXPECT_NE(answers.find(shown), std::string::npos) << shown << "\n" << answers;
+  }
   for (const std::string& list : coefficients) {
     const e2e::Run points = e2e::run_command({"--points", "--coefficients", list});
     ASSERT_EQ(points.status, 0) << points.errors;
     for (const std::string& row : lines_of(squeezed(points.output))) {
-      if (row.empty() || row.rfind("Y =", 0) == 0) continue;
-      EXPECT_NE(answers.find(row), std::string::npos) << list << ": " << row;
+      const std::size_t blank = row.find(' ');
+      if (row.empty() || row.rfind("Y =", 0) == 0 || blank == std::string::npos) continue;
+      std::string x = row.substr(0, blank);
+      if (x.find_first_not_of("-0123456789.e+") != std::string::npos) continue;  // a heading
+      if (x[0] == '-') x = "−" + x.substr(1);
+      EXPECT_NE(answers.find(x), std::string::npos) << list << ": " << row;
     }
   }
   // The pictures: the program's 640 × 480 pixels, a one-bit mask for each
@@ -117,7 +127,7 @@ TEST(HandoutCommand, AnswersPaperAndAnExercisesFile) {
   std::filesystem::remove(list);
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::string pdf = run.folder + "/carta.pdf";
-  EXPECT_EQ(info_field(pdf, "Pages"), "4");
+  EXPECT_EQ(info_field(pdf, "Pages"), "5");  // three exercises, then the key
   EXPECT_NE(info_field(pdf, "Page size").find("612 x 792"), std::string::npos) << info_field(pdf, "Page size");
   const std::string text = output_of("pdftotext '" + pdf + "' -");
   for (const char* shown : {"Y = X³ − 3X", "Gráfica de la derivada, escala 50", "Gráfica de la función, escala 80"}) {

@@ -357,8 +357,10 @@ TEST(HandoutSheet, StudentsPagesHoldTheirExercisesAndNoAnswers) {
         EXPECT_EQ(text.find(answer), std::string::npos) << per_page << " a page, page " << page << ": " << answer;
       }
     }
-    EXPECT_NE(page_text(pdf, students + 1).find("Respuestas"), std::string::npos);
-    EXPECT_NE(page_text(pdf, students + 1).find("1.73205"), std::string::npos);
+    const std::string key = page_text(pdf, students + 1);
+    for (const char* shown : {"Respuestas", "f′(x) = 3x² − 3", "f crece en (−∞, −1) y (1, +∞)", "−√3 ≈ −1.73205"}) {
+      EXPECT_NE(key.find(shown), std::string::npos) << shown << "\n" << key;
+    }
   }
 }
 
