@@ -181,19 +181,21 @@ std::string exercise_link(const std::string& page, const Exercise& exercise) {
 // What the module's requests for pictures are answered from.
 struct PictureSource {
   const CommandLine& line;
+  const std::vector<std::vector<Exercise>>* sets;
   std::vector<std::uint8_t> picture;
-  // Each exercise's curves, from its students' picture to its key's.
-  std::vector<DrawnCurves> curves;
+  // Each exercise's curves, from its students' picture to its key's, by
+  // version.
+  std::vector<std::vector<DrawnCurves>> curves;
 };
 
 // An exercise's picture in the colours and line patterns of a copy-proof
 // print: the students' with the marks asked for, the key's with the exact
 // ones.
-bool draw_picture(void* context, int /*version*/, int exercise, bool key, platform::HandoutPicture* picture) {
+bool draw_picture(void* context, int version, int exercise, bool key, platform::HandoutPicture* picture) {
   auto* source = static_cast<PictureSource*>(context);
-  const Exercise& drawn = source->line.exercises[static_cast<std::size_t>(exercise)];
+  const Exercise& drawn = (*source->sets)[static_cast<std::size_t>(version)][static_cast<std::size_t>(exercise)];
   int height = 0;
-  DrawnCurves& curves = source->curves[static_cast<std::size_t>(exercise)];
+  DrawnCurves& curves = source->curves[static_cast<std::size_t>(version)][static_cast<std::size_t>(exercise)];
   const std::uint8_t* indices = draw_view_picture(drawn.view, drawn.coefficients, drawn.scale, true, &height,
                                                   key ? Marks::exact : source->line.sheet_marks, nullptr, &curves);
   if (key) DrawnCurves().pixels.swap(curves.pixels);  // no picture of it follows
@@ -209,37 +211,51 @@ bool draw_picture(void* context, int /*version*/, int exercise, bool key, platfo
 int make_handout(const CommandLine& line) {
   const platform::WriteHandout write = load_writer();
   if (!write) return platform::kExitBadInput;
-  std::vector<ExerciseTexts> texts(line.exercises.size());
-  std::vector<platform::HandoutExercise> exercises;
-  for (std::size_t at = 0; at < line.exercises.size(); ++at) {
-    const Exercise& exercise = line.exercises[at];
-    ExerciseTexts& text = texts[at];
-    text.heading = "Ejercicio " + std::to_string(at + 1);
-    text.formula = formula_text(exercise.coefficients, "−");
-    text.caption = std::string(caption_of(exercise.view)) + ", escala " + std::to_string(exercise.scale) +
-                   " (píxeles por unidad).";
-    const AnswerKey key = answer_key(exercise);
-    text.key = key_lines_of(key);
-    for (const std::string& line : text.key) text.key_lines.push_back({line.c_str()});
-    text.answer = key_table(key);
-    if (!line.link.empty()) text.link = exercise_link(line.link, exercise);
+  // Every version's exercises: the sheet's own when it has one version.
+  const std::vector<std::vector<Exercise>> sets =
+      line.versions.empty() ? std::vector<std::vector<Exercise>>{line.exercises} : line.versions;
+  // The texts first, then what points into them (they move no more).
+  std::vector<std::vector<ExerciseTexts>> texts(sets.size());
+  std::vector<std::string> labels(sets.size());
+  for (std::size_t version = 0; version < sets.size(); ++version) {
+    if (sets.size() > 1) labels[version] = "Versión " + std::to_string(version + 1);
+    for (std::size_t at = 0; at < sets[version].size(); ++at) {
+      const Exercise& exercise = sets[version][at];
+      ExerciseTexts& text = texts[version].emplace_back();
+      text.heading = "Ejercicio " + std::to_string(at + 1);
+      text.formula = formula_text(exercise.coefficients, "−");
+      text.caption = std::string(caption_of(exercise.view)) + ", escala " + std::to_string(exercise.scale) +
+                     " (píxeles por unidad).";
+      const AnswerKey key = answer_key(exercise);
+      text.key = key_lines_of(key);
+      text.answer = key_table(key);
+      if (!line.link.empty()) text.link = exercise_link(line.link, exercise);
+    }
   }
-  for (std::size_t at = 0; at < texts.size(); ++at) {
-    const ExerciseTexts& text = texts[at];
-    exercises.push_back({text.heading.c_str(), text.formula.c_str(), text.caption.c_str(),
-                         task_of(line.exercises[at].view), axes_of(line.exercises[at].view, line.exercises[at].scale),
-                         text.link.empty() ? nullptr : text.link.c_str(), text.key_lines.data(),
-                         static_cast<int>(text.key_lines.size()), text.answer.c_str()});
+  std::vector<std::vector<platform::HandoutExercise>> exercises(sets.size());
+  std::vector<platform::HandoutVersion> versions;
+  for (std::size_t version = 0; version < sets.size(); ++version) {
+    for (std::size_t at = 0; at < sets[version].size(); ++at) {
+      ExerciseTexts& text = texts[version][at];
+      const Exercise& exercise = sets[version][at];
+      for (const std::string& key_line : text.key) text.key_lines.push_back({key_line.c_str()});
+      exercises[version].push_back({text.heading.c_str(), text.formula.c_str(), text.caption.c_str(),
+                                    task_of(exercise.view), axes_of(exercise.view, exercise.scale),
+                                    text.link.empty() ? nullptr : text.link.c_str(), text.key_lines.data(),
+                                    static_cast<int>(text.key_lines.size()), text.answer.c_str()});
+    }
+    versions.push_back({labels[version].empty() ? nullptr : labels[version].c_str(), exercises[version].data(),
+                        static_cast<int>(exercises[version].size())});
   }
-  const platform::HandoutVersion version{nullptr, exercises.data(), static_cast<int>(exercises.size())};
-  PictureSource source{line, {}, std::vector<DrawnCurves>(line.exercises.size())};
+  PictureSource source{line, &sets, {}, {}};
+  for (const std::vector<Exercise>& set : sets) source.curves.emplace_back(set.size());
   const bool a4 = line.paper == Paper::a4;
   const platform::HandoutDocument document{a4 ? 595.276 : 612.0,
                                            a4 ? 841.890 : 792.0,
                                            line.title.empty() ? "Hoja de trabajo de cálculo" : line.title.c_str(),
                                            line.title.empty() ? nullptr : line.title.c_str(),
-                                           &version,
-                                           1,
+                                           versions.data(),
+                                           static_cast<int>(versions.size()),
                                            line.per_page,
                                            line.grid,
                                            line.answers ? "Respuestas" : nullptr,
