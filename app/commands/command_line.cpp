@@ -278,6 +278,9 @@ bool read_picture(const Given& given, CommandLine* line, std::string* error) {
   line->view = *view;
   line->print = given.has("--print");
   if (!read_marks(given, line, error) || !read_sheet_options(given, line, error)) return false;
+  if (line->axes && line->view == PictureView::information) {
+    return fail(error, "--axes y --grid no van con --view " + given.of("--view") + ": ese dibujo no tiene ejes");
+  }
   if (line->marks != Marks::program && line->view == PictureView::information) {
     return fail(error, "--marks no va con --view " + given.of("--view") + ": ese dibujo no tiene marcas");
   }

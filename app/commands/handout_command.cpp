@@ -13,6 +13,7 @@
 
 #include "app/commands/answer_key.h"
 #include "app/commands/line_patterns.h"
+#include "app/commands/numbered_axes.h"
 #include "app/commands/picture_command.h"
 #include "app/commands/point_rows.h"
 #include "app/commands/print_palette.h"
@@ -128,18 +129,6 @@ std::string key_table(const AnswerKey& key) {
     table += "\n";
   }
   return table;
-}
-
-// Where the views put their axes, for the numbers on them.
-platform::HandoutAxes axes_of(PictureView view, int scale) {
-  platform::HandoutAxes axes{static_cast<double>(scale), 320, 1, {{250, 0, 479, 0, 639}, {}}};
-  if (view == PictureView::both) {
-    axes.panel_count = 2;
-    axes.panels[0] = {120, 0, 234, 170, 470};
-    axes.panels[1] = {360, 245, 479, 170, 470};
-  }
-  if (view == PictureView::information) axes.panel_count = 0;
-  return axes;
 }
 
 const char* view_word(PictureView view) {

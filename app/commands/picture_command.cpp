@@ -9,6 +9,7 @@
 
 #include "app/commands/exact_marks.h"
 #include "app/commands/line_patterns.h"
+#include "app/commands/numbered_axes.h"
 #include "app/commands/print_palette.h"
 #include "app/commands/readout_eraser.h"
 #include "calculus/program_state.h"
@@ -306,15 +307,24 @@ int make_picture(const CommandLine& line) {
     apply_line_patterns(line.view, patterned.data(), height, last_picture_glyphs());
     picture = patterned.data();
   }
+  int width = platform::kScreenWidth;
+  FramedPicture framed;
+  if (line.axes) {
+    const std::uint8_t grid = line.grid ? (line.print ? std::uint8_t{7} : std::uint8_t{kDarkGrey}) : 0;
+    framed = with_numbered_axes(axes_of(line.view, line.scale), picture, height, grid);
+    picture = framed.indices.data();
+    width = framed.width;
+    height = framed.height;
+  }
   std::vector<std::uint8_t> large;
   const std::uint8_t* indices = picture;
   if (line.zoom > 1) {
-    large = zoomed(picture, platform::kScreenWidth, height, line.zoom);
+    large = zoomed(picture, width, height, line.zoom);
     indices = large.data();
   }
   std::string error;
   const platform::Rgb(&palette)[16] = line.patterns ? kCopierPalette : line.print ? kPrintPalette : platform::kPalette;
-  const int width = platform::kScreenWidth * line.zoom;
+  width *= line.zoom;
   // "-" is standard output, for a pipe; a file is put in place only once
   // it is whole.
   bool written = false;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 
 #include "platform/pc/model.h"
 
@@ -35,6 +36,21 @@ struct HandoutAxes {
   int panel_count;  // 0: no axes (nothing is numbered)
   HandoutPanel panels[2];
 };
+
+// The step between two numbers on an axis: the smallest of 1, 2 or 5
+// times a power of ten whose ticks stand at least 24 of the picture's
+// pixels apart and at least gap apart on paper (pixel_size a pixel). The
+// PDF module and the program's own numbered pictures share it.
+inline double axis_tick_step(double scale, double pixel_size, double gap) {
+  double power = 1e-8;
+  for (int exponent = -8; exponent <= 12; ++exponent, power *= 10) {
+    for (const double mantissa : {1.0, 2.0, 5.0}) {
+      const double step = mantissa * power;
+      if (step * scale >= 24 && step * scale * pixel_size >= gap) return step;
+    }
+  }
+  return 1e13;
+}
 
 // One line of a key: "f′(x) = 3X² − 3", "Crece en (−∞, −1) y (1, +∞)".
 struct HandoutKeyLine {

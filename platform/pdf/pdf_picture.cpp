@@ -17,7 +17,6 @@ using platform::HandoutAxes;
 using platform::HandoutPanel;
 using platform::HandoutPicture;
 
-constexpr double kLeastPixels = 24;
 constexpr double kTickLength = 3;  // points, outside the frame
 constexpr double kAxisTick = 2;    // pixels either side of an axis
 
@@ -122,13 +121,7 @@ void paint_masks(cairo_t* cr, const HandoutPicture& picture) {
 }  // namespace
 
 double tick_step(double scale, double pixel_size, double gap) {
-  for (int power = -8; power <= 12; ++power) {
-    for (const double mantissa : {1.0, 2.0, 5.0}) {
-      const double step = mantissa * std::pow(10.0, power);
-      if (step * scale >= kLeastPixels && step * scale * pixel_size >= gap) return step;
-    }
-  }
-  return 1e13;
+  return platform::axis_tick_step(scale, pixel_size, gap);
 }
 
 double numbers_width(cairo_t* cr, const HandoutAxes& axes, double picture_width, const PictureStyle& style) {

@@ -364,6 +364,36 @@ TEST(HandoutSheet, StudentsPagesHoldTheirExercisesAndNoAnswers) {
   }
 }
 
+TEST(HandoutSheet, NumberedAxesOfAPictureLeaveTheProgramsPixelsAsTheyAre) {
+  const std::vector<std::string> drawing = {"--view", "ambas", "--coefficients", "0 0 2 -3 -12 5", "--scale", "25"};
+  std::vector<std::string> plain = {"--picture", "p.png"}, numbered = {"--picture", "n.png", "--grid"};
+  plain.insert(plain.end(), drawing.begin(), drawing.end());
+  numbered.insert(numbered.end(), drawing.begin(), drawing.end());
+  const e2e::Run one = e2e::run_command(plain), other = e2e::run_command(numbered);
+  ASSERT_EQ(one.status, 0) << one.errors;
+  ASSERT_EQ(other.status, 0) << other.errors;
+  const e2e::RgbPicture picture = e2e::read_png(one.folder + "/p.png");
+  const e2e::RgbPicture framed = e2e::read_png(other.folder + "/n.png");
+  ASSERT_TRUE(picture.ok() && framed.ok());
+  ASSERT_GT(framed.width, picture.width);
+  ASSERT_GT(framed.height, picture.height);
+  // Somewhere in the margin's frame, every pixel the program drew is there
+  // as it drew it (the grid and the ticks only on its black).
+  int matches = 0;
+  for (int dy = 0; dy <= framed.height - picture.height; ++dy) {
+    for (int dx = 0; dx <= framed.width - picture.width; ++dx) {
+      bool same = true;
+      for (int y = 0; y < picture.height && same; ++y) {
+        for (int x = 0; x < picture.width && same; ++x) {
+          same = picture.at(x, y) == 0 || picture.at(x, y) == framed.at(x + dx, y + dy);
+        }
+      }
+      matches += same;
+    }
+  }
+  EXPECT_EQ(matches, 1);
+}
+
 // Status 2, one Spanish line, nothing left at the target.
 TEST(HandoutSheet, EveryRefusalIsOneLineAndLeavesNothing) {
   const std::string cubic = "0 0 1 0 -3 0";
@@ -385,6 +415,7 @@ TEST(HandoutSheet, EveryRefusalIsOneLineAndLeavesNothing) {
       {"--picture", "p.png", "--view", "funcion", "--coefficients", cubic, "--scale", "50", "--link", "x"},
       {"--picture", "p.png", "--view", "informacion", "--marks", "ninguna"},
       {"--points", "--coefficients", cubic, "--grid"},
+      {"--picture", "p.png", "--view", "informacion", "--axes"},
       {"--title", "Hoja"},
       {"--per-page", "2"},
   };
