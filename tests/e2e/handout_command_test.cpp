@@ -13,19 +13,11 @@
 #include <vector>
 
 #include "tests/e2e/calculo_runner.h"
+#include "tests/e2e/command_output.h"
 
 namespace {
 
-// What a command prints on standard output.
-std::string output_of(const std::string& command) {
-  std::string text;
-  if (std::FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-    pclose(pipe);
-  }
-  return text;
-}
+using e2e::output_of;
 
 // Runs of blanks as one space, so that a table row compares whatever
 // spacing the text extraction chose.

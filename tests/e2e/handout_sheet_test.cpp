@@ -18,19 +18,12 @@
 
 #include "platform/pc/model.h"
 #include "tests/e2e/calculo_runner.h"
+#include "tests/e2e/command_output.h"
 #include "tests/e2e/png_file.h"
 
 namespace {
 
-std::string output_of(const std::string& command) {
-  std::string text;
-  if (std::FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-    pclose(pipe);
-  }
-  return text;
-}
+using e2e::output_of;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
