@@ -11,13 +11,6 @@ namespace {
 
 using platform::kScreenWidth;
 
-constexpr LinePattern kSolid = {nullptr, false};
-constexpr LinePattern kThick = {nullptr, true};
-constexpr LinePattern kDashed = {"#######....", false};
-constexpr LinePattern kDotted = {"#...", false};
-constexpr LinePattern kDashDot = {"#######...#...", false};
-constexpr LinePattern kSparse = {"###.....", false};
-
 // How far around a pixel its line is looked at to tell whether it runs
 // more across or more down.
 constexpr int kReach = 3;
@@ -45,28 +38,11 @@ const platform::Rgb kCopierPalette[16] = {
     {0x00, 0x00, 0x00},  // 15 white: the curves, black
 };
 
-const LinePattern& line_pattern(PictureView view, int colour) {
-  switch (view) {
-    case PictureView::function:
-      if (colour == kBlue) return kDashed;  // the tangents
-      if (colour == kRed) return kDotted;   // the critical points
-      break;
-    case PictureView::derivative:
-      if (colour == kRed) return kDotted;
-      break;
-    case PictureView::both:
-      switch (colour) {
-        case kYellow: return kThick;      // the function where it falls
-        case kLightCyan: return kDashed;  // the derivative where positive
-        case kLightRed: return kDashDot;  // the derivative where negative
-        case kBlue: return kSparse;       // extremes
-        case kRed: return kDotted;        // changes of concavity
-        default: break;
-      }
-      break;
-    case PictureView::information: break;
+LinePattern line_pattern(PictureView view, int colour) {
+  for (const PatternedColour& line : view_row(view).line_patterns) {
+    if (line.colour == colour) return line.pattern;
   }
-  return kSolid;
+  return {nullptr, false};
 }
 
 void apply_line_patterns(PictureView view, std::uint8_t* indices, int height, const std::vector<bool>& is_text) {
@@ -80,7 +56,7 @@ void apply_line_patterns(PictureView view, std::uint8_t* indices, int height, co
     for (int x = 0; x < kScreenWidth; ++x) {
       const std::uint8_t colour = at(x, y);
       if (colour == 0 || text(x, y)) continue;
-      const LinePattern& pattern = line_pattern(view, colour);
+      const LinePattern pattern = line_pattern(view, colour);
       if (!pattern.dashes && !pattern.thick) continue;
       // The line's direction here: along whichever axis its pixels nearby
       // spread further; the pattern counts pixels along that axis.

@@ -10,19 +10,14 @@
 #include <vector>
 
 #include "app/commands/command_line.h"
+#include "app/commands/view_table.h"
 #include "platform/pc/model.h"
 
 namespace calculo {
 
-struct LinePattern {
-  // Along the line, one character a pixel, repeated: '#' ink, '.' paper;
-  // nullptr for a solid line.
-  const char* dashes;
-  bool thick;  // three pixels wide
-};
-
-// The pattern of each colour index in a view (solid where nothing names it).
-const LinePattern& line_pattern(PictureView view, int colour);
+// The pattern of each colour index in a view (solid where its row names
+// none).
+LinePattern line_pattern(PictureView view, int colour);
 
 // The colours of a copy-proof picture: the print colours' hues, every ink
 // at most about a third of white's lightness.

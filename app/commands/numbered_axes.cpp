@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/commands/view_table.h"
 #include "graphs/view_frame.h"
 #include "platform/pc/fonts.h"
 
@@ -39,13 +40,11 @@ std::vector<long long> ticks(double origin, double per, double low, double high,
 }  // namespace
 
 platform::HandoutAxes axes_of(PictureView view, int scale) {
-  platform::HandoutAxes axes{static_cast<double>(scale), 320, 1, {{250, 0, 479, 0, 639}, {}}};
-  if (view == PictureView::both) {
-    axes.panel_count = 2;
-    axes.panels[0] = {120, 0, 234, 170, 470};
-    axes.panels[1] = {360, 245, 479, 170, 470};
+  platform::HandoutAxes axes{static_cast<double>(scale), kOriginColumn, 0, {}};
+  for (const ViewPanel& panel : view_row(view).panels) {
+    axes.panels[axes.panel_count++] = {panel.origin_row, panel.top, panel.bottom, panel.x_axis_left,
+                                       panel.x_axis_right};
   }
-  if (view == PictureView::information) axes.panel_count = 0;
   return axes;
 }
 

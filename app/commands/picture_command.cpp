@@ -1,7 +1,6 @@
 #include "app/commands/picture_command.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,20 +9,18 @@
 #include "app/commands/exact_marks.h"
 #include "app/commands/line_patterns.h"
 #include "app/commands/numbered_axes.h"
+#include "app/commands/picture_display.h"
 #include "app/commands/print_palette.h"
-#include "app/commands/readout_eraser.h"
+#include "app/commands/view_table.h"
 #include "calculus/program_state.h"
 #include "console/coefficients.h"
 #include "graphs/view_frame.h"
-#include "graphs/views.h"
-#include "platform/pc/attach.h"
 #include "platform/pc/console.h"
 #include "platform/pc/exit_status.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
-#include "platform/pc/reset.h"
-#include "platform/shared/error_reason.h"
+#include "platform/shared/output_file.h"
 #include "platform/shared/png_writer.h"
 
 namespace calculo {
@@ -31,15 +28,6 @@ namespace calculo {
 namespace {
 
 ProgramState state;
-
-// Shows nothing and delivers no key, as the headless display with an empty
-// script: every key test finds nothing, so a sweep takes runs of them at
-// once, and the abscissa readouts wait until the model is next used.
-bool opened() { return true; }
-void nothing() {}
-long all_quiet(long most) { return most; }
-[[noreturn]] void no_key() { platform::die(platform::kExitFailed, "a view waited for a key while drawing a picture"); }
-const platform::Display picture_display = {"picture", opened, nothing, all_quiet, no_key, nothing, nothing, false};
 
 // What options 1 and 2 and the scale prompt leave in the state.
 void enter_as_typed(const std::array<float, 6>& coefficients, std::int16_t scale) {
@@ -56,15 +44,6 @@ void enter_as_typed(const std::array<float, 6>& coefficients, std::int16_t scale
   pc::itoa(state.esc, state.escala, 10);
 }
 
-void draw(PictureView view) {
-  switch (view) {
-    case PictureView::function: draw_function_graph(state); break;
-    case PictureView::derivative: draw_derivative_graph(state); break;
-    case PictureView::both: draw_combined_graph(state); break;
-    case PictureView::information: draw_information_graphics(state); break;
-  }
-}
-
 // Every pixel as a zoom x zoom square.
 std::vector<std::uint8_t> zoomed(const std::uint8_t* indices, int width, int height, int zoom) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * zoom * height * zoom);
@@ -79,10 +58,6 @@ std::vector<std::uint8_t> zoomed(const std::uint8_t* indices, int width, int hei
   }
   return out;
 }
-
-}  // namespace
-
-namespace {
 
 // Where the glyphs of the last view drawn lie: what line patterns leave alone.
 std::vector<bool> glyph_pixels;
@@ -106,14 +81,14 @@ void keep_glyph_pixels() {
 // on standard error when graphics mode cannot be entered.
 bool draw_once(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale, bool print,
                std::uint8_t* picture, int* height) {
-  platform::reset_pc();
-  platform::attach_display(print ? readout_eraser : picture_display);
-  if (view != PictureView::information) enter_as_typed(coefficients, scale);
+  start_picture_pc(print);
+  const ViewRow& row = view_row(view);
+  if (row.plots_polynomial) enter_as_typed(coefficients, scale);
   if (!enter_graphics(state)) {
     platform::complain("Error en modo grafico: %s", pc::grapherrormsg(state.ErrorCode));
     return false;
   }
-  draw(view);
+  row.draw(state);
   *height = platform::render_picture(picture);
   keep_glyph_pixels();
   pc::closegraph();
@@ -122,33 +97,8 @@ bool draw_once(PictureView view, const std::array<float, 6>& coefficients, std::
 
 // The colours a view draws its curves in: what is kept of its own drawing
 // when the marks are the exact ones.
-bool is_curve_colour(PictureView view, std::uint8_t colour) {
-  if (colour == kWhite) return true;
-  return view == PictureView::both && (colour == kYellow || colour == kLightCyan || colour == kLightRed);
-}
-
-// The function view's legend gets the inflections' circle.
-void add_inflection_legend(PictureView view) {
-  if (view != PictureView::function) return;
-  pc::setcolor(kMagenta);
-  pc::circle(630, 452, 3);
-  pc::setcolor(kDarkGrey);
-  pc::outtextxy(505, 448, "Inflexiones");
-}
-
-// The corner of the frame where a view's legend names its marks and the
-// colours of its curves: what a picture without marks leaves out.
-struct Corner {
-  int left, top;
-};
-Corner legend_corner(PictureView view) {
-  switch (view) {
-    case PictureView::function: return {424, 459};
-    case PictureView::derivative: return {505, 470};
-    case PictureView::both: return {480, 415};
-    case PictureView::information: break;
-  }
-  return {platform::kScreenWidth, platform::kScreenHeight};
+bool is_curve_colour(const ViewRow& row, std::uint8_t colour) {
+  return std::find(row.curve_colours.begin(), row.curve_colours.end(), colour) != row.curve_colours.end();
 }
 
 // The frame and legend alone, as the view draws them for a polynomial off
@@ -175,13 +125,42 @@ bool draw_frame(PictureView view, std::int16_t scale, std::uint8_t* frame, int* 
   return true;
 }
 
-// Where the legend of the inflections goes: what of the whole view lies
-// there is kept with the curves, so that the legend is placed as over the
-// whole view.
-constexpr int kInflectionLegendLeft = 505, kInflectionLegendTop = 448, kInflectionLegendBottom = 455;
-bool in_inflection_legend(int at) {
+// A rectangle of pixels, its edges included.
+struct Box {
+  int left, top, right, bottom;
+};
+
+// Where the legend that the exact marks add lies: what of the whole view
+// lies there is kept with the curves, so that the legend is placed as
+// over the whole view.
+Box exact_legend_box(const ViewRow& row) {
+  Box box{platform::kScreenWidth, platform::kScreenHeight, -1, -1};
+  const auto take = [&](int left, int top, int right, int bottom) {
+    box = {std::min(box.left, left), std::min(box.top, top), std::max(box.right, right), std::max(box.bottom, bottom)};
+  };
+  for (const FixedDrawing& item : row.exact_legend) {
+    switch (item.kind) {
+      case FixedDrawing::kText:
+      case FixedDrawing::kScaleText:
+        take(item.x, item.y, platform::kScreenWidth - 1, item.y + 7);
+        break;
+      case FixedDrawing::kLine:
+        take(std::min(item.x, item.to_x), std::min(item.y, item.to_y), std::max(item.x, item.to_x),
+             std::max(item.y, item.to_y));
+        break;
+      case FixedDrawing::kCircle:
+        take(item.x - item.radius, item.y - item.radius, item.x + item.radius, item.y + item.radius);
+        break;
+    }
+  }
+  box.right = std::min(box.right, platform::kScreenWidth - 1);
+  box.bottom = std::min(box.bottom, platform::kScreenHeight - 1);
+  return box;
+}
+
+bool in_box(const Box& box, int at) {
   const int y = at / platform::kScreenWidth, x = at % platform::kScreenWidth;
-  return y >= kInflectionLegendTop && y <= kInflectionLegendBottom && x >= kInflectionLegendLeft;
+  return y >= box.top && y <= box.bottom && x >= box.left && x <= box.right;
 }
 
 // The most pixels kept of a view's curves; a drawing with more is drawn
@@ -192,7 +171,7 @@ constexpr std::uint32_t kCurveFlag = 16;
 // The whole view drawn over its frame: *picture holds the frame with the
 // curves (in their colours), and curves (when given) keeps them. With
 // curves already kept, the view is not drawn again.
-bool draw_curves(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale,
+bool draw_curves(const ViewRow& row, const std::array<float, 6>& coefficients, std::int16_t scale,
                  const std::uint8_t* frame, std::uint8_t* picture, int* height, DrawnCurves* curves,
                  std::vector<bool>* drawn_in_legend) {
   const int count = platform::kScreenWidth * *height;
@@ -207,14 +186,15 @@ bool draw_curves(PictureView view, const std::array<float, 6>& coefficients, std
     return true;
   }
   const std::vector<bool> frame_glyphs = glyph_pixels;
-  if (!draw_once(view, coefficients, scale, true, picture, height)) return false;
+  if (!draw_once(row.view, coefficients, scale, true, picture, height)) return false;
   glyph_pixels = frame_glyphs;  // the labels of the view's own marks are no part of the curves
   if (curves) curves->pixels.clear();
   if (drawn_in_legend) drawn_in_legend->assign(count, false);
+  const Box legend_box = exact_legend_box(row);
   for (int at = 0; at < count; ++at) {
     const std::uint8_t drawn = picture[at];
-    const bool curve = drawn != frame[at] && is_curve_colour(view, drawn);
-    const bool legend = drawn != 0 && in_inflection_legend(at);
+    const bool curve = drawn != frame[at] && is_curve_colour(row, drawn);
+    const bool legend = drawn != 0 && in_box(legend_box, at);
     if (drawn_in_legend && legend) (*drawn_in_legend)[at] = true;
     if (curves && (curve || legend)) {
       curves->pixels.push_back(static_cast<std::uint32_t>(at) << 5 | (curve ? kCurveFlag : 0) | drawn);
@@ -238,15 +218,15 @@ bool draw_unmarked(PictureView view, const std::array<float, 6>& coefficients, s
   if (!with_curves) {
     std::memcpy(picture, frame, static_cast<std::size_t>(platform::kScreenWidth) * *height);
   } else {
-    if (!draw_curves(view, coefficients, scale, frame, picture, height, curves, nullptr)) return false;
+    if (!draw_curves(view_row(view), coefficients, scale, frame, picture, height, curves, nullptr)) return false;
     for (int at = 0; at < platform::kScreenWidth * *height; ++at) {
       if (picture[at] != frame[at]) picture[at] = kWhite;
     }
   }
   // The legend's words and sample lines (in the curves' colours too).
-  const Corner corner = legend_corner(view);
-  for (int y = corner.top; y < *height; ++y) {
-    std::memset(picture + y * platform::kScreenWidth + corner.left, 0, platform::kScreenWidth - corner.left);
+  const ViewRow& row = view_row(view);
+  for (int y = row.legend_top; y < *height; ++y) {
+    std::memset(picture + y * platform::kScreenWidth + row.legend_left, 0, platform::kScreenWidth - row.legend_left);
   }
   return true;
 }
@@ -258,7 +238,8 @@ const std::vector<bool>& last_picture_glyphs() { return glyph_pixels; }
 const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale,
                                       bool print, int* height, Marks marks, ExactMarks* exact, DrawnCurves* curves) {
   static std::uint8_t picture[platform::kPictureCapacity];
-  if (marks == Marks::program || view == PictureView::information) {
+  const ViewRow& row = view_row(view);
+  if (marks == Marks::program || !row.plots_polynomial) {
     return draw_once(view, coefficients, scale, print, picture, height) ? picture : nullptr;
   }
   if (marks == Marks::none || marks == Marks::blank) {
@@ -271,19 +252,19 @@ const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 
   if (!draw_frame(view, scale, frame, height)) return nullptr;
   static std::vector<bool> drawn_in_legend;
   static std::uint8_t base[platform::kPictureCapacity];
-  if (!draw_curves(view, coefficients, scale, frame, base, height, curves, &drawn_in_legend)) return nullptr;
-  platform::reset_pc();
-  platform::attach_display(readout_eraser);
+  if (!draw_curves(row, coefficients, scale, frame, base, height, curves, &drawn_in_legend)) return nullptr;
+  start_picture_pc(true);
   state.GraphDriver = pc::DETECT;
   pc::initgraph(&state.GraphDriver, &state.GraphMode, "");
   platform::DisplayModel& m = platform::model();
   std::memcpy(m.pixels, base, sizeof base);
   platform::mark_pixels_changed(0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1);
-  add_inflection_legend(view);
+  draw_fixed(state, row.exact_legend);
   // The legend just added is frame too, where the whole view drew nothing:
   // no label may cover it.
-  for (int y = kInflectionLegendTop; y <= kInflectionLegendBottom; ++y) {
-    for (int x = kInflectionLegendLeft; x < platform::kScreenWidth; ++x) {
+  const Box legend = exact_legend_box(row);
+  for (int y = legend.top; y <= legend.bottom; ++y) {
+    for (int x = legend.left; x <= legend.right; ++x) {
       const int at = y * platform::kScreenWidth + x;
       if (frame[at] == 0 && m.pixels[y][x] != 0 && !drawn_in_legend[at]) frame[at] = m.pixels[y][x];
     }
@@ -322,22 +303,15 @@ int make_picture(const CommandLine& line) {
     large = zoomed(picture, width, height, line.zoom);
     indices = large.data();
   }
-  std::string error;
   const platform::Rgb(&palette)[16] = line.patterns ? kCopierPalette : line.print ? kPrintPalette : platform::kPalette;
   width *= line.zoom;
-  // "-" is standard output, for a pipe; a file is put in place only once
-  // it is whole.
-  bool written = false;
-  if (line.picture_path == "-") {
-    written = platform::write_png(stdout, indices, width, height * line.zoom, &error, palette);
-    if (written && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
-      written = false;
-      error = platform::error_reason(errno);
-    }
-    if (!written) error = "-: " + error;
-  } else {
-    written = platform::write_png(line.picture_path.c_str(), indices, width, height * line.zoom, &error, palette);
-  }
+  std::string error;
+  const bool written = platform::write_output(
+      line.picture_path,
+      [&](std::FILE* out, std::string* reason) {
+        return platform::write_png(out, indices, width, height * line.zoom, reason, palette);
+      },
+      &error);
   if (!written) {
     platform::complain("no se pudo escribir %s", error.c_str());
     return platform::kExitBadInput;

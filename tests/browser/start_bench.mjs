@@ -1,12 +1,14 @@
 // Benchmark, not a test: the page's size, how soon the title screen shows
-// after the page begins to load, and how long the graphs take to draw in
-// the browser and in the native headless program.
+// after the page begins to load (the site and calculo.html, also with the
+// processor slowed four times, as on a slow phone), and how long the
+// graphs take to draw in the browser and in the native headless program.
 //   node tests/browser/start_bench.mjs [LOADS]
 import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
+import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
-import { launchChromium, nativeProgram, readIdleCanvas, serveSite, siteFolder } from "./harness.mjs";
+import { launch, nativeProgram, readIdleCanvas, serveSite, siteFolder } from "./harness.mjs";
 
 const loads = Number(process.argv[2] ?? 20);
 const gzipped = name => gzipSync(readFileSync(join(siteFolder, name)), { level: 9 }).length;
@@ -14,13 +16,12 @@ const size = gzipped("calculo.wasm") + gzipped("calculo.js");
 console.log(`calculo.wasm + calculo.js gzipped: ${(size / 1024).toFixed(1)} KiB`);
 
 const site = await serveSite();
-const browser = await launchChromium();
+const browser = await launch("chromium");
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const starts = [];
 for (let load = 0; load < loads; ++load) {
-  const page = await browser.newPage();
-  await page.goto(`${site.url}?speed=0`);
+  const page = await browser.open(`${site.url}?speed=0`);
   await readIdleCanvas(page, 0);
   starts.push(await page.evaluate(() => window.calculoPage.firstPictureAt));
   await page.close();
@@ -28,28 +29,63 @@ for (let load = 0; load < loads; ++load) {
 console.log(`title screen after loading began: median ${median(starts).toFixed(0)} ms, ` +
             `slowest ${Math.max(...starts).toFixed(0)} ms over ${loads} loads`);
 
+// A slow phone: chromium's processor throttling (through CDP) at 4, each
+// load beside one at full speed, the site and calculo.html from the disk
+// taken in turn, every load a first visit (a context of its own). Where the
+// time goes: until the page's own HTML is read and its scripts have run
+// (domInteractive), then the program fetched, compiled and started.
+{
+  const pages = { site: `${site.url}?speed=0`, "calculo.html": `${pathToFileURL(join(siteFolder, "calculo.html")).href}?speed=0` };
+  const times = {};
+  for (let load = 0; load < loads; ++load) {
+    for (const [name, url] of Object.entries(pages)) {
+      for (const rate of [1, 4]) {
+        const page = await browser.open(null);
+        const cdp = await page.native.context().newCDPSession(page.native);
+        await cdp.send("Emulation.setCPUThrottlingRate", { rate });
+        await page.goto(url);
+        await readIdleCanvas(page, 0);
+        const { first, loaded } = await page.evaluate(() => ({
+          first: window.calculoPage.firstPictureAt,
+          loaded: performance.getEntriesByType("navigation")[0]?.domInteractive ?? 0,
+        }));
+        (times[`${name} ×${rate}`] ??= { first: [], loaded: [] }).first.push(first);
+        times[`${name} ×${rate}`].loaded.push(loaded);
+        await page.close();
+      }
+    }
+  }
+  for (const name of Object.keys(pages)) {
+    const [quick, slow] = [times[`${name} ×1`], times[`${name} ×4`]];
+    const ratios = slow.first.map((time, at) => time / quick.first[at]);
+    console.log(`${name}, title screen after loading began: median ${median(quick.first).toFixed(0)} ms at full speed, ` +
+                `${median(slow.first).toFixed(0)} ms with the processor slowed 4× (${median(ratios).toFixed(2)}× side by side; ` +
+                `the page's own HTML read by ${median(quick.loaded).toFixed(0)} / ${median(slow.loaded).toFixed(0)} ms), ` +
+                `over ${loads} loads`);
+  }
+}
+
 // A key typed in the menu, to its echo on the canvas; a key typed during a
 // paced sweep, to the program taking it.
 {
-  const page = await browser.newPage();
-  await page.goto(`${site.url}`);
-  await page.keyboard.type("x");
+  const page = await browser.open(site.url);
+  await page.type("x");
   await readIdleCanvas(page, 1);
   const echoes = [];
   for (let repeat = 0; repeat < 10; ++repeat) {
-    await page.keyboard.type("5");
+    await page.type("5");
     await readIdleCanvas(page, 2 + 2 * repeat);
     echoes.push(await page.evaluate(() => window.calculoPage.pictureAt - window.calculoPage.keyPushedAt));
-    await page.keyboard.press("Backspace");
+    await page.press("Backspace");
     await readIdleCanvas(page, 3 + 2 * repeat);
   }
   console.log(`a key in the menu to its echo on the canvas: median ${median(echoes).toFixed(1)} ms, ` +
               `slowest ${Math.max(...echoes).toFixed(1)} ms`);
-  await page.keyboard.type("\n1\n0\n0\n1\n0\n-3\n0\n2\n3\n50\n");
-  await page.waitForTimeout(500);  // well into the sweep
+  await page.type("\n1\n0\n0\n1\n0\n-3\n0\n2\n3\n50\n");
+  await new Promise(done => setTimeout(done, 500));  // well into the sweep
   const before = await page.evaluate(() => window.calculoPage.keysTaken);
-  await page.keyboard.press("x");
-  await page.waitForFunction(count => window.calculoPage.keysTaken > count, before);
+  await page.press("x");
+  await page.waitFor(count => window.calculoPage.keysTaken > count, before);
   const taken = await page.evaluate(() => window.calculoPage.keyTakenAt - window.calculoPage.keyPushedAt);
   console.log(`a key during a paced sweep, to the program taking it: ${taken.toFixed(1)} ms`);
   await page.close();
@@ -57,13 +93,12 @@ console.log(`title screen after loading began: median ${median(starts).toFixed(0
 // The longest stretch of work between two turns of the browser, while the
 // slowest input draws unpaced.
 {
-  const page = await browser.newPage();
-  await page.goto(`${site.url}?speed=0`);
+  const page = await browser.open(`${site.url}?speed=0`);
   const keys = "x1\n0\n0\n0\n0\n0\n0\n2\n3\n1";
-  await page.keyboard.type(keys);
+  await page.type(keys);
   await readIdleCanvas(page, keys.length);
   await page.evaluate(() => { window.calculoPage.longestWork = 0; });
-  await page.keyboard.press("Enter");
+  await page.press("Enter");
   await readIdleCanvas(page, keys.length + 1);
   const longest = await page.evaluate(() => window.calculoPage.longestWork);
   console.log(`the slowest input unpaced: at most ${longest.toFixed(1)} ms of work between the browser's turns`);
@@ -88,22 +123,21 @@ const cases = [
 ];
 for (const [label, coefficients, scale, paced] of cases) {
   for (const [speed, pace] of paced ? [["0", "unpaced"], ["4000", "4000 readouts a second"]] : [["0", "unpaced"]]) {
-    const page = await browser.newPage();
-    await page.goto(`${site.url}?speed=${speed}`);
+    const page = await browser.open(`${site.url}?speed=${speed}`);
     const entered = `x1\n${coefficients}2\n`;
-    await page.keyboard.type(entered);
+    await page.type(entered);
     let typed = entered.length;
     const times = [];
     for (const option of ["3", "4", "5"]) {
-      await page.keyboard.type(`${option}\n${scale}`);
+      await page.type(`${option}\n${scale}`);
       typed += 2 + scale.length;
       await readIdleCanvas(page, typed);
       const begun = await page.evaluate(() => performance.now());
-      await page.keyboard.press("Enter");
+      await page.press("Enter");
       await readIdleCanvas(page, ++typed);
       const { idleAt, keyPushedAt } = await page.evaluate(() => window.calculoPage);
       times.push(`${option}: ${(idleAt - begun).toFixed(0)} ms (${(idleAt - keyPushedAt).toFixed(1)} from the key's arrival)`);
-      await page.keyboard.type("x");
+      await page.type("x");
       ++typed;
     }
     console.log(`${label} in the browser, ${pace}: ${times.join(", ")}`);
