@@ -326,7 +326,8 @@ bool read_picture(const Given& given, CommandLine* line, std::string* error) {
   const bool plots = view_row(line->view).plots_polynomial;
   line->print = given.has(print);
   if (!read_marks(given, line, error) || !read_sheet_options(given, line, error)) return false;
-  if (line->axes && !plots) return fail(error, "--axes y --grid no van con --view " + word + ": ese dibujo no tiene ejes");
+  if (line->axes && !plots)
+    return fail(error, "--axes y --grid no van con --view " + word + ": ese dibujo no tiene ejes");
   if (line->marks != Marks::program && !plots) {
     return fail(error, "--marks no va con --view " + word + ": ese dibujo no tiene marcas");
   }

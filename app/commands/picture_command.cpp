@@ -141,9 +141,7 @@ Box exact_legend_box(const ViewRow& row) {
   for (const FixedDrawing& item : row.exact_legend) {
     switch (item.kind) {
       case FixedDrawing::kText:
-      case FixedDrawing::kScaleText:
-        take(item.x, item.y, platform::kScreenWidth - 1, item.y + 7);
-        break;
+      case FixedDrawing::kScaleText: take(item.x, item.y, platform::kScreenWidth - 1, item.y + 7); break;
       case FixedDrawing::kLine:
         take(std::min(item.x, item.to_x), std::min(item.y, item.to_y), std::max(item.x, item.to_x),
              std::max(item.y, item.to_y));

@@ -49,7 +49,7 @@ constexpr PatternedColour kDerivativePatterns[] = {{kRed, kDotted}};
 
 constexpr std::uint8_t kBothCurves[] = {kWhite, kYellow, kLightCyan, kLightRed};
 constexpr ViewPanel kBothPanels[] = {{Curve::function, 120, 0, 234, 170, 470},
-                                       {Curve::derivative, 360, 245, 479, 170, 470}};
+                                     {Curve::derivative, 360, 245, 479, 170, 470}};
 constexpr MarkRule kBothMarks[] = {
     {PointSet::zeros, 0, MarkShape::label_only, kBlue, 0, Height::axis, LabelSide::below},
     {PointSet::extrema, 0, MarkShape::upright_line, kBlue, 0, Height::axis, LabelSide::above},
