@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "app/commands/view_table.h"
 #include "platform/pc/exit_status.h"
 #include "platform/pc/model.h"
+#include "platform/pc/settings.h"
 #include "platform/pdf/handout_document.h"
 #include "platform/shared/error_reason.h"
 #include "platform/shared/module_file.h"
@@ -144,9 +146,24 @@ bool draw_picture(void* context, int version, int exercise, bool key, platform::
   return true;
 }
 
+// The PDF's creation date: the moment SOURCE_DATE_EPOCH gives, as
+// reproducible builds set it, or else always the same (1970-01-01), so
+// that the same exercises give the same bytes whenever they are made.
+std::string creation_date() {
+  constexpr long kLastSecondOf9999 = 253402300799;
+  const std::time_t seconds = platform::setting_number("SOURCE_DATE_EPOCH", 0, kLastSecondOf9999,
+                                                       "la fecha de la hoja, en segundos desde 1970");
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
 }  // namespace
 
 int make_handout(const CommandLine& line) {
+  const std::string date = creation_date();
   const auto write = reinterpret_cast<platform::WriteHandout>(platform::load_module(kPdfModule));
   if (!write) return platform::kExitBadInput;
   // Every version's exercises: the sheet's own when it has one version.
@@ -198,7 +215,8 @@ int make_handout(const CommandLine& line) {
                                            line.grid,
                                            line.answers ? "Respuestas" : nullptr,
                                            draw_picture,
-                                           &source};
+                                           &source,
+                                           date.c_str()};
   std::string error;
   // A picture that could not be drawn has been told of already.
   bool picture_failed = false;

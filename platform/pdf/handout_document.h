@@ -92,6 +92,9 @@ struct HandoutDocument {
   const char* answers_heading;  // nullptr: no answers
   DrawHandoutPicture draw_picture;
   void* context;
+  // The PDF's creation date, as ISO 8601 ("2027-01-05T04:00:00Z"): given,
+  // never the clock's, so that the same sheet gives the same bytes.
+  const char* creation_date;
 };
 
 // Writes the document as PDF into out (which stays open). Returns false

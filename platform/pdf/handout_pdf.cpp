@@ -327,6 +327,7 @@ extern "C" __attribute__((visibility("default"))) bool calculo_write_handout(con
   }
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, document->pdf_title);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "calculo");
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, document->creation_date);
   cairo_t* cr = cairo_create(surface);
   Sheet sheet{*document, cr};
   for (int version = 0; version < document->version_count && !sheet.picture_failed; ++version) {

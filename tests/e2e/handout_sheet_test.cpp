@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -387,6 +388,30 @@ TEST(HandoutSheet, NumberedAxesOfAPictureLeaveTheProgramsPixelsAsTheyAre) {
   EXPECT_EQ(matches, 1);
 }
 
+std::string bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The same sheet is the same file whenever it is made; its date is the one
+// SOURCE_DATE_EPOCH gives, or always the same without it.
+TEST(HandoutSheet, TheSameSheetGivesTheSameBytes) {
+  const std::vector<std::string> sheet = {
+      "--handout",      "h.pdf",        "--link",         "https://escuela.example/calculo.html",
+      "--title",        "Práctico 3",   "--per-page",     "2",
+      "--coefficients", "0 0 1 0 -3 0", "--coefficients", "0 1 0 -5 0 4",
+      "--view",         "ambas"};
+  const auto made_with = [&](const std::string& epoch) {
+    const e2e::Run run = e2e::run_command(sheet, {{"SOURCE_DATE_EPOCH", epoch}});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    return bytes_of(run.folder + "/h.pdf");
+  };
+  const std::string first = made_with("");
+  EXPECT_NE(first.find("/CreationDate (19700101000000Z)"), std::string::npos);
+  EXPECT_TRUE(made_with("") == first);
+  EXPECT_NE(made_with("1767225600").find("/CreationDate (20260101000000Z)"), std::string::npos);
+}
+
 // Status 2, one Spanish line, nothing left at the target.
 TEST(HandoutSheet, EveryRefusalIsOneLineAndLeavesNothing) {
   const std::string cubic = "0 0 1 0 -3 0";
@@ -412,9 +437,17 @@ TEST(HandoutSheet, EveryRefusalIsOneLineAndLeavesNothing) {
       {"--title", "Hoja"},
       {"--per-page", "2"},
   };
-  for (const auto& arguments : cases) {
-    const e2e::Run run = e2e::run_command(arguments);
+  const std::vector<std::string> dated = {"--handout", "h.pdf", "--coefficients", cubic};
+  const std::vector<std::pair<std::vector<std::string>, e2e::Environment>> runs = [&] {
+    std::vector<std::pair<std::vector<std::string>, e2e::Environment>> all;
+    for (const auto& arguments : cases) all.push_back({arguments, {}});
+    for (const char* epoch : {"ayer", "-1", "253402300800"}) all.push_back({dated, {{"SOURCE_DATE_EPOCH", epoch}}});
+    return all;
+  }();
+  for (const auto& [arguments, environment] : runs) {
+    const e2e::Run run = e2e::run_command(arguments, environment);
     std::string shown;
+    for (const auto& [variable, value] : environment) shown += variable + "=" + value + " ";
     for (const std::string& argument : arguments) shown += argument + " ";
     EXPECT_EQ(run.status, 2) << shown;
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << shown << "-> " << run.errors;
