@@ -1,0 +1,85 @@
+#include "app/commands/auto_scale.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace calculo {
+
+namespace {
+
+// Where a view draws a curve: the columns its sweeps cover and, for the
+// function and for the derivative, the rows of its picture or panel and
+// the row of its X axis. A view without one of the curves has no rows
+// for it.
+struct Panel {
+  int top, bottom, origin;  // rows, inclusive
+  bool shown() const { return top <= bottom; }
+};
+struct ViewPlaces {
+  int left, right;  // columns, inclusive
+  Panel function, derivative;
+};
+
+constexpr Panel kNone{1, 0, 0};
+
+ViewPlaces places_of(PictureView view) {
+  switch (view) {
+    case PictureView::function: return {0, 639, {0, 479, 250}, kNone};
+    case PictureView::derivative: return {0, 639, kNone, {0, 479, 250}};
+    case PictureView::both: return {160, 480, {0, 229, 120}, {251, 479, 360}};
+    case PictureView::information: break;
+  }
+  return {0, -1, kNone, kNone};
+}
+
+constexpr int kMargin = 10;
+
+long double slope_at(const std::array<float, 6>& c, long double x) {
+  return (((5.0L * c[0] * x + 4.0L * c[1]) * x + 3.0L * c[2]) * x + 2.0L * c[3]) * x + c[4];
+}
+
+bool within(long double pixel, int low, int high) {
+  return std::isfinite(pixel) && std::floor(pixel) >= low + kMargin && std::floor(pixel) <= high - kMargin;
+}
+
+}  // namespace
+
+bool points_inside(PictureView view, const std::array<float, 6>& coefficients, const PolynomialPoints& points,
+                   int scale) {
+  const ViewPlaces places = places_of(view);
+  const long double s = scale;
+  const auto inside = [&](const Panel& panel, long double x, long double y) {
+    return within(320 + s * x, places.left, places.right) && within(panel.origin - s * y, panel.top, panel.bottom);
+  };
+  if (places.function.shown()) {
+    for (const auto* group : {&points.zeros, &points.critical, &points.second_zeros}) {
+      for (const Point& point : *group) {
+        if (!inside(places.function, point.x, point.value)) return false;
+      }
+    }
+  }
+  if (places.derivative.shown()) {
+    for (const Point& point : points.critical) {
+      if (!inside(places.derivative, point.x, 0)) return false;
+    }
+    for (const Point& point : points.second_zeros) {
+      if (!inside(places.derivative, point.x, slope_at(coefficients, point.x))) return false;
+    }
+  }
+  return true;
+}
+
+std::int16_t auto_scale(PictureView view, const std::array<float, 6>& coefficients) {
+  const PolynomialPoints points = polynomial_points(coefficients);
+  if (!points.solved || !points_inside(view, coefficients, points, 1)) return kFallbackScale;
+  // Points move away from the origin as the scale grows: once one is
+  // outside, it stays outside.
+  int inside = 1, outside = kLargestAutoScale + 1;
+  while (outside - inside > 1) {
+    const int middle = (inside + outside) / 2;
+    (points_inside(view, coefficients, points, middle) ? inside : outside) = middle;
+  }
+  return static_cast<std::int16_t>(inside);
+}
+
+}  // namespace calculo
