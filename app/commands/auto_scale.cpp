@@ -69,6 +69,15 @@ bool points_inside(PictureView view, const std::array<float, 6>& coefficients, c
   return true;
 }
 
+bool function_range(PictureView view, int scale, long double* lowest, long double* highest) {
+  const Panel panel = places_of(view).function;
+  if (!panel.shown()) return false;
+  // The rows from top + margin to bottom - margin, the origin's row at 0.
+  *highest = static_cast<long double>(panel.origin - panel.top - kMargin) / scale;
+  *lowest = -static_cast<long double>(panel.bottom - kMargin - panel.origin) / scale;
+  return true;
+}
+
 std::int16_t auto_scale(PictureView view, const std::array<float, 6>& coefficients) {
   const PolynomialPoints points = polynomial_points(coefficients);
   if (!points.solved || !points_inside(view, coefficients, points, 1)) return kFallbackScale;

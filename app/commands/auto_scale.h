@@ -24,6 +24,10 @@ inline constexpr int kFallbackScale = 50;
 bool points_inside(PictureView view, const std::array<float, 6>& coefficients, const PolynomialPoints& points,
                    int scale);
 
+// The values f may take and stay inside the view's picture (or panel) of
+// f at that scale; false for a view that does not draw f.
+bool function_range(PictureView view, int scale, long double* lowest, long double* highest);
+
 // The largest whole scale up to kLargestAutoScale at which points_inside
 // holds, or kFallbackScale when it holds at none.
 std::int16_t auto_scale(PictureView view, const std::array<float, 6>& coefficients);

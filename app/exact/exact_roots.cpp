@@ -226,25 +226,28 @@ void isolated_roots(const fmpz_poly_t p, std::vector<Rational>* roots) {
   Integer bound;
   fmpz_poly_bound_roots(bound.v, p);
   fmpz_add_ui(bound.v, bound.v, 1);
+  // The roots in (low, high] are those above low less those above high.
   struct Interval {
     Rational low, high;
-    slong count;
+    slong above_low, above_high;
   };
   std::vector<Interval> pending(1);
   fmpq_set_fmpz_frac(pending[0].low.v, bound.v, Integer(-1).v);
   fmpq_set_fmpz_frac(pending[0].high.v, bound.v, Integer(1).v);
-  pending[0].count = roots_above(p, pending[0].low.v);
+  pending[0].above_low = roots_above(p, pending[0].low.v);
+  pending[0].above_high = 0;
   Rational width;
   fmpq_set_fmpz_frac(width.v, bound.v, Integer(1).v);
   fmpq_div_2exp(width.v, width.v, 120);
   while (!pending.empty()) {
     Interval interval = pending.back();
     pending.pop_back();
-    if (interval.count == 0) continue;
+    const slong count = interval.above_low - interval.above_high;
+    if (count == 0) continue;
     Rational middle, span;
     fmpq_add(middle.v, interval.low.v, interval.high.v);
     fmpq_div_2exp(middle.v, middle.v, 1);
-    if (interval.count == 1) {
+    if (count == 1) {
       // One simple root: the sign changes across it.
       const int low_sign = sign_at(p, interval.low.v);
       for (;;) {
@@ -267,8 +270,8 @@ void isolated_roots(const fmpz_poly_t p, std::vector<Rational>* roots) {
     }
     // p has no rational root, so not the middle one.
     const slong above = roots_above(p, middle.v);
-    pending.push_back(Interval{middle, interval.high, above});
-    pending.push_back(Interval{interval.low, middle, interval.count - above});
+    pending.push_back(Interval{middle, interval.high, above, interval.above_high});
+    pending.push_back(Interval{interval.low, middle, interval.above_low, above});
   }
 }
 
