@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/commands/point_rows.h"
 #include "app/commands/polynomial_points.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
@@ -30,12 +31,22 @@ struct Mark {
   std::string text;
 };
 
+// The value with that many decimals; beyond six significant digits, or
+// for a value that is not 0 but would show as 0, six significant digits in
+// scientific notation (1e+30 rather than 31 digits and two decimals).
 std::string number(long double value, int decimals) {
-  char text[64];
+  char text[400];
   std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
   std::string shown = text;
-  if (shown.find_first_not_of("-0.") == std::string::npos && shown[0] == '-') shown.erase(0, 1);
-  return shown;
+  const std::size_t first = shown.find_first_not_of("-0.");
+  if (first == std::string::npos) {
+    if (value != 0) return readable_number(value);
+    if (shown[0] == '-') shown.erase(0, 1);
+    return shown;
+  }
+  const std::size_t digits = static_cast<std::size_t>(
+      std::count_if(shown.begin() + static_cast<long>(first), shown.end(), [](char c) { return c != '.'; }));
+  return digits > 6 ? readable_number(value) : shown;
 }
 
 // Two decimals, or as many (up to six) as tell every two different values

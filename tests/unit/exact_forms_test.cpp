@@ -53,6 +53,30 @@ TEST(ExactFormsKey, CubicWithSquareRootZeros) {
   EXPECT_TRUE(key.failure.empty());
 }
 
+TEST(ExactFormsKey, AsTextInColumns) {
+  EXPECT_EQ(answer_key_text(key_of("0 0 1 0 -3 0")),
+            "f(x) = x³ − 3x\n"
+            "f′(x) = 3x² − 3\n"
+            "f″(x) = 6x\n"
+            "\n"
+            "Cortes con el eje X (f(x) = 0)\n"
+            "  x = −√3 ≈ −1.73205   f(x) = 0   cruza el eje\n"
+            "  x = 0                f(x) = 0   cruza el eje\n"
+            "  x = √3 ≈ 1.73205     f(x) = 0   cruza el eje\n"
+            "\n"
+            "Puntos críticos (f′(x) = 0)\n"
+            "  x = −1   f(x) = 2    máximo\n"
+            "  x = 1    f(x) = −2   mínimo\n"
+            "\n"
+            "Puntos de inflexión (f″(x) cambia de signo)\n"
+            "  x = 0   f(x) = 0   inflexión: la concavidad cambia\n"
+            "\n"
+            "crece en (−∞, −1) y (1, +∞)\n"
+            "decrece en (−1, 1)\n"
+            "es cóncava hacia arriba en (0, +∞)\n"
+            "es cóncava hacia abajo en (−∞, 0)\n");
+}
+
 TEST(ExactFormsKey, QuarticWithRootsOfFractions) {
   const AnswerKey key = key_of("0 1 0 -5 0 4");
   EXPECT_EQ(key.first_derivative, "f′(x) = 4x³ − 10x");
