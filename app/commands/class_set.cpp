@@ -287,6 +287,20 @@ bool generate_class_set(const ClassSetRequest& request, std::vector<std::vector<
   return true;
 }
 
+std::vector<std::vector<Exercise>> versions_in_other_orders(const std::vector<Exercise>& exercises, int versions,
+                                                            std::uint64_t seed) {
+  Draws draws(seed);
+  std::vector<std::vector<Exercise>> result(1, exercises);
+  while (static_cast<int>(result.size()) < versions) {
+    std::vector<Exercise> order = exercises;
+    for (std::size_t at = order.size(); at > 1; --at) {
+      std::swap(order[at - 1], order[static_cast<std::size_t>(draws.below(static_cast<int>(at)))]);
+    }
+    result.push_back(order);
+  }
+  return result;
+}
+
 std::string exercises_file_lines(const std::vector<std::vector<Exercise>>& versions, const std::string& command,
                                  bool decimal_comma) {
   std::string text = "# " + command + "\n";

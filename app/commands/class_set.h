@@ -42,6 +42,12 @@ inline constexpr int kMostVersions = 50;
 bool generate_class_set(const ClassSetRequest& request, std::vector<std::vector<Exercise>>* versions,
                         std::string* error);
 
+// --versions with the teacher's own exercises: the first version in their
+// order, each other one in an order of its own drawn from the seed, so
+// that neighbours are not on the same exercise at once.
+std::vector<std::vector<Exercise>> versions_in_other_orders(const std::vector<Exercise>& exercises, int versions,
+                                                            std::uint64_t seed);
+
 // The exercises as the lines of an exercises file, a comment line first
 // with the command that makes them again, and one ("# Versión 2") before
 // each version when there are several.

@@ -4,6 +4,7 @@
 // the same lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -156,6 +157,28 @@ TEST(ClassSet, TheSameSeedTheSameLines) {
   EXPECT_NE(lines, exercises_file_lines(other, "calculo --generate 12 --seed 99 --versions 3", false));
   EXPECT_EQ(lines.substr(0, lines.find('\n', lines.find('\n') + 1)),
             "# calculo --generate 12 --seed 99 --versions 3\n# Versión 1");
+}
+
+TEST(ClassSet, TheTeachersOwnExercisesInOtherOrders) {
+  std::vector<Exercise> own(6);
+  for (int at = 0; at < 6; ++at) own[at].coefficients[5] = static_cast<float>(at);
+  const auto constants = [](const std::vector<Exercise>& version) {
+    std::vector<float> values;
+    for (const Exercise& exercise : version) values.push_back(exercise.coefficients[5]);
+    return values;
+  };
+  const std::vector<std::vector<Exercise>> versions = versions_in_other_orders(own, 4, 5);
+  ASSERT_EQ(versions.size(), 4u);
+  EXPECT_EQ(constants(versions[0]), (std::vector<float>{0, 1, 2, 3, 4, 5}));
+  std::set<std::vector<float>> orders;
+  for (const std::vector<Exercise>& version : versions) {
+    std::vector<float> sorted = constants(version);
+    orders.insert(sorted);
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, constants(versions[0]));
+  }
+  EXPECT_GT(orders.size(), 1u);
+  EXPECT_EQ(constants(versions_in_other_orders(own, 4, 5)[3]), constants(versions[3]));
 }
 
 TEST(ClassSet, RefusedWhereTheyCannotFit) {
