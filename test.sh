@@ -2,7 +2,8 @@
 # Installs what is missing, builds build/ in Release and runs every test;
 # then runs the whole suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-sanitize/; then builds the program for
-# the browser in build-web/ and runs its tests under node and in chromium;
+# the browser in build-web/ and runs its tests under node and in chromium,
+# firefox and WebKitGTK;
 # last, makes the release files from a fresh clone.
 set -e
 cd "$(dirname "$0")"

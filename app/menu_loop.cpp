@@ -7,6 +7,7 @@
 #include "console/key_wait.h"
 #include "graphs/views.h"
 #include "platform/pc/console.h"
+#include "platform/pc/utf8.h"
 
 namespace calculo {
 
@@ -14,17 +15,8 @@ namespace {
 
 // ---- title screen ----------------------------------------------------------
 
-// Characters in a UTF-8 text: every byte but the continuation bytes.
-constexpr int character_count(const char* text) {
-  int count = 0;
-  for (; *text != '\0'; ++text) {
-    if ((static_cast<unsigned char>(*text) & 0xC0) != 0x80) ++count;
-  }
-  return count;
-}
-
 // The column that centres a text on the 80 columns, rounded down.
-constexpr int centred_column(const char* text) { return (80 - character_count(text)) / 2; }
+constexpr int centred_column(const char* text) { return (80 - platform::utf8_character_count(text)) / 2; }
 
 constexpr const char* kInstitutionLine = "Curso de Introducción al Cálculo";
 constexpr const char* kSubjectTitle = "Cálculo Diferencial";

@@ -5,6 +5,12 @@
 set(CALCULO_MODULE_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/calculo")
 file(RELATIVE_PATH CALCULO_MODULE_DIR "/${CMAKE_INSTALL_BINDIR}" "/${CALCULO_MODULE_INSTALL_DIR}")
 
+# The displays with a module of their own, each a folder platform/NAME/
+# whose CMakeLists.txt builds the target calculo_NAME as calculo-NAME.so:
+# the rows of platform/shared/display_table.cpp that have a module (the
+# test display_table_matches_the_build checks that they agree).
+set(CALCULO_DISPLAY_MODULES window terminal)
+
 # calculo_display_module(TARGET FILE_NAME): a display module beside the
 # program, exporting nothing but its entry point.
 function(calculo_display_module target file_name)

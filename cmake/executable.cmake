@@ -8,4 +8,5 @@ set_target_properties(calculo PROPERTIES ENABLE_EXPORTS ON)
 # The PC is exported; the runtime linked in is not.
 target_link_options(calculo PRIVATE ${CALCULO_STATIC_RUNTIME} ${CALCULO_LEAN_LINK}
                     -Wl,--exclude-libs,libstdc++.a:libgcc.a:libgcc_eh.a)
-add_dependencies(calculo calculo_window calculo_terminal calculo_pdf calculo_exact)
+list(TRANSFORM CALCULO_DISPLAY_MODULES PREPEND calculo_ OUTPUT_VARIABLE display_module_targets)
+add_dependencies(calculo ${display_module_targets} calculo_pdf calculo_exact)

@@ -21,6 +21,7 @@
 #include "platform/headless/headless.h"
 #include "platform/pc/model.h"
 #include "platform/pc/reset.h"
+#include "platform/shared/output_file.h"
 #include "platform/shared/png_writer.h"
 
 namespace {
@@ -77,7 +78,10 @@ std::vector<std::uint8_t> reduced(const std::vector<std::uint8_t>& large, int si
 
 bool write(const char* path, const std::vector<std::uint8_t>& pixels, int side) {
   std::string error;
-  if (platform::write_png(path, pixels.data(), side, side, &error)) return true;
+  const auto png = [&](std::FILE* out, std::string* reason) {
+    return platform::write_png(out, pixels.data(), side, side, reason);
+  };
+  if (platform::write_output(path, png, &error)) return true;
   std::fprintf(stderr, "make_icon: %s\n", error.c_str());
   return false;
 }

@@ -6,9 +6,10 @@ BUILD_PACKAGES="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-
 # Further, to run every test.
 TEST_PACKAGES="clang-format tmux xterm kitty xvfb xdotool x11-apps imagemagick procps groff man-db desktop-file-utils dpkg-dev file lintian gnuplot-nox hyperfine time poppler-utils fonts-dejavu-core strace jq linux-perf"
 # The WebAssembly build for the browser (zopfli packs calculo.html), its
-# server and its tests (npm comes with some builds of nodejs; ensure_npm
-# adds Debian's otherwise).
-WEB_PACKAGES="emscripten chromium nodejs python3 zopfli"
+# server and its tests in three engines: chromium, firefox-esr, and
+# WebKitGTK through its WebDriver (which runs under xvfb); npm comes with
+# some builds of nodejs, and ensure_npm adds Debian's otherwise.
+WEB_PACKAGES="emscripten chromium firefox-esr webkit2gtk-driver xvfb nodejs python3 zopfli"
 
 # ensure_packages PACKAGE...: as root, installs the missing ones from Debian;
 # otherwise prints the single line that would, and fails.

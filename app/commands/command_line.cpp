@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/commands/view_table.h"
 #include "platform/pc/console.h"
 #include "platform/shared/error_reason.h"
 
@@ -46,25 +47,67 @@ std::optional<long> whole_number(std::string_view text, long low, long high) {
   return value;
 }
 
+// Every option, by what it is: a name mistyped in the code does not compile.
+enum class OptionId {
+  help,
+  version,
+  picture,
+  view,
+  scale,
+  coefficients,
+  print,
+  zoom,
+  points,
+  csv,
+  handout,
+  exercises,
+  no_answers,
+  paper,
+  marks,
+};
+
 struct Option {
+  OptionId id;
   const char* name;
   bool takes_value;
 };
 
 constexpr Option kOptions[] = {
-    {"--help", false},        {"--version", false},  {"--picture", true},     {"--view", true},    {"--scale", true},
-    {"--coefficients", true}, {"--print", false},    {"--zoom", true},        {"--points", false}, {"--csv", false},
-    {"--handout", true},      {"--exercises", true}, {"--no-answers", false}, {"--paper", true},   {"--marks", true},
+    {OptionId::help, "--help", false},
+    {OptionId::version, "--version", false},
+    {OptionId::picture, "--picture", true},
+    {OptionId::view, "--view", true},
+    {OptionId::scale, "--scale", true},
+    {OptionId::coefficients, "--coefficients", true},
+    {OptionId::print, "--print", false},
+    {OptionId::zoom, "--zoom", true},
+    {OptionId::points, "--points", false},
+    {OptionId::csv, "--csv", false},
+    {OptionId::handout, "--handout", true},
+    {OptionId::exercises, "--exercises", true},
+    {OptionId::no_answers, "--no-answers", false},
+    {OptionId::paper, "--paper", true},
+    {OptionId::marks, "--marks", true},
 };
 constexpr int kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
-int option_index(std::string_view name) {
-  if (name == "-h") name = "--help";
+constexpr bool options_in_id_order() {
   for (int index = 0; index < kOptionCount; ++index) {
-    if (name == kOptions[index].name) return index;
+    if (static_cast<int>(kOptions[index].id) != index) return false;
   }
-  return -1;
+  return true;
 }
+static_assert(options_in_id_order(), "an option's row stands at its id");
+
+const Option* option_named(std::string_view name) {
+  if (name == "-h") name = "--help";
+  for (const Option& option : kOptions) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+std::string name_of(OptionId id) { return kOptions[static_cast<int>(id)].name; }
 
 // A word of an option's value and what it stands for.
 template <typename Value>
@@ -81,31 +124,34 @@ std::optional<Value> named(std::string_view name, const Named<Value> (&names)[co
   return std::nullopt;
 }
 
-std::optional<PictureView> view_named(std::string_view name) {
-  // In Spanish, with or without accents, and in English.
-  static constexpr Named<PictureView> kNames[] = {
-      {"funcion", PictureView::function},
-      {"función", PictureView::function},
-      {"function", PictureView::function},
-      {"derivada", PictureView::derivative},
-      {"derivative", PictureView::derivative},
-      {"ambas", PictureView::both},
-      {"both", PictureView::both},
-      {"informacion", PictureView::information},
-      {"información", PictureView::information},
-      {"information", PictureView::information},
-  };
-  return named(name, kNames);
-}
-
-// What was given, by option index; every --coefficients in order.
+// What was given, by option; every --coefficients in order.
 struct Given {
   bool present[kOptionCount] = {};
   std::string value[kOptionCount];
   std::vector<std::string> coefficient_lists;
-  bool has(const char* name) const { return present[option_index(name)]; }
-  const std::string& of(const char* name) const { return value[option_index(name)]; }
+  bool has(OptionId id) const { return present[static_cast<int>(id)]; }
+  const std::string& of(OptionId id) const { return value[static_cast<int>(id)]; }
 };
+
+// The blank-separated words of a text.
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0;;) {
+    while (at < text.size() && is_blank(text[at])) ++at;
+    if (at == text.size()) return words;
+    std::size_t end = at;
+    while (end < text.size() && !is_blank(text[end])) ++end;
+    words.push_back(text.substr(at, end - at));
+    at = end;
+  }
+}
+
+// A scale as the scale prompt takes one, 1 to 32767.
+std::optional<std::int16_t> scale_value(std::string_view text) {
+  const std::optional<long> scale = whole_number(text, 1, 32767);
+  if (!scale) return std::nullopt;
+  return static_cast<std::int16_t>(*scale);
+}
 
 bool fail(std::string* error, std::string message) {
   *error = std::move(message);
@@ -114,80 +160,83 @@ bool fail(std::string* error, std::string message) {
 
 // Options that only mean something with --picture, --points or --handout.
 bool check_belonging(const Given& given, std::string* error) {
-  const char* picture_only[] = {"--print", "--zoom"};
-  for (const char* name : picture_only) {
-    if (given.has(name) && !given.has("--picture")) {
-      if (given.has("--handout"))
-        return fail(error, std::string(name) + " no va con --handout: la hoja ya es para imprimir");
-      return fail(error, std::string(name) + " solo va con --picture");
+  using enum OptionId;
+  for (const OptionId option : {print, zoom}) {
+    if (given.has(option) && !given.has(picture)) {
+      if (given.has(handout)) return fail(error, name_of(option) + " no va con --handout: la hoja ya es para imprimir");
+      return fail(error, name_of(option) + " solo va con --picture");
     }
   }
-  const char* drawing_only[] = {"--view", "--scale", "--marks"};
-  for (const char* name : drawing_only) {
-    if (given.has(name) && !given.has("--picture") && !given.has("--handout")) {
-      return fail(error, std::string(name) + " solo va con --picture o --handout");
+  for (const OptionId option : {view, scale, marks}) {
+    if (given.has(option) && !given.has(picture) && !given.has(handout)) {
+      return fail(error, name_of(option) + " solo va con --picture o --handout");
     }
   }
-  const char* handout_only[] = {"--exercises", "--no-answers", "--paper"};
-  for (const char* name : handout_only) {
-    if (given.has(name) && !given.has("--handout")) return fail(error, std::string(name) + " solo va con --handout");
+  for (const OptionId option : {exercises, no_answers, paper}) {
+    if (given.has(option) && !given.has(handout)) return fail(error, name_of(option) + " solo va con --handout");
   }
-  if (given.has("--csv") && !given.has("--points")) return fail(error, "--csv solo va con --points");
-  if (given.has("--coefficients") && !given.has("--picture") && !given.has("--points") && !given.has("--handout")) {
+  if (given.has(csv) && !given.has(points)) return fail(error, "--csv solo va con --points");
+  if (given.has(coefficients) && !given.has(picture) && !given.has(points) && !given.has(handout)) {
     return fail(error, "--coefficients solo va con --picture, --points o --handout");
   }
-  const int commands = given.has("--picture") + given.has("--points") + given.has("--handout");
+  const int commands = given.has(picture) + given.has(points) + given.has(handout);
   if (commands > 1) return fail(error, "--picture, --points y --handout no van juntas: una por vez");
-  if (given.coefficient_lists.size() > 1 && !given.has("--handout"))
-    return fail(error, "--coefficients se dio dos veces");
+  if (given.coefficient_lists.size() > 1 && !given.has(handout)) return fail(error, "--coefficients se dio dos veces");
   return true;
 }
 
 bool read_marks(const Given& given, CommandLine* line, std::string* error) {
-  if (!given.has("--marks")) return true;
+  if (!given.has(OptionId::marks)) return true;
   static constexpr Named<Marks> kNames[] = {
       {"exactas", Marks::exact}, {"exact", Marks::exact}, {"programa", Marks::program}, {"program", Marks::program}};
-  const std::optional<Marks> marks = named(given.of("--marks"), kNames);
-  if (!marks)
-    return fail(error, "--marks debe ser exactas o programa (exact o program), no \"" + given.of("--marks") + "\"");
+  const std::string& word = given.of(OptionId::marks);
+  const std::optional<Marks> marks = named(word, kNames);
+  if (!marks) return fail(error, "--marks debe ser exactas o programa (exact o program), no \"" + word + "\"");
   line->marks = *marks;
   return true;
 }
 
-bool read_picture(const Given& given, CommandLine* line, std::string* error) {
-  line->command = Command::picture;
-  line->picture_path = given.of("--picture");
-  if (line->picture_path.empty()) return fail(error, "--picture necesita el nombre del archivo PNG");
-  if (!given.has("--view")) return fail(error, "--picture necesita --view (funcion, derivada, ambas o informacion)");
-  const std::optional<PictureView> view = view_named(given.of("--view"));
-  if (!view) {
-    return fail(error, "--view debe ser funcion, derivada, ambas o informacion, no \"" + given.of("--view") + "\"");
-  }
-  line->view = *view;
-  line->print = given.has("--print");
-  if (!read_marks(given, line, error)) return false;
-  if (line->marks == Marks::exact && line->view == PictureView::information) {
-    return fail(error, "--marks no va con --view " + given.of("--view") + ": ese dibujo no tiene marcas");
-  }
-  if (given.has("--zoom")) {
-    const std::optional<long> zoom = whole_number(given.of("--zoom"), 1, 4);
-    if (!zoom) return fail(error, "--zoom debe ser un número entero de 1 a 4, no \"" + given.of("--zoom") + "\"");
-    line->zoom = static_cast<int>(*zoom);
-  }
-  if (line->view == PictureView::information) {
-    if (given.has("--coefficients")) return fail(error, "--view " + given.of("--view") + " no usa --coefficients");
-    if (given.has("--scale")) return fail(error, "--view " + given.of("--view") + " no usa --scale");
-    return true;
-  }
-  if (!given.has("--coefficients")) return fail(error, "--view " + given.of("--view") + " necesita --coefficients");
-  if (!given.has("--scale")) return fail(error, "--view " + given.of("--view") + " necesita --scale");
-  const std::optional<long> scale = whole_number(given.of("--scale"), 1, 32767);
-  if (!scale) return fail(error, "--scale debe ser un número entero de 1 a 32767, no \"" + given.of("--scale") + "\"");
-  line->scale = static_cast<std::int16_t>(*scale);
-  return parse_coefficients(given.of("--coefficients"), &line->coefficients, error);
+// --scale, when given, into *scale.
+bool read_scale(const Given& given, std::int16_t* scale, std::string* error) {
+  if (!given.has(OptionId::scale)) return true;
+  const std::string& text = given.of(OptionId::scale);
+  const std::optional<std::int16_t> value = scale_value(text);
+  if (!value) return fail(error, "--scale debe ser un número entero de 1 a 32767, no \"" + text + "\"");
+  *scale = *value;
+  return true;
 }
 
-std::optional<long> scale_value(const std::string& text) { return whole_number(text, 1, 32767); }
+bool read_picture(const Given& given, CommandLine* line, std::string* error) {
+  using enum OptionId;
+  line->command = Command::picture;
+  line->picture_path = given.of(picture);
+  if (line->picture_path.empty()) return fail(error, "--picture necesita el nombre del archivo PNG");
+  if (!given.has(view)) return fail(error, "--picture necesita --view (" + view_word_list(false) + ")");
+  const std::string& word = given.of(view);
+  const std::optional<PictureView> named_view = view_named(word);
+  if (!named_view) return fail(error, "--view debe ser " + view_word_list(false) + ", no \"" + word + "\"");
+  line->view = *named_view;
+  const bool plots = view_row(line->view).plots_polynomial;
+  line->print = given.has(print);
+  if (!read_marks(given, line, error)) return false;
+  if (line->marks == Marks::exact && !plots) {
+    return fail(error, "--marks no va con --view " + word + ": ese dibujo no tiene marcas");
+  }
+  if (given.has(zoom)) {
+    const std::optional<long> factor = whole_number(given.of(zoom), 1, 4);
+    if (!factor) return fail(error, "--zoom debe ser un número entero de 1 a 4, no \"" + given.of(zoom) + "\"");
+    line->zoom = static_cast<int>(*factor);
+  }
+  if (!plots) {
+    if (given.has(coefficients)) return fail(error, "--view " + word + " no usa --coefficients");
+    if (given.has(scale)) return fail(error, "--view " + word + " no usa --scale");
+    return true;
+  }
+  if (!given.has(coefficients)) return fail(error, "--view " + word + " necesita --coefficients");
+  if (!given.has(scale)) return fail(error, "--view " + word + " necesita --scale");
+  if (!read_scale(given, &line->scale, error)) return false;
+  return parse_coefficients(given.of(coefficients), &line->coefficients, error);
+}
 
 // The exercises file: one exercise a line, at most kMostExercises of them.
 bool read_exercises_file(const std::string& path, std::vector<Exercise>* exercises, std::string* error) {
@@ -232,43 +281,40 @@ bool read_exercises_file(const std::string& path, std::vector<Exercise>* exercis
 }
 
 bool read_handout(const Given& given, CommandLine* line, std::string* error) {
+  using enum OptionId;
   line->command = Command::handout;
-  line->handout_path = given.of("--handout");
+  line->handout_path = given.of(handout);
   if (line->handout_path.empty()) return fail(error, "--handout necesita el nombre del archivo PDF");
-  line->answers = !given.has("--no-answers");
+  line->answers = !given.has(no_answers);
   if (!read_marks(given, line, error)) return false;
-  if (given.has("--paper")) {
+  if (given.has(paper)) {
     static constexpr Named<Paper> kNames[] = {
         {"a4", Paper::a4}, {"A4", Paper::a4}, {"carta", Paper::letter}, {"letter", Paper::letter}};
-    const std::optional<Paper> paper = named(given.of("--paper"), kNames);
-    if (!paper) return fail(error, "--paper debe ser a4 o carta (letter), no \"" + given.of("--paper") + "\"");
-    line->paper = *paper;
+    const std::optional<Paper> named_paper = named(given.of(paper), kNames);
+    if (!named_paper) return fail(error, "--paper debe ser a4 o carta (letter), no \"" + given.of(paper) + "\"");
+    line->paper = *named_paper;
   }
-  if (given.has("--exercises")) {
-    if (given.has("--coefficients")) return fail(error, "--exercises y --coefficients no van juntas");
-    if (given.has("--view") || given.has("--scale")) {
+  if (given.has(exercises)) {
+    if (given.has(coefficients)) return fail(error, "--exercises y --coefficients no van juntas");
+    if (given.has(view) || given.has(scale)) {
       return fail(error, "con --exercises, la vista y la escala van en cada línea del archivo");
     }
-    if (given.of("--exercises").empty()) return fail(error, "--exercises necesita el nombre del archivo");
-    return read_exercises_file(given.of("--exercises"), &line->exercises, error);
+    if (given.of(exercises).empty()) return fail(error, "--exercises necesita el nombre del archivo");
+    return read_exercises_file(given.of(exercises), &line->exercises, error);
   }
   if (given.coefficient_lists.empty()) return fail(error, "--handout necesita --coefficients o --exercises");
   if (static_cast<int>(given.coefficient_lists.size()) > kMostExercises) {
     return fail(error, "--handout lleva a lo sumo " + std::to_string(kMostExercises) + " ejercicios");
   }
   Exercise common;
-  if (given.has("--view")) {
-    const std::optional<PictureView> view = view_named(given.of("--view"));
-    if (!view) return fail(error, "--view debe ser funcion, derivada o ambas, no \"" + given.of("--view") + "\"");
-    if (*view == PictureView::information) return fail(error, "una hoja no lleva --view " + given.of("--view"));
-    common.view = *view;
+  if (given.has(view)) {
+    const std::string& word = given.of(view);
+    const std::optional<PictureView> named_view = view_named(word);
+    if (!named_view) return fail(error, "--view debe ser " + view_word_list(true) + ", no \"" + word + "\"");
+    if (!view_row(*named_view).plots_polynomial) return fail(error, "una hoja no lleva --view " + word);
+    common.view = *named_view;
   }
-  if (given.has("--scale")) {
-    const std::optional<long> scale = scale_value(given.of("--scale"));
-    if (!scale)
-      return fail(error, "--scale debe ser un número entero de 1 a 32767, no \"" + given.of("--scale") + "\"");
-    common.scale = static_cast<std::int16_t>(*scale);
-  }
+  if (!read_scale(given, &common.scale, error)) return false;
   for (const std::string& list : given.coefficient_lists) {
     Exercise exercise = common;
     if (!parse_coefficients(list, &exercise.coefficients, error)) return false;
@@ -279,9 +325,9 @@ bool read_handout(const Given& given, CommandLine* line, std::string* error) {
 
 bool read_points(const Given& given, CommandLine* line, std::string* error) {
   line->command = Command::points;
-  line->csv = given.has("--csv");
-  if (!given.has("--coefficients")) return fail(error, "--points necesita --coefficients");
-  return parse_coefficients(given.of("--coefficients"), &line->coefficients, error);
+  line->csv = given.has(OptionId::csv);
+  if (!given.has(OptionId::coefficients)) return fail(error, "--points necesita --coefficients");
+  return parse_coefficients(given.of(OptionId::coefficients), &line->coefficients, error);
 }
 
 }  // namespace
@@ -291,20 +337,13 @@ bool parse_coefficients(const std::string& text, std::array<float, 6>* coefficie
   // finite float too, as coefficient entry demands.
   constexpr float kFactors[6] = {5.0f, 4.0f, 3.0f, 2.0f, 1.0f, 1.0f};
   constexpr char kNames[6] = {'a', 'b', 'c', 'd', 'e', 'f'};
-  std::size_t at = 0;
   int count = 0;
-  for (;;) {
-    while (at < text.size() && is_blank(text[at])) ++at;
-    if (at == text.size()) break;
-    std::size_t end = at;
-    while (end < text.size() && !is_blank(text[end])) ++end;
+  for (const std::string& typed : words_of(text)) {
     // A decimal comma, as teachers write numbers in Spanish, is a point.
-    const std::string typed = text.substr(at, end - at);
     std::string word = typed;
     if (const std::size_t comma = word.find(','); comma != std::string::npos && word.find('.') == std::string::npos) {
       word[comma] = '.';
     }
-    at = end;
     if (count == 6) return fail(error, "--coefficients lleva seis números (a b c d e f), no más");
     if (!is_scanf_real(word)) return fail(error, "--coefficients: \"" + typed + "\" no es un número");
     const float value = std::strtof(word.c_str(), nullptr);
@@ -321,15 +360,7 @@ bool parse_coefficients(const std::string& text, std::array<float, 6>* coefficie
 }
 
 bool parse_exercise_line(const std::string& text, Exercise* exercise, bool* is_exercise, std::string* error) {
-  std::vector<std::string> words;
-  for (std::size_t at = 0;;) {
-    while (at < text.size() && is_blank(text[at])) ++at;
-    if (at == text.size()) break;
-    std::size_t end = at;
-    while (end < text.size() && !is_blank(text[end])) ++end;
-    words.push_back(text.substr(at, end - at));
-    at = end;
-  }
+  const std::vector<std::string> words = words_of(text);
   *is_exercise = !words.empty() && words[0][0] != '#';
   if (!*is_exercise) return true;
   *exercise = Exercise{};
@@ -340,15 +371,15 @@ bool parse_exercise_line(const std::string& text, Exercise* exercise, bool* is_e
   if (!parse_coefficients(six, &exercise->coefficients, error)) return false;
   if (words.size() > 6) {
     const std::optional<PictureView> view = view_named(words[6]);
-    if (!view || *view == PictureView::information) {
-      return fail(error, "la vista debe ser funcion, derivada o ambas, no \"" + words[6] + "\"");
+    if (!view || !view_row(*view).plots_polynomial) {
+      return fail(error, "la vista debe ser " + view_word_list(true) + ", no \"" + words[6] + "\"");
     }
     exercise->view = *view;
   }
   if (words.size() > 7) {
-    const std::optional<long> scale = scale_value(words[7]);
+    const std::optional<std::int16_t> scale = scale_value(words[7]);
     if (!scale) return fail(error, "la escala debe ser un número entero de 1 a 32767, no \"" + words[7] + "\"");
-    exercise->scale = static_cast<std::int16_t>(*scale);
+    exercise->scale = *scale;
   }
   if (words.size() > 8) return fail(error, "sobra \"" + words[8] + "\" (van seis coeficientes, la vista y la escala)");
   return true;
@@ -361,17 +392,17 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* line, st
     const std::string_view argument = argv[at];
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
-    const int index = argument.starts_with("-") ? option_index(name) : -1;
-    if (index < 0) {
+    const Option* option = argument.starts_with("-") ? option_named(name) : nullptr;
+    if (!option) {
       if (!argument.starts_with("-")) return fail(error, "argumento inesperado: \"" + std::string(argument) + "\"");
       return fail(error, "opción desconocida: " + std::string(name) + " (calculo --help las muestra)");
     }
-    const Option& option = kOptions[index];
-    const bool repeatable = std::string_view(option.name) == "--coefficients";
-    if (given.present[index] && !repeatable) return fail(error, std::string(option.name) + " se dio dos veces");
+    const int index = static_cast<int>(option->id);
+    const bool repeatable = option->id == OptionId::coefficients;
+    if (given.present[index] && !repeatable) return fail(error, std::string(option->name) + " se dio dos veces");
     given.present[index] = true;
-    if (!option.takes_value) {
-      if (equals != std::string_view::npos) return fail(error, std::string(option.name) + " no lleva valor");
+    if (!option->takes_value) {
+      if (equals != std::string_view::npos) return fail(error, std::string(option->name) + " no lleva valor");
       continue;
     }
     if (equals != std::string_view::npos) {
@@ -379,22 +410,22 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* line, st
     } else if (at + 1 < argc) {
       given.value[index] = argv[++at];
     } else {
-      return fail(error, std::string(option.name) + " necesita un valor");
+      return fail(error, std::string(option->name) + " necesita un valor");
     }
     if (repeatable) given.coefficient_lists.push_back(given.value[index]);
   }
-  if (given.has("--help")) {
+  if (given.has(OptionId::help)) {
     line->command = Command::help;
     return true;
   }
-  if (given.has("--version")) {
+  if (given.has(OptionId::version)) {
     line->command = Command::version;
     return true;
   }
   if (!check_belonging(given, error)) return false;
-  if (given.has("--picture")) return read_picture(given, line, error);
-  if (given.has("--points")) return read_points(given, line, error);
-  if (given.has("--handout")) return read_handout(given, line, error);
+  if (given.has(OptionId::picture)) return read_picture(given, line, error);
+  if (given.has(OptionId::points)) return read_points(given, line, error);
+  if (given.has(OptionId::handout)) return read_handout(given, line, error);
   return true;
 }
 

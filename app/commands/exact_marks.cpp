@@ -6,6 +6,7 @@
 
 #include "app/commands/point_rows.h"
 #include "app/commands/polynomial_points.h"
+#include "app/commands/view_table.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
 
@@ -18,8 +19,8 @@ namespace {
 using platform::kScreenHeight;
 using platform::kScreenWidth;
 
-// The colours of the views: those of their own marks, and of their labels.
-constexpr int kBackground = 0, kTangent = 1, kLabel = 2, kCritical = 4, kInflection = 5, kExtremum = 1;
+// The labels' colour; the marks' own are in the view table.
+constexpr int kBackground = 0, kLabel = 2;
 constexpr int kGlyph = 8;
 
 struct Mark {
@@ -161,6 +162,53 @@ void line_through(long long x1, long long y1, long long x2, long long y2, int co
   pc::line(x1, y1, x2, y2);
 }
 
+// The points of the set, in the order --points lists them.
+std::vector<const Point*> points_in(const PolynomialPoints& points, PointSet set) {
+  const bool of_second = set == PointSet::second_zeros || set == PointSet::inflections;
+  const std::vector<Point>& group = set == PointSet::zeros ? points.zeros
+                                    : of_second            ? points.second_zeros
+                                                           : points.critical;
+  std::vector<const Point*> chosen;
+  for (const Point& point : group) {
+    if (set == PointSet::extrema && point.kind == PointKind::no_extremum) continue;
+    if (set == PointSet::inflections && point.kind != PointKind::inflection) continue;
+    chosen.push_back(&point);
+  }
+  return chosen;
+}
+
+bool label_above(LabelSide side, const Point& point, long double height) {
+  switch (side) {
+    case LabelSide::below: return false;
+    case LabelSide::above: return true;
+    case LabelSide::above_unless_minimum: return point.kind != PointKind::minimum;
+    case LabelSide::above_unless_negative: return height >= 0;
+  }
+  return false;
+}
+
+// The mark of one point inside the picture, at its column and row.
+void draw_mark(const MarkRule& rule, const ViewPanel& panel, const std::array<float, 6>& coefficients, long double s,
+               long double x, long long row) {
+  const long long x_pixel = pixel_of(320 + s * x);
+  switch (rule.shape) {
+    case MarkShape::label_only: break;
+    case MarkShape::tangent: {
+      const long double slope = derivative_at(coefficients, x);
+      const long double at = 320 + s * x;
+      line_through(0, pixel_of(panel.origin_row + slope * at), kScreenWidth - 1,
+                   pixel_of(panel.origin_row - slope * (kScreenWidth - 1 - at)), rule.colour);
+      break;
+    }
+    case MarkShape::level_line: line_through(0, row, kScreenWidth - 1, row, rule.colour); break;
+    case MarkShape::upright_line: line_through(x_pixel, 0, x_pixel, kScreenHeight - 1, rule.colour); break;
+    case MarkShape::circle:
+      pc::setcolor(rule.colour);
+      pc::circle(x_pixel, row, rule.radius);
+      break;
+  }
+}
+
 // The key's lines at the bottom left, above the scale.
 Box key_box(int line, const std::string& text) {
   const int top = 458 - 10 * line;
@@ -193,68 +241,19 @@ ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coeffi
                          std::move(text)});
     return in;  // only a point inside the picture gets its mark drawn
   };
-  switch (view) {
-    case PictureView::function: {
-      for (const Point& zero : points.zeros) {
-        const long double slope = derivative_at(coefficients, zero.x);
-        const long double at = 320 + s * zero.x;
-        if (add(zero.x, 250, false, true, number(zero.x, x_decimals))) {
-          line_through(0, pixel_of(250 + slope * at), kScreenWidth - 1, pixel_of(250 - slope * (kScreenWidth - 1 - at)),
-                       kTangent);
-        }
+  const ViewRow& row = view_row(view);
+  for (const MarkRule& rule : row.exact_marks) {
+    const ViewPanel& panel = row.panels[rule.panel];
+    for (const Point* point : points_in(points, rule.points)) {
+      const long double height = panel.curve == Curve::function ? point->value : derivative_at(coefficients, point->x);
+      const bool on_axis = rule.height == Height::axis;
+      const long long anchor_row = on_axis ? panel.origin_row : pixel_of(panel.origin_row - s * height);
+      const bool inside = on_axis || (anchor_row >= 0 && anchor_row < kScreenHeight);
+      if (add(point->x, anchor_row, label_above(rule.side, *point, height), inside,
+              on_axis ? number(point->x, x_decimals) : pair(point->x, height))) {
+        draw_mark(rule, panel, coefficients, s, point->x, anchor_row);
       }
-      for (const Point& point : points.critical) {
-        const long long row = pixel_of(250 - s * point.value);
-        if (add(point.x, row, point.kind != PointKind::minimum, row >= 0 && row < kScreenHeight,
-                pair(point.x, point.value))) {
-          line_through(0, row, kScreenWidth - 1, row, kCritical);
-        }
-      }
-      for (const Point& point : points.second_zeros) {
-        if (point.kind != PointKind::inflection) continue;
-        const long long row = pixel_of(250 - s * point.value);
-        if (add(point.x, row, true, row >= 0 && row < kScreenHeight, pair(point.x, point.value))) {
-          pc::setcolor(kInflection);
-          pc::circle(column(point.x), row, 3);
-        }
-      }
-      break;
     }
-    case PictureView::derivative: {
-      for (const Point& point : points.critical) {
-        if (add(point.x, 250, false, true, number(point.x, x_decimals))) {
-          pc::setcolor(kLabel);
-          pc::circle(column(point.x), 250, 2);
-        }
-      }
-      for (const Point& point : points.second_zeros) {
-        const long double slope = derivative_at(coefficients, point.x);
-        const long long row = pixel_of(250 - s * slope);
-        if (add(point.x, row, slope >= 0, row >= 0 && row < kScreenHeight, pair(point.x, slope))) {
-          line_through(0, row, kScreenWidth - 1, row, kCritical);
-        }
-      }
-      break;
-    }
-    case PictureView::both: {
-      for (const Point& zero : points.zeros) add(zero.x, 120, false, true, number(zero.x, x_decimals));
-      for (const Point& point : points.critical) {
-        if (point.kind == PointKind::no_extremum) continue;
-        const long long x_pixel = column(point.x);
-        if (add(point.x, 120, true, true, number(point.x, x_decimals))) {
-          line_through(x_pixel, 0, x_pixel, kScreenHeight - 1, kExtremum);
-        }
-      }
-      for (const Point& point : points.second_zeros) {
-        if (point.kind != PointKind::inflection) continue;
-        const long long x_pixel = column(point.x);
-        if (add(point.x, 360, false, true, number(point.x, x_decimals))) {
-          line_through(x_pixel, 0, x_pixel, kScreenHeight - 1, kCritical);
-        }
-      }
-      break;
-    }
-    case PictureView::information: break;
   }
 
   // As in the program's views, the frame, the legend and the curves lie

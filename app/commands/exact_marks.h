@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/command_line.h"
+#include "app/commands/view_table.h"
 
 namespace calculo {
 

@@ -1,26 +1,24 @@
 #include "app/commands/picture_command.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/commands/exact_marks.h"
+#include "app/commands/picture_display.h"
 #include "app/commands/print_palette.h"
-#include "app/commands/readout_eraser.h"
+#include "app/commands/view_table.h"
 #include "calculus/program_state.h"
 #include "console/coefficients.h"
 #include "graphs/view_frame.h"
-#include "graphs/views.h"
-#include "platform/pc/attach.h"
 #include "platform/pc/console.h"
 #include "platform/pc/exit_status.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
-#include "platform/pc/reset.h"
-#include "platform/shared/error_reason.h"
+#include "platform/shared/output_file.h"
 #include "platform/shared/png_writer.h"
 
 namespace calculo {
@@ -28,15 +26,6 @@ namespace calculo {
 namespace {
 
 ProgramState state;
-
-// Shows nothing and delivers no key, as the headless display with an empty
-// script: every key test finds nothing, so a sweep takes runs of them at
-// once, and the abscissa readouts wait until the model is next used.
-bool opened() { return true; }
-void nothing() {}
-long all_quiet(long most) { return most; }
-[[noreturn]] void no_key() { platform::die(platform::kExitFailed, "a view waited for a key while drawing a picture"); }
-const platform::Display picture_display = {"picture", opened, nothing, all_quiet, no_key, nothing, nothing, false};
 
 // What options 1 and 2 and the scale prompt leave in the state.
 void enter_as_typed(const std::array<float, 6>& coefficients, std::int16_t scale) {
@@ -51,15 +40,6 @@ void enter_as_typed(const std::array<float, 6>& coefficients, std::int16_t scale
   differentiate(state);
   state.esc = scale;
   pc::itoa(state.esc, state.escala, 10);
-}
-
-void draw(PictureView view) {
-  switch (view) {
-    case PictureView::function: draw_function_graph(state); break;
-    case PictureView::derivative: draw_derivative_graph(state); break;
-    case PictureView::both: draw_combined_graph(state); break;
-    case PictureView::information: draw_information_graphics(state); break;
-  }
 }
 
 // Every pixel as a zoom x zoom square.
@@ -77,22 +57,18 @@ std::vector<std::uint8_t> zoomed(const std::uint8_t* indices, int width, int hei
   return out;
 }
 
-}  // namespace
-
-namespace {
-
 // The view drawn once, from a fresh PC, into picture; false after one line
 // on standard error when graphics mode cannot be entered.
 bool draw_once(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale, bool print,
                std::uint8_t* picture, int* height) {
-  platform::reset_pc();
-  platform::attach_display(print ? readout_eraser : picture_display);
-  if (view != PictureView::information) enter_as_typed(coefficients, scale);
+  start_picture_pc(print);
+  const ViewRow& row = view_row(view);
+  if (row.plots_polynomial) enter_as_typed(coefficients, scale);
   if (!enter_graphics(state)) {
     platform::complain("Error en modo grafico: %s", pc::grapherrormsg(state.ErrorCode));
     return false;
   }
-  draw(view);
+  row.draw(state);
   *height = platform::render_picture(picture);
   pc::closegraph();
   return true;
@@ -100,18 +76,8 @@ bool draw_once(PictureView view, const std::array<float, 6>& coefficients, std::
 
 // The colours a view draws its curves in: what is kept of its own drawing
 // when the marks are the exact ones.
-bool is_curve_colour(PictureView view, std::uint8_t colour) {
-  if (colour == kWhite) return true;
-  return view == PictureView::both && (colour == kYellow || colour == kLightCyan || colour == kLightRed);
-}
-
-// The function view's legend gets the inflections' circle.
-void add_inflection_legend(PictureView view) {
-  if (view != PictureView::function) return;
-  pc::setcolor(kMagenta);
-  pc::circle(630, 452, 3);
-  pc::setcolor(kDarkGrey);
-  pc::outtextxy(505, 448, "Inflexiones");
+bool is_curve_colour(const ViewRow& row, std::uint8_t colour) {
+  return std::find(row.curve_colours.begin(), row.curve_colours.end(), colour) != row.curve_colours.end();
 }
 
 }  // namespace
@@ -119,7 +85,8 @@ void add_inflection_legend(PictureView view) {
 const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale,
                                       bool print, int* height, Marks marks, ExactMarks* exact) {
   static std::uint8_t picture[platform::kPictureCapacity];
-  if (marks == Marks::program || view == PictureView::information) {
+  const ViewRow& row = view_row(view);
+  if (marks == Marks::program || !row.plots_polynomial) {
     return draw_once(view, coefficients, scale, print, picture, height) ? picture : nullptr;
   }
   // The view's frame alone, then the whole view; of the whole view only
@@ -128,8 +95,7 @@ const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 
   static std::uint8_t frame[platform::kPictureCapacity];
   if (!draw_once(view, kFrameOnly, scale, true, frame, height)) return nullptr;
   if (!draw_once(view, coefficients, scale, true, picture, height)) return nullptr;
-  platform::reset_pc();
-  platform::attach_display(readout_eraser);
+  start_picture_pc(true);
   state.GraphDriver = pc::DETECT;
   pc::initgraph(&state.GraphDriver, &state.GraphMode, "");
   platform::DisplayModel& m = platform::model();
@@ -137,11 +103,11 @@ const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 
     for (int x = 0; x < platform::kScreenWidth; ++x) {
       const std::uint8_t drawn = picture[y * platform::kScreenWidth + x];
       const std::uint8_t framed = frame[y * platform::kScreenWidth + x];
-      m.pixels[y][x] = drawn != framed && is_curve_colour(view, drawn) ? drawn : framed;
+      m.pixels[y][x] = drawn != framed && is_curve_colour(row, drawn) ? drawn : framed;
     }
   }
   platform::mark_pixels_changed(0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1);
-  add_inflection_legend(view);
+  draw_fixed(state, row.exact_legend);
   // The legend just added is frame too: no label may cover it.
   for (int y = 0; y < platform::kScreenHeight; ++y) {
     for (int x = 0; x < platform::kScreenWidth; ++x) {
@@ -171,22 +137,15 @@ int make_picture(const CommandLine& line) {
     large = zoomed(picture, platform::kScreenWidth, height, line.zoom);
     indices = large.data();
   }
-  std::string error;
   const platform::Rgb(&palette)[16] = line.print ? kPrintPalette : platform::kPalette;
   const int width = platform::kScreenWidth * line.zoom;
-  // "-" is standard output, for a pipe; a file is put in place only once
-  // it is whole.
-  bool written = false;
-  if (line.picture_path == "-") {
-    written = platform::write_png(stdout, indices, width, height * line.zoom, &error, palette);
-    if (written && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
-      written = false;
-      error = platform::error_reason(errno);
-    }
-    if (!written) error = "-: " + error;
-  } else {
-    written = platform::write_png(line.picture_path.c_str(), indices, width, height * line.zoom, &error, palette);
-  }
+  std::string error;
+  const bool written = platform::write_output(
+      line.picture_path,
+      [&](std::FILE* out, std::string* reason) {
+        return platform::write_png(out, indices, width, height * line.zoom, reason, palette);
+      },
+      &error);
   if (!written) {
     platform::complain("no se pudo escribir %s", error.c_str());
     return platform::kExitBadInput;

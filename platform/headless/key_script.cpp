@@ -6,6 +6,7 @@
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/utf8.h"
 
 namespace platform {
 
@@ -151,9 +152,8 @@ bool parse_key_script(std::string_view text, KeyScript* script, ScriptError* err
         } else {
           // A long unknown name is cut short: the message is one line.
           constexpr std::size_t kShown = 40;
-          std::size_t cut = std::min(inside.size(), kShown);
           // Never in the middle of a character.
-          while (cut < inside.size() && cut > 0 && (static_cast<unsigned char>(inside[cut]) & 0xC0) == 0x80) --cut;
+          const std::size_t cut = utf8_cut_at_or_below(inside, std::min(inside.size(), kShown));
           const std::string shown = std::string(inside.substr(0, cut)) + (cut < inside.size() ? "..." : "");
           return failure("no hay ninguna tecla llamada {" + shown + "}");
         }

@@ -45,6 +45,8 @@ struct ConsoleState {
   long scroll_count = 0;
   // Whether the keys now go into a typed line rather than to getch.
   bool line_being_typed = false;
+  // Whether the readout over the graphics is left out.
+  bool readouts_hidden = false;
 };
 ConsoleState console;
 
@@ -376,7 +378,10 @@ int printf(const char* format, ...) {
   return count;
 }
 
-int print_six_decimals(double value) { return write_one_double(value, Colours::keep_cells, LineFeed::to_column_one); }
+int print_six_decimals(double value) {
+  if (console.readouts_hidden && text_model().graphics_mode) return 0;
+  return write_one_double(value, Colours::keep_cells, LineFeed::to_column_one);
+}
 
 int scanf(const char* format, ...) {
   while (*format == ' ') ++format;
@@ -471,6 +476,8 @@ std::size_t scanf_real_length(std::string_view text) {
   }
   return at;
 }
+
+void hide_readouts(bool hidden) { console.readouts_hidden = hidden; }
 
 void reset_console_state() { console = ConsoleState{}; }
 

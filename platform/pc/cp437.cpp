@@ -1,5 +1,7 @@
 #include "platform/pc/cp437.h"
 
+#include "platform/pc/utf8.h"
+
 namespace platform {
 
 namespace {
@@ -79,24 +81,19 @@ int decode_utf8(const char* text, std::size_t length, char32_t* character) {
   if (length == 0) return 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   const unsigned lead = bytes[0];
-  int size;
-  char32_t value;
-  char32_t smallest;
-  if (lead < 0x80) {
+  const int size = utf8_sequence_length(lead);
+  if (size == 1) {
     *character = lead;
     return 1;
-  } else if ((lead & 0xE0) == 0xC0) {
-    size = 2, value = lead & 0x1F, smallest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    size = 3, value = lead & 0x0F, smallest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    size = 4, value = lead & 0x07, smallest = 0x10000;
-  } else {
-    return 0;
   }
-  if (length < static_cast<std::size_t>(size)) return 0;
+  // The lead's own bits, and the smallest character its length may hold.
+  constexpr unsigned kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (size == 0 || length < static_cast<std::size_t>(size)) return 0;
+  char32_t value = lead & kLeadBits[size];
+  const char32_t smallest = kSmallest[size];
   for (int index = 1; index < size; ++index) {
-    if ((bytes[index] & 0xC0) != 0x80) return 0;
+    if (!is_utf8_continuation(bytes[index])) return 0;
     value = (value << 6) | (bytes[index] & 0x3F);
   }
   if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;

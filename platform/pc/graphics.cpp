@@ -17,6 +17,7 @@
 #include "platform/pc/model.h"
 #include "platform/pc/settings.h"
 #include "platform/pc/six_decimals.h"
+#include "platform/pc/utf8.h"
 #include "platform/pc/waiting_readout.h"
 
 namespace {
@@ -274,7 +275,7 @@ void outtextxy(Coord x, Coord y, const char* text) {
     // Convert a piece at a time, never cutting a UTF-8 sequence in two.
     constexpr std::size_t kPiece = 256;
     std::size_t end = std::min(length, at + kPiece);
-    while (end < length && end > at + kPiece - 4 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    if (end < length) end = std::max(platform::utf8_cut_at_or_below({text, length}, end), at + kPiece - 4);
     std::uint8_t codes[kPiece];
     const std::size_t count = platform::utf8_to_cp437(text + at, end - at, codes, kPiece);
     for (std::size_t index = 0; index < count && left < kScreenWidth; ++index, left += 8) {

@@ -13,7 +13,7 @@ const char* setting_value(const char* variable) {
   return value && *value ? value : nullptr;
 }
 
-int setting_word(const char* variable, std::initializer_list<const char*> words) {
+int setting_word(const char* variable, std::span<const char* const> words) {
   const char* value = setting_value(variable);
   if (!value) return -1;
   int index = 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 
 namespace platform {
 
@@ -13,7 +14,10 @@ namespace platform {
 const char* setting_value(const char* variable);
 
 // Which of words the value is (from 0), or -1 when unset or empty.
-int setting_word(const char* variable, std::initializer_list<const char*> words);
+int setting_word(const char* variable, std::span<const char* const> words);
+inline int setting_word(const char* variable, std::initializer_list<const char*> words) {
+  return setting_word(variable, std::span<const char* const>(words.begin(), words.size()));
+}
 
 // The value as a number from 0 to largest, or fallback when unset or empty;
 // meaning says what the number is, for the message.

@@ -4,16 +4,13 @@
 #pragma once
 
 #include "platform/pc/display.h"
+#include "platform/shared/display_table.h"
 
 namespace platform {
 
-// The name of the function every display module exports; it returns the
-// module's display.
-inline constexpr const char* kDisplayModuleEntry = "calculo_display_module";
-
-// Loads the module of the display called name ("window" or "terminal").
-// Returns nullptr, after one line on standard error naming the Debian
-// package to install, when the module or a library it needs is missing.
-const Display* load_display_module(const char* name);
+// Loads the module of the display's row (one that has a module). Returns
+// nullptr, after one line on standard error naming the Debian package to
+// install, when the module or a library it needs is missing.
+const Display* load_display_module(const DisplayRow& display);
 
 }  // namespace platform

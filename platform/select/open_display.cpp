@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 
 #include "platform/headless/headless.h"
 #include "platform/pc/attach.h"
@@ -36,11 +36,19 @@ bool try_display(const Display* display) {
   return display->open();
 }
 
+// The display linked in, or its module loaded: nullptr, after one line,
+// when the module cannot be loaded.
+const Display* display_for(DisplayId id) {
+  const DisplayRow& row = display_row(id);
+  if (!row.module.name) return &headless_display;
+  return load_display_module(row);
+}
+
 // A module that cannot be loaded is as final as a bad setting.
-const Display& module_or_fail(const char* name) {
-  const Display* display = load_display_module(name);
+const Display* display_or_fail(DisplayId id) {
+  const Display* display = display_for(id);
   if (!display) std::exit(kExitBadInput);
-  return *display;
+  return display;
 }
 
 }  // namespace
@@ -48,17 +56,15 @@ const Display& module_or_fail(const char* name) {
 void open_display() {
   reset_pc();
   check_every_setting();
-  const int chosen = chosen_display();
+  const std::optional<DisplayId> chosen = chosen_display();
   bool opened = false;
-  if (chosen == 2) {
-    opened = try_display(&headless_display);
-  } else if (chosen >= 0) {
-    opened = try_display(&module_or_fail(chosen == 0 ? "window" : "terminal"));
+  if (chosen) {
+    opened = try_display(display_or_fail(*chosen));
   } else if (graphical_session()) {
-    opened = try_display(load_display_module("window"));
-    if (!opened && on_terminal()) opened = try_display(&module_or_fail("terminal"));
+    opened = try_display(display_for(DisplayId::window));
+    if (!opened && on_terminal()) opened = try_display(display_or_fail(DisplayId::terminal));
   } else if (on_terminal()) {
-    opened = try_display(&module_or_fail("terminal"));
+    opened = try_display(display_or_fail(DisplayId::terminal));
   } else {
     die(kExitBadInput,
         "no hay dónde mostrar el programa: no hay escritorio ni terminal "

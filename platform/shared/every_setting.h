@@ -1,6 +1,10 @@
 // The program's settings (environment variables), all checked at once.
 #pragma once
 
+#include <optional>
+
+#include "platform/shared/display_table.h"
+
 namespace platform {
 
 // Checks CALCULO_DISPLAY, CALCULO_GRAPHICS and CALCULO_SPEED before anything
@@ -8,7 +12,8 @@ namespace platform {
 // the same for the program and for every option that draws.
 void check_every_setting();
 
-// CALCULO_DISPLAY: 0 window, 1 terminal, 2 headless; -1 not set.
-int chosen_display();
+// The display CALCULO_DISPLAY names, by the words of the display table;
+// nothing when it is not set.
+std::optional<DisplayId> chosen_display();
 
 }  // namespace platform

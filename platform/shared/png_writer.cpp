@@ -10,7 +10,6 @@
 
 #include "platform/pc/model.h"
 #include "platform/shared/error_reason.h"
-#include "platform/shared/staged_file.h"
 
 namespace platform {
 
@@ -85,17 +84,6 @@ bool write_png(std::FILE* file, const std::uint8_t* indices, int width, int heig
     return whole->indices + static_cast<std::size_t>(y) * whole->width;
   };
   return write_png(file, row, &picture, width, height, error, palette);
-}
-
-bool write_png(const char* path, const std::uint8_t* indices, int width, int height, std::string* error,
-               const Rgb (&palette)[16]) {
-  StagedFile file;
-  if (!file.open(path, error)) return false;
-  if (!write_png(file.stream(), indices, width, height, error, palette)) {
-    *error = std::string(path) + ": " + *error;
-    return false;
-  }
-  return file.close(error) && file.replace_final(error);
 }
 
 }  // namespace platform

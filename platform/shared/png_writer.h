@@ -22,9 +22,4 @@ using PngRowSource = const std::uint8_t* (*)(int y, void* context);
 bool write_png(std::FILE* file, PngRowSource row, void* context, int width, int height, std::string* error,
                const Rgb (&palette)[16] = kPalette);
 
-// Writes the PNG as the file at path, replacing it only once the whole
-// picture is written.
-bool write_png(const char* path, const std::uint8_t* indices, int width, int height, std::string* error,
-               const Rgb (&palette)[16] = kPalette);
-
 }  // namespace platform

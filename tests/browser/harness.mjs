@@ -1,14 +1,50 @@
-// What the page's tests and benchmark share: the site served on the
-// loopback, Debian's chromium, the headless program's snapshots, PNG
-// pictures as colour indices, and the page's canvas read back.
+// What the page's tests and benchmarks share: the site served on the
+// loopback, the three engines behind one small API, the headless program's
+// snapshots, PNG pictures as colour indices, and the page's canvas read back.
+//
+// The browsers. engines lists "chromium" (Debian's, through playwright-core),
+// "firefox" (Debian's firefox-esr, through puppeteer-core over WebDriver
+// BiDi) and "webkit" (WebKitGTK's MiniBrowser through Debian's
+// WebKitWebDriver and selenium-webdriver, under an Xvfb of its own);
+// CALCULO_ENGINES=firefox,webkit narrows it (enginesOf, onEngine). Nothing
+// is downloaded: each driver is handed Debian's programs
+// (tests/browser/drivers/).
+//
+//   const browser = await launch(engine, { profile })   // profile: chromium only
+//   browser.engine, browser.version
+//   browser.lacks.WHAT: what the engine cannot do through its driver, as a
+//     sentence, for WHAT in touch, ratio, narrow, offline, beforeLoad, cdp;
+//     undefined where it can (lacking(t, browser, WHAT, instead) says so)
+//   const page = await browser.open(url, { width: 1280, height: 720, ratio: 1,
+//     touch: false, offline: false, serviceWorkers: true, beforeLoad })
+//     a page of its own storage at a viewport of width x height CSS pixels;
+//     beforeLoad, a function run in the page before its own scripts
+//   await browser.close()
+//
+//   page.goto(url), page.reload(), page.url()
+//   page.type(keys)       each character a key press, "\n" Enter
+//   page.press(key)       a key by name, modifiers before it: "Tab",
+//                         "Shift+Tab", "Control+a", "ArrowUp", "F1", " "
+//   page.click(selector), page.tap(selector)   (tap: a touch screen's)
+//   page.evaluate(script, argument)            script run in the page
+//   page.waitFor(script, argument, { timeout: 30000, polling: 10 })
+//                         until script returns something true: that value
+//   page.text(selector), page.visible(selector), page.disabled(selector),
+//   page.attribute(selector, name), page.focused()  (id or text of the focus)
+//   page.resize(width, height), page.screenshot() (a PNG of the viewport)
+//   page.download(action): { name, bytes } of the file that action saves:
+//                         a click on a selector, or a function that acts
+//   page.setOffline(offline), page.errors() (the page's uncaught errors)
+//   page.close()
+//   page.native           the driver's own page, for an engine's own calls
+//                         (chromium's CDP, playwright's clock)
 import { spawnSync } from "node:child_process";
-import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
-import { delimiter, dirname, extname, join, resolve } from "node:path";
+import { dirname, extname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { inflateSync } from "node:zlib";
-import { chromium } from "playwright-core";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 export const siteFolder = process.env.CALCULO_SITE ?? join(root, "build-web/site");
@@ -60,38 +96,86 @@ export async function serveSite(folder = siteFolder, changes = {}, headers = {})
   };
 }
 
-// ---- Debian's chromium -------------------------------------------------------
-function chromiumOnPath() {
-  for (const folder of (process.env.PATH ?? "").split(delimiter)) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      try {
-        accessSync(join(folder, name), constants.X_OK);
-        return join(folder, name);
-      } catch { /* not in this folder */ }
-    }
-  }
-  throw new Error("chromium is not on PATH (Debian package chromium)");
+// ---- the browsers -------------------------------------------------------------
+const drivers = {
+  chromium: () => import("./drivers/chromium.mjs").then(module => module.launchChromiumDriver),
+  firefox: () => import("./drivers/firefox.mjs").then(module => module.launchFirefoxDriver),
+  webkit: () => import("./drivers/webkit.mjs").then(module => module.launchWebKitDriver),
+};
+const cdpOnly = "no Chrome DevTools Protocol";
+const lacksByEngine = {
+  chromium: {},
+  firefox: { touch: "no touch screen", cdp: cdpOnly },
+  webkit: {
+    touch: "no touch screen", ratio: "no device pixel ratio but 1", narrow: "no window narrower than MiniBrowser's bar",
+    offline: "no offline switch", beforeLoad: "no script run before the page's own", cdp: cdpOnly,
+  },
+};
+
+export const engines = (process.env.CALCULO_ENGINES ?? "chromium,firefox,webkit").split(",").filter(Boolean);
+// The engines of names that this run plays.
+export const enginesOf = names => names.filter(name => engines.includes(name));
+// The options of a test of one engine's: skipped only where CALCULO_ENGINES leaves that engine out.
+export const onEngine = engine => ({ skip: engines.includes(engine) ? false : `${engine} is left out by CALCULO_ENGINES` });
+
+// What the harness adds to each driver's page, the same on every engine.
+function withQueries(page) {
+  const query = (script, selector, name) => page.evaluate(script, [selector, name]);
+  return Object.assign(page, {
+    text: selector => query(([chosen]) => document.querySelector(chosen)?.textContent ?? null, selector),
+    visible: selector => query(([chosen]) => {
+      const element = document.querySelector(chosen);
+      return !!element && element.getClientRects().length > 0 && getComputedStyle(element).visibility !== "hidden";
+    }, selector),
+    disabled: selector => query(([chosen]) => document.querySelector(chosen).disabled, selector),
+    attribute: (selector, name) => query(([chosen, attribute]) => document.querySelector(chosen)?.getAttribute(attribute) ?? null,
+                                         selector, name),
+    focused: () => page.evaluate(() => document.activeElement.id || document.activeElement.textContent),
+  });
 }
 
-function launchOptions() {
-  const asRoot = process.getuid?.() === 0;
+export async function launch(engine, { profile } = {}) {
+  const driver = await (await drivers[engine]())({ profile });
+  const lacks = lacksByEngine[engine];
   return {
-    executablePath: chromiumOnPath(),
-    headless: true,
-    chromiumSandbox: !asRoot,  // chromium's sandbox refuses to run as root
-    args: ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync"],
+    engine,
+    version: driver.version,
+    lacks,
+    native: driver.native,
+    async open(url, { width = 1280, height = 720, ratio = 1, touch = false, offline = false, serviceWorkers = true,
+                      beforeLoad } = {}) {
+      for (const [wanted, what] of [[touch, "touch"], [ratio !== 1, "ratio"], [offline, "offline"], [beforeLoad, "beforeLoad"]]) {
+        if (wanted && lacks[what]) throw new Error(`${engine} has ${lacks[what]}`);
+      }
+      const page = withQueries(await driver.open({ width, height, ratio, touch, offline, serviceWorkers }));
+      if (beforeLoad) await page.addInitScript(beforeLoad);
+      if (url) await page.goto(url);
+      return page;
+    },
+    close: () => driver.close(),
   };
 }
 
-export function launchChromium() {
-  return chromium.launch(launchOptions());
+// Whether browser lacks what; if so, says in the test's output what was
+// checked in its place.
+export function lacking(t, browser, what, instead) {
+  if (!browser.lacks[what]) return false;
+  t.diagnostic(`${browser.engine} has ${browser.lacks[what]}: ${instead}`);
+  return true;
 }
 
-// A browser with a profile in userDataFolder, as a person's is: what only
-// such a profile may do (install a site) is open to it.
-export function launchChromiumWithProfile(userDataFolder) {
-  return chromium.launchPersistentContext(userDataFolder, launchOptions());
+// The browsers of a test file, each launched at its first use.
+export function browsersOfFile() {
+  const launched = new Map();
+  return {
+    get(engine) {
+      if (!launched.has(engine)) launched.set(engine, launch(engine));
+      return launched.get(engine);
+    },
+    async close() {
+      for (const browser of launched.values()) await (await browser.catch(() => null))?.close();
+    },
+  };
 }
 
 // ---- the headless program's snapshots ----------------------------------------
@@ -201,7 +285,7 @@ export const shownCanvasSelector = "#pantalla canvas:not([hidden]), canvas#panta
 // until the program ended; then reads the canvas shown (one of the
 // picture's canvases, one a screen mode) as colour indices.
 export async function readIdleCanvas(page, takenKeys, { cursorShown = false, ended = false } = {}) {
-  const handle = await page.waitForFunction(([taken, withCursor, atEnd, colours, shownCanvas]) => {
+  const { width, height, text, shownCanvases } = await page.waitFor(([taken, withCursor, atEnd, colours, shownCanvas]) => {
     const shown = window.calculoPage;
     if (!shown || shown.keysTaken !== taken) return false;
     if (atEnd ? !shown.ended : !shown.idle || shown.cursorShown !== withCursor) return false;
@@ -217,8 +301,6 @@ export async function readIdleCanvas(page, takenKeys, { cursorShown = false, end
     }
     return { width: canvas.width, height: canvas.height, text };
   }, [takenKeys, cursorShown, ended, palette, shownCanvasSelector], { timeout: 30000, polling: 10 });
-  const { width, height, text, shownCanvases } = await handle.jsonValue();
-  await handle.dispose();
   if (shownCanvases !== undefined) throw new Error(`${shownCanvases} canvases shown, not one`);
   const indices = Int8Array.from(text, digit => (digit === "?" ? -1 : parseInt(digit, 16)));
   return { width, height, indices };

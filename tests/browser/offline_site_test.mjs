@@ -1,9 +1,9 @@
 // The served site as an installed app, in a folder deep in a static server
 // (Python's, with its dates for the browser's own cache): chromium finds
 // nothing against installing it and reads its manifest and icons; after one
-// visit it opens and runs with no network and no server; and a version
-// published later runs at the next visit online, page and program alike,
-// its cache taking the old one's place.
+// visit it opens and runs with no network and no server, in each engine;
+// and a version published later runs at the next visit online, page and
+// program alike, its cache taking the old one's place.
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from "node:fs";
@@ -12,23 +12,24 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, test } from "node:test";
 import {
-  decodePng, headlessSnapshots, launchChromium, launchChromiumWithProfile, pictureDifference, readIdleCanvas, siteFolder,
+  browsersOfFile, decodePng, enginesOf, headlessSnapshots, lacking, launch, onEngine, pictureDifference, readIdleCanvas,
+  siteFolder,
 } from "./harness.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const optionFive = "x1\n0\n0\n1\n0\n-3\n0\n2\n5\n50\n";  // x³ − 3x, both graphs at scale 50
-let browser;
+const allEngines = enginesOf(["chromium", "firefox", "webkit"]);
+const browsers = browsersOfFile();
 let expected;
 const folders = [];
 const servers = [];
 
-before(async () => {
+before(() => {
   expected = headlessSnapshots(`{snap title}${optionFive}{snap both}x7\n`, ["title", "both"]);
-  browser = await launchChromium();
 });
 
 after(async () => {
-  await browser?.close();
+  await browsers.close();
   for (const server of servers) server.kill();
   for (const folder of folders) rmSync(folder, { recursive: true, force: true });
 });
@@ -59,9 +60,8 @@ async function servedCopy(path = "escuela/matematica/calculo") {
 }
 
 // Opens the site and waits until its worker has cached it and controls the page.
-async function visit(context, url) {
-  const page = await context.newPage();
-  await page.goto(`${url}?speed=0`);
+async function visit(browser, url) {
+  const page = await browser.open(`${url}?speed=0`);
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
     while (!navigator.serviceWorker.controller) await new Promise(done => setTimeout(done, 20));
@@ -74,11 +74,11 @@ const cacheNames = page => page.evaluate(() => caches.keys());
 const workerCacheName = (folder, url) =>
   `calculo ${url} ${readFileSync(join(folder, "service_worker.js"), "utf8").match(/\}([0-9a-f]{16})`/)[1]}`;
 
-test("chromium finds the site installable, its manifest in Spanish with 192 and 512 px icons, maskable", async () => {
+test("chromium finds the site installable, its manifest in Spanish with 192 and 512 px icons, maskable", onEngine("chromium"), async () => {
   const site = await servedCopy();
-  const context = await launchChromiumWithProfile(temporaryFolder("calculo-profile-"));
-  const page = await visit(context, site.url);
-  const cdp = await context.newCDPSession(page);
+  const browser = await launch("chromium", { profile: temporaryFolder("calculo-profile-") });
+  const page = await visit(browser, site.url);
+  const cdp = await page.native.context().newCDPSession(page.native);
   assert.deepEqual((await cdp.send("Page.getInstallabilityErrors")).installabilityErrors, []);
   const { url, errors, data } = await cdp.send("Page.getAppManifest");
   assert.equal(url, `${site.url}manifest.webmanifest`);
@@ -98,27 +98,32 @@ test("chromium finds the site installable, its manifest in Spanish with 192 and 
   assert.deepEqual(icons.sort(), [
     "192x192 image/png any: 192x192", "192x192 image/png maskable: 192x192",
     "512x512 image/png any: 512x512", "512x512 image/png maskable: 512x512"]);
-  await context.close();
+  await browser.close();
   site.close();
 });
 
-test("after one visit the site opens with the network gone and the server stopped, and runs option 5", async () => {
+// With no switch to take the browser offline, the server stopped is the network gone.
+async function goOffline(t, browser, page) {
+  if (!lacking(t, browser, "offline", "the server stopped is the network gone")) await page.setOffline(true);
+}
+
+for (const engine of allEngines) test(`${engine}: after one visit the site opens with the network gone and the server stopped, and runs option 5`, async t => {
   const site = await servedCopy();
-  const context = await browser.newContext();
-  const page = await visit(context, site.url);
+  const browser = await browsers.get(engine);
+  const page = await visit(browser, site.url);
   site.close();
-  await context.setOffline(true);
+  await goOffline(t, browser, page);
   await page.reload();
   assert.equal(pictureDifference(await readIdleCanvas(page, 0), expected.title), "", "title");
-  await page.keyboard.type(optionFive);
+  await page.type(optionFive);
   assert.equal(pictureDifference(await readIdleCanvas(page, [...optionFive].length), expected.both), "", "both graphs");
-  await context.close();
+  await page.close();
 });
 
-test("a version published later runs at the next visit, its cache takes the old one's place, another site's stays", { timeout: 120000 }, async () => {
+for (const engine of allEngines) test(`${engine}: a version published later runs at the next visit, its cache takes the old one's place, another site's stays`, { timeout: 120000 }, async t => {
   const site = await servedCopy();
-  const context = await browser.newContext();
-  const page = await visit(context, site.url);
+  const browser = await browsers.get(engine);
+  const page = await visit(browser, site.url);
   const first = workerCacheName(site.folder, site.url);
   assert.deepEqual(await cacheNames(page), [first]);
   // Another site's cache on the same server stays.
@@ -145,8 +150,8 @@ test("a version published later runs at the next visit, its cache takes the old 
   }, String(["another site", second].sort()));
   // And the new copy is the one used offline.
   site.close();
-  await context.setOffline(true);
+  await goOffline(t, browser, page);
   await page.reload();
   assert.deepEqual(await page.evaluate(() => [window.published, window.publishedProgram]), [2, 2]);
-  await context.close();
+  await page.close();
 });

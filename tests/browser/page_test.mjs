@@ -1,17 +1,19 @@
-// The whole program in the page, in Debian's chromium: the screens of a
-// journey through every menu option, typed on the keyboard and on the
-// page's own keys, are the headless display's pictures pixel for pixel and
-// its text copy is the headless display's text; the page keeps the keys
-// the program takes, saves pictures, blinks the cursor, fills any screen
-// crisply, is used by keyboard alone and says in Spanish what went wrong.
+// The whole program in the page: the screens of a journey through every
+// menu option, typed on the keyboard and on the page's own keys, are the
+// headless display's pictures pixel for pixel and its text copy is the
+// headless display's text; the page keeps the keys the program takes,
+// saves pictures, blinks the cursor, fills any screen crisply, is used by
+// keyboard alone and says in Spanish what went wrong. All of it in
+// chromium; the journey typed on the keyboard, the keys, full screen and
+// the keyboard alone in firefox and webkit too.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { after, before, test } from "node:test";
 import {
-  decodePng, headlessScreens, headlessSnapshots, launchChromium, palette, pictureDifference, readIdleCanvas, serveSite,
-  shownCanvasSelector, siteFolder,
+  browsersOfFile, decodePng, enginesOf, headlessScreens, headlessSnapshots, lacking, onEngine, palette, pictureDifference,
+  readIdleCanvas, serveSite, shownCanvasSelector, siteFolder,
 } from "./harness.mjs";
 import { ending, journey, journeyScript } from "./journey.mjs";
 
@@ -20,8 +22,9 @@ const savedScreens = new Set(["menu", "function_graph"]);
 // The screens drawn at the typed scale, whose text copy names it.
 const scaledDrawings = new Set(["function_graph", "derivative_graph", "both_graphs"]);
 
+const allEngines = enginesOf(["chromium", "firefox", "webkit"]);
+const browsers = browsersOfFile();
 let site;
-let browser;
 let expected;
 let expectedTexts;
 
@@ -31,21 +34,17 @@ before(async () => {
   expected = Object.fromEntries(Object.entries(screens).map(([name, { picture }]) => [name, picture]));
   expectedTexts = Object.fromEntries(Object.entries(screens).map(([name, { text }]) => [name, text]));
   site = await serveSite();
-  browser = await launchChromium();
 });
 
 after(async () => {
-  await browser?.close();
+  await browsers.close();
   site?.close();
 });
 
-// touch: a touch screen, where the page shows its keys.
-async function openPage(query = "?speed=0", { touch = false, ...options } = {}) {
-  const page = await browser.newPage({ acceptDownloads: true, hasTouch: touch, ...options });
-  const errors = [];
-  page.on("pageerror", error => errors.push(String(error)));
-  await page.goto(site.url + query);
-  return { page, errors };
+// A page of the site on engine; options as the harness's open.
+async function openPage(engine, query = "?speed=0", options = {}) {
+  const browser = await browsers.get(engine);
+  return browser.open(site.url + query, options);
 }
 
 // Typing methods: each types the keys of a string, "\n" being Enter and
@@ -54,22 +53,23 @@ const onScreenKey = character =>
   character === "\n" ? '#teclas button[data-code="13"]'
     : character === "x" ? "#cualquiera" : `#teclas button[data-key="${character}"]`;
 const typingMethods = {
-  keyboard: { touch: false, type: (page, keys) => page.keyboard.type(keys) },
+  keyboard: { touch: false, engines: allEngines, type: (page, keys) => page.type(keys) },
   "on-screen keys": {
     touch: true,
+    engines: allEngines,
     type: async (page, keys) => {
       for (const character of keys) await page.click(onScreenKey(character));
     },
   },
 };
 
-const textCopy = page => page.textContent("#texto-pantalla");
+const textCopy = page => page.text("#texto-pantalla");
 const notice = page => page.evaluate(() => [...document.querySelectorAll("#aviso p")].map(line => line.textContent));
 
 async function savedPicture(page) {
-  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#guardar")]);
-  assert.match(download.suggestedFilename(), /^calculo-\d{8}-\d{6}(-\d+)?\.png$/);
-  return decodePng(readFileSync(await download.path()));
+  const { name, bytes } = await page.download("#guardar");
+  assert.match(name, /^calculo-\d{8}-\d{6}(-\d+)?\.png$/);
+  return decodePng(bytes);
 }
 
 // What the text copy says of a drawing: its texts, the formula lines the
@@ -82,9 +82,18 @@ function checkDrawingText(name, text, formulas, problems) {
   if (name === "function_graph" && lines[0] !== "Gráfica de la función") problems.push(`${name}: title ${lines[0]}`);
 }
 
-for (const [method, { touch, type }] of Object.entries(typingMethods)) {
-  test(`the journey typed with the ${method} shows the headless pictures and texts, then the page says the program ended`, async () => {
-    const { page, errors } = await openPage("?speed=0", { touch });
+for (const [method, { touch, engines, type }] of Object.entries(typingMethods)) {
+  for (const engine of engines) {
+  test(`${engine}: the journey typed with the ${method} shows the headless pictures and texts, then the page says the program ended`, async t => {
+    const browser = await browsers.get(engine);
+    if (touch && lacking(t, browser, "touch", "the page's keys stay hidden without one, and nothing else changes")) {
+      const page = await browser.open(`${site.url}?speed=0`);
+      assert.equal(pictureDifference(await readIdleCanvas(page, 0), expected.title), "");
+      assert.equal(await page.visible("#teclas"), false);
+      await page.close();
+      return;
+    }
+    const page = await browser.open(`${site.url}?speed=0`, { touch });
     const differences = [];
     let typed = 0;
     let formulas = [];
@@ -115,21 +124,22 @@ for (const [method, { touch, type }] of Object.entries(typingMethods)) {
     assert.equal(await page.evaluate(() => document.activeElement.textContent), "Empezar de nuevo");
     await page.click("#de-nuevo");
     assert.equal(pictureDifference(await readIdleCanvas(page, 0), expected.title), "", "started again");
-    assert.deepEqual(errors, []);
+    assert.deepEqual(await page.errors(), []);
     await page.close();
   });
+  }
 }
 
-test("new lines are announced politely when the program waits, not the typed keys nor a drawing's readouts", async () => {
-  const { page } = await openPage();
-  const announced = () => page.textContent("#anuncio");
+test("new lines are announced politely when the program waits, not the typed keys nor a drawing's readouts", onEngine("chromium"), async () => {
+  const page = await openPage("chromium");
+  const announced = () => page.text("#anuncio");
   let typed = 0;
   const typeAndWait = async keys => {
-    await page.keyboard.type(keys);
+    await page.type(keys);
     typed += [...keys].length;
     await readIdleCanvas(page, typed);
   };
-  assert.equal(await page.getAttribute("#anuncio", "aria-live"), "polite");
+  assert.equal(await page.attribute("#anuncio", "aria-live"), "polite");
   await typeAndWait("x");
   const menu = (await announced()).split("\n");
   assert.equal(menu.at(-1), "OPCION:");
@@ -153,26 +163,26 @@ test("new lines are announced politely when the program waits, not the typed key
   await page.close();
 });
 
-test("keys the browser would take are the program's, its own shortcuts stay the browser's", async () => {
+for (const engine of allEngines) test(`${engine}: keys the browser would take are the program's, its own shortcuts stay the browser's`, async () => {
   const coefficient = headlessSnapshots("x1\n9{bs}5{f1}{tab}{up}\n{snap edited}0\n0\n0\n0\n0\n7\n", ["edited"]);
-  const { page, errors } = await openPage();
+  const page = await openPage(engine);
   await readIdleCanvas(page, 0);
   await page.evaluate(() => {
     window.seenKeys = [];  // registered after the page's own listener, so it sees its verdict
     addEventListener("keydown", event => window.seenKeys.push([event.key, event.defaultPrevented]));
   });
-  await page.keyboard.type("x1\n9");
-  for (const key of ["Backspace", "5", "F1", "Tab", "ArrowUp", "Control+a", "Enter"]) await page.keyboard.press(key);
+  await page.type("x1\n9");
+  for (const key of ["Backspace", "5", "F1", "Tab", "ArrowUp", "Control+a", "Enter"]) await page.press(key);
   assert.equal(pictureDifference(await readIdleCanvas(page, 10), coefficient.edited), "");
   const verdicts = Object.fromEntries(await page.evaluate(() => window.seenKeys));
   assert.deepEqual(
     { Backspace: verdicts.Backspace, F1: verdicts.F1, Tab: verdicts.Tab, ArrowUp: verdicts.ArrowUp, a: verdicts.a },
     { Backspace: true, F1: true, Tab: true, ArrowUp: true, a: false });
-  assert.deepEqual(errors, []);
+  assert.deepEqual(await page.errors(), []);
   await page.close();
 });
 
-test("each key gives the program the PC's code: characters, Enter, Esc, Backspace, Tab, 0 and a scan code", async () => {
+test("each key gives the program the PC's code: characters, Enter, Esc, Backspace, Tab, 0 and a scan code", onEngine("chromium"), async () => {
   // [key, modifiers, what the program takes: a character's Unicode, a PC
   // code below 32, minus a scan code, or 0 for a key left to the browser]
   const cases = [
@@ -184,20 +194,20 @@ test("each key gives the program the PC's code: characters, Enter, Esc, Backspac
     ["F11", {}, 0], ["F12", {}, 0], ["Shift", {}, 0], ["Dead", {}, 0], ["a", { ctrlKey: true }, 0], ["r", { metaKey: true }, 0],
     ["ArrowLeft", { altKey: true }, 0], ["toString", {}, 0],
   ];
-  const { page } = await openPage();
+  const page = await openPage("chromium");
   const given = await page.evaluate(all => all.map(([key, modifiers]) => window.calculoPage.keyFor({ key, ...modifiers })), cases);
   assert.deepEqual(given, cases.map(([, , code]) => code));
   await page.close();
 });
 
-test("characters of Spanish keyboards arrive as their code page 437 codes", async () => {
+test("characters of Spanish keyboards arrive as their code page 437 codes", onEngine("chromium"), async () => {
   const characters = "ñÑáéíóúü¿¡";
   const typed = headlessSnapshots(`x${characters}{snap typed}\n7\n`, ["typed"]);
-  const { page } = await openPage();
-  await page.keyboard.type("x");
+  const page = await openPage("chromium");
+  await page.type("x");
   // Each a key of its own, as on a Spanish keyboard: Playwright knows only
   // the US keys, so the key events go to chromium's input directly.
-  const input = await page.context().newCDPSession(page);
+  const input = await page.native.context().newCDPSession(page.native);
   for (const character of characters) {
     await input.send("Input.dispatchKeyEvent", { type: "keyDown", key: character, text: character });
     await input.send("Input.dispatchKeyEvent", { type: "keyUp", key: character });
@@ -206,9 +216,9 @@ test("characters of Spanish keyboards arrive as their code page 437 codes", asyn
   await page.close();
 });
 
-test("the cursor blinks in text mode: an underline of the cell's colour, on and off", async () => {
-  const { page } = await openPage();
-  await page.keyboard.type("x");
+test("the cursor blinks in text mode: an underline of the cell's colour, on and off", onEngine("chromium"), async () => {
+  const page = await openPage("chromium");
+  await page.type("x");
   await readIdleCanvas(page, 1);  // off
   const withCursor = await readIdleCanvas(page, 1, { cursorShown: true });
   const menu = expected.menu.indices;
@@ -228,11 +238,11 @@ test("the cursor blinks in text mode: an underline of the cell's colour, on and 
   await page.close();
 });
 
-test("a screen mode's canvas put away during the other mode keeps its picture, without the cursor", async () => {
+test("a screen mode's canvas put away during the other mode keeps its picture, without the cursor", onEngine("chromium"), async () => {
   // Each mode keeps a canvas of its own, and the program sends a canvas
   // only the rows that differ from its last picture: a cursor left on the
   // text screen's canvas would stay there on the rows that did not change.
-  const { page } = await openPage();
+  const page = await openPage("chromium");
   const title = await readIdleCanvas(page, 0);
   await page.evaluate(() => {
     const shown = window.calculoPage;
@@ -247,30 +257,34 @@ test("a screen mode's canvas put away during the other mode keeps its picture, w
   await page.close();
 });
 
-test("the full-screen button enters and leaves full screen, and the keyboard stays with the program", async () => {
-  const { page } = await openPage();
+for (const engine of allEngines) test(`${engine}: the full-screen button enters and leaves full screen, and the keyboard stays with the program`, async t => {
+  const page = await openPage(engine);
   await readIdleCanvas(page, 0);
-  assert.equal(await page.textContent("#completa"), "Pantalla completa");
+  assert.equal(await page.text("#completa"), "Pantalla completa");
   await page.click("#completa");
-  await page.waitForFunction(() => document.fullscreenElement !== null &&
+  await page.waitFor(() => document.fullscreenElement !== null &&
     document.getElementById("completa").textContent === "Salir de pantalla completa");
-  assert.equal(await page.isVisible("#guardar"), false, "only the picture and the way back");
+  assert.equal(await page.visible("#guardar"), false, "only the picture and the way back");
   // Enter and blank go to the program, not to the button just clicked.
-  await page.keyboard.press("Enter");
-  await page.keyboard.press(" ");
+  await page.press("Enter");
+  await page.press(" ");
   await readIdleCanvas(page, 2);
   assert.equal(await page.evaluate(() => document.fullscreenElement !== null), true);
   await page.click("#completa");
-  await page.waitForFunction(() => document.fullscreenElement === null &&
+  await page.waitFor(() => document.fullscreenElement === null &&
     document.getElementById("completa").textContent === "Pantalla completa");
-  await page.close();
-
   // A browser without full screen (a phone's, often) shows no such button.
-  const without = await browser.newPage();
-  await without.addInitScript(() => Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => false }));
-  await without.goto(`${site.url}?speed=0`);
+  const browser = await browsers.get(engine);
+  const cannotMakeOne = lacking(t, browser, "beforeLoad",
+                                "a browser without full screen is not made here; the button follows document.fullscreenEnabled");
+  if (cannotMakeOne) assert.equal(await page.evaluate(() => document.fullscreenEnabled), await page.visible("#completa"));
+  await page.close();
+  if (cannotMakeOne) return;
+  const without = await openPage(engine, "?speed=0", {
+    beforeLoad: () => Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => false }),
+  });
   await readIdleCanvas(without, 0);
-  assert.equal(await without.isVisible("#completa"), false);
+  assert.equal(await without.visible("#completa"), false);
   await without.close();
 });
 
@@ -315,7 +329,7 @@ async function measuredPixels(page, ratio) {
   return { columns: runs(row), rows: runs(column), width, height, pictureRows: shown.rows };
 }
 
-test("the picture fills the room the page's controls leave, crisp at any factor, keys beside it on a touch screen held sideways", async () => {
+test("the picture fills the room the page's controls leave, crisp at any factor, keys beside it on a touch screen held sideways", onEngine("chromium"), async () => {
   // [width, height, device pixel ratio, touch screen]
   const viewports = [
     [320, 568, 2, true], [390, 844, 3, true], [844, 390, 3, true], [568, 320, 2, true], [820, 1180, 2, true],
@@ -325,8 +339,7 @@ test("the picture fills the room the page's controls leave, crisp at any factor,
   const wrong = [];
   for (const [width, height, ratio, touch] of viewports) {
     const name = `${width}x${height}@${ratio}${touch ? " touch" : ""}`;
-    const page = await browser.newPage({ viewport: { width, height }, deviceScaleFactor: ratio, hasTouch: touch });
-    await page.goto(`${site.url}?speed=0`);
+    const page = await openPage("chromium", "?speed=0", { width, height, ratio, touch });
     await readIdleCanvas(page, 0);
     const layout = await page.evaluate(() => {
       const box = id => document.getElementById(id).getBoundingClientRect().toJSON();
@@ -369,13 +382,12 @@ test("the picture fills the room the page's controls leave, crisp at any factor,
   assert.deepEqual(wrong, []);
 });
 
-test("the picture is fitted again each time the device pixel ratio changes on the same page", async () => {
+test("the picture is fitted again each time the device pixel ratio changes on the same page", onEngine("chromium"), async () => {
   // A zoom or a move to another monitor changes the ratio with no resize.
   // Headless chromium changes the ratio when told but sends no events for
   // it, so the page's media queries are watched here and their "change"
   // sent as a browser sends it: to each query whose answer changed.
-  const page = await browser.newPage({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 });
-  await page.addInitScript(() => {
+  const page = await openPage("chromium", "?speed=0", { width: 1024, height: 768, beforeLoad: () => {
     const watched = [];
     const original = window.matchMedia.bind(window);
     window.matchMedia = query => {
@@ -398,14 +410,13 @@ test("the picture is fitted again each time the device pixel ratio changes on th
         for (const { listener } of listeners) listener(new Event("change"));
       }
     };
-  });
-  await page.goto(`${site.url}?speed=0`);
+  } });
   await readIdleCanvas(page, 0);
-  const session = await page.context().newCDPSession(page);
+  const session = await page.native.context().newCDPSession(page.native);
   const wrong = [];
   for (const ratio of [2, 1.5, 3, 1.25]) {
     await session.send("Emulation.setDeviceMetricsOverride", { width: 1024, height: 768, deviceScaleFactor: ratio, mobile: false });
-    await page.waitForFunction(wanted => devicePixelRatio === wanted, ratio);
+    await page.waitFor(wanted => devicePixelRatio === wanted, ratio);
     await page.evaluate(() => window.sendMediaChanges());
     await page.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done))));
     // As large as the room allows in whole device pixels of the new ratio,
@@ -425,34 +436,32 @@ test("the picture is fitted again each time the device pixel ratio changes on th
   await page.close();
 });
 
-test("the keys hide once a keyboard is used and come back at the next touch", async () => {
-  const page = await browser.newPage({ viewport: { width: 390, height: 844 }, hasTouch: true });
-  await page.goto(`${site.url}?speed=0`);
+test("the keys hide once a keyboard is used and come back at the next touch", onEngine("chromium"), async () => {
+  const page = await openPage("chromium", "?speed=0", { width: 390, height: 844, touch: true });
   await readIdleCanvas(page, 0);
-  const keysShown = () => page.isVisible("#teclas");
+  const keysShown = () => page.visible("#teclas");
   const pictureWidth = () => page.evaluate(() => document.getElementById("pantalla").getBoundingClientRect().width);
   const roomWidth = () => page.evaluate(() => document.getElementById("marco").getBoundingClientRect().width);
   assert.equal(await keysShown(), true);
   const withKeys = await pictureWidth();
-  await page.keyboard.press("x");
+  await page.press("x");
   await readIdleCanvas(page, 1);
   assert.equal(await keysShown(), false);
   const resized = () => page.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done))));
-  await page.setViewportSize({ width: 844, height: 390 });
+  await page.resize(844, 390);
   await resized();
   const sideways = await roomWidth();
   await page.tap("#pantalla");  // at the menu's line: shows the keys, types nothing
   assert.equal(await keysShown(), true);
   assert.ok(await roomWidth() < sideways, "the keys take their room");
-  await page.setViewportSize({ width: 390, height: 844 });
+  await page.resize(390, 844);
   await resized();
   assert.equal(await pictureWidth(), withKeys);
   await page.close();
 });
 
-test("a tap on the picture and «Cualquier tecla» are any key where the program waits for one, and type nothing into a line", async () => {
-  const page = await browser.newPage({ hasTouch: true });
-  await page.goto(`${site.url}?speed=0`);
+test("a tap on the picture and «Cualquier tecla» are any key where the program waits for one, and type nothing into a line", onEngine("chromium"), async () => {
+  const page = await openPage("chromium", "?speed=0", { touch: true });
   await readIdleCanvas(page, 0);
   await page.tap("#pantalla");
   assert.equal(pictureDifference(await readIdleCanvas(page, 1), expected.menu), "", "the tap at the title");
@@ -466,85 +475,81 @@ test("a tap on the picture and «Cualquier tecla» are any key where the program
   await page.close();
 });
 
-test("while it loads the page says so; at the title it says how to start, until the menu", async () => {
+test("while it loads the page says so; at the title it says how to start, until the menu", onEngine("chromium"), async () => {
   let release;
   const slow = await serveSite(siteFolder, { "calculo.wasm": { until: new Promise(done => { release = done; }) } });
-  const page = await browser.newPage();
-  await page.goto(`${slow.url}?speed=0`);
-  assert.equal(await page.textContent("#carga"), "Cargando el programa…");
-  assert.equal(await page.isVisible("#carga"), true);
-  assert.equal(await page.isDisabled("#guardar"), true, "nothing to save yet");
+  const page = await (await browsers.get("chromium")).open(`${slow.url}?speed=0`);
+  assert.equal(await page.text("#carga"), "Cargando el programa…");
+  assert.equal(await page.visible("#carga"), true);
+  assert.equal(await page.disabled("#guardar"), true, "nothing to save yet");
   release();
   await readIdleCanvas(page, 0);
-  assert.equal(await page.isVisible("#carga"), false);
-  assert.equal(await page.isDisabled("#guardar"), false);
+  assert.equal(await page.visible("#carga"), false);
+  assert.equal(await page.disabled("#guardar"), false);
   assert.deepEqual(await notice(page), ["Pulse una tecla o toque la pantalla para empezar."]);
-  await page.keyboard.press("x");
+  await page.press("x");
   await readIdleCanvas(page, 1);
   assert.deepEqual(await notice(page), []);
   await page.close();
   slow.close();
 });
 
-test("pictures saved within one second get names of their own", async () => {
-  const { page } = await openPage();
+test("pictures saved within one second get names of their own", onEngine("chromium"), async () => {
+  const page = await openPage("chromium");
   await readIdleCanvas(page, 0);
-  await page.clock.setFixedTime(new Date(2026, 2, 5, 9, 7, 3));  // the page's clock only: its timers run on
+  await page.native.clock.setFixedTime(new Date(2026, 2, 5, 9, 7, 3));  // the page's clock only: its timers run on
   const names = [];
-  for (let save = 0; save < 3; ++save) {
-    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#guardar")]);
-    names.push(download.suggestedFilename());
-  }
+  for (let save = 0; save < 3; ++save) names.push((await page.download("#guardar")).name);
   assert.deepEqual(names, ["calculo-20260305-090703.png", "calculo-20260305-090703-2.png", "calculo-20260305-090703-3.png"]);
   await page.close();
 });
 
-test("keyboard alone: Tab reaches the buttons and comes back, Esc leaves a typed line, the focus ends on «Empezar de nuevo»", async () => {
-  const { page, errors } = await openPage();
+for (const engine of allEngines) test(`${engine}: keyboard alone: Tab reaches the buttons and comes back, Esc leaves a typed line, the focus ends on «Empezar de nuevo»`, async () => {
+  const page = await openPage(engine);
   await readIdleCanvas(page, 0);
-  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
+  const focused = () => page.focused();
   assert.equal(await focused(), "pantalla");
   const onButton = () => page.evaluate(() => document.activeElement.tagName === "BUTTON");
   // Tab forward from a button of the page until "Guardar imagen".
   const tabToSave = async () => {
-    for (let step = 0; step < 10 && await focused() !== "guardar"; ++step) await page.keyboard.press("Tab");
+    for (let step = 0; step < 10 && await focused() !== "guardar"; ++step) await page.press("Tab");
     assert.equal(await focused(), "guardar");
   };
-  await page.keyboard.press("Tab");  // the title waits for any key: Tab leaves
+  await page.press("Tab");  // the title waits for any key: Tab leaves
   assert.equal(await onButton(), true);
   await tabToSave();
-  await page.keyboard.press("Tab");
+  await page.press("Tab");
   assert.equal(await focused(), "completa");
-  while (await focused() !== "pantalla" && await onButton()) await page.keyboard.press("Shift+Tab");
+  while (await focused() !== "pantalla" && await onButton()) await page.press("Shift+Tab");
   assert.equal(await focused(), "pantalla");
   assert.equal(await page.evaluate(() => window.calculoPage.keysTaken), 0);
-  await page.keyboard.type("x1\n");
+  await page.type("x1\n");
   await readIdleCanvas(page, 3);
-  await page.keyboard.press("Tab");  // in a line: the program's
+  await page.press("Tab");  // in a line: the program's
   await readIdleCanvas(page, 4);
   assert.equal(await focused(), "pantalla");
-  await page.keyboard.press("Escape");
+  await page.press("Escape");
   assert.equal(await onButton(), true);
   await tabToSave();
-  const [download] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("Enter")]);
-  assert.match(download.suggestedFilename(), /^calculo-/);
-  while (await focused() !== "pantalla" && await onButton()) await page.keyboard.press("Shift+Tab");
+  const download = await page.download(() => page.press("Enter"));
+  assert.match(download.name, /^calculo-/);
+  while (await focused() !== "pantalla" && await onButton()) await page.press("Shift+Tab");
   assert.equal(await focused(), "pantalla");
-  await page.keyboard.type("0\n0\n0\n0\n0\n0\n7\n");
+  await page.type("0\n0\n0\n0\n0\n0\n7\n");
   await readIdleCanvas(page, 18, { ended: true });
   assert.equal(await focused(), "de-nuevo");
-  await page.keyboard.press("Enter");
+  await page.press("Enter");
   await readIdleCanvas(page, 0);
-  assert.deepEqual(errors, []);
+  assert.deepEqual(await page.errors(), []);
   await page.close();
 });
 
-test("axe finds nothing serious on the title, the menu, a drawing and the end", async () => {
-  const { page } = await openPage();
-  const axeScript = join(dirname(fileURLToPath(import.meta.url)), "../../node_modules/axe-core/axe.min.js");
+test("axe finds nothing serious on the title, the menu, a drawing and the end", onEngine("chromium"), async () => {
+  const page = await openPage("chromium");
+  const axeScript = readFileSync(join(dirname(fileURLToPath(import.meta.url)), "../../node_modules/axe-core/axe.min.js"), "utf8");
   const findings = [];
   const check = async screen => {
-    await page.addScriptTag({ path: axeScript });
+    await page.evaluate(script => { if (!window.axe) (0, eval)(script); }, axeScript);
     const { violations } = await page.evaluate(() => window.axe.run(document, { resultTypes: ["violations"] }));
     for (const { id, impact, nodes } of violations) {
       if (impact === "serious" || impact === "critical") findings.push(`${screen}: ${id} (${impact}) at ${nodes.map(node => node.target).join(" ")}`);
@@ -552,20 +557,20 @@ test("axe finds nothing serious on the title, the menu, a drawing and the end", 
   };
   await readIdleCanvas(page, 0);
   await check("title");
-  await page.keyboard.type("x");
+  await page.type("x");
   await readIdleCanvas(page, 1);
   await check("menu");
-  await page.keyboard.type("1\n0\n0\n1\n0\n-3\n0\n2\n3\n50\n");
+  await page.type("1\n0\n0\n1\n0\n-3\n0\n2\n3\n50\n");
   await readIdleCanvas(page, 23);
   await check("drawing");
-  await page.keyboard.type("x7\n");
+  await page.type("x7\n");
   await readIdleCanvas(page, 26, { ended: true });
   await check("end");
   assert.deepEqual(findings, []);
   await page.close();
 });
 
-test("what went wrong is said in Spanish, with what to do: a bad speed, the .wasm of another type or missing, the .js missing", async () => {
+test("what went wrong is said in Spanish, with what to do: a bad speed, the .wasm of another type or missing, the .js missing", onEngine("chromium"), async () => {
   const badSpeed = shown => "La velocidad «" + shown + "» de la dirección no vale (debe ser un número entero de 0 a " +
     "100000000), así que el programa va a su paso normal: abrir la página sin ella.";
   // [what is in the address, how the page names it]
@@ -573,23 +578,24 @@ test("what went wrong is said in Spanish, with what to do: a bad speed, the .was
     ["-1", "-1"], ["abc", "abc"], ["999999999", "999999999"], ["+5", "+5"], ["4000.5", "4000.5"],
     ["5%00x", "5\ufffdx"], ["%C3%B1%E2%82%AC", "ñ€"], ["%ZZ", "%ZZ"], [" 5", " 5"],
   ];
-  const page = await browser.newPage();
+  const browser = await browsers.get("chromium");
+  const page = await browser.open();
   const wrong = [];
   for (const [speed, shown] of speeds) {
     await page.goto(`${site.url}?speed=${speed}&otro=1`);
     await readIdleCanvas(page, 0);  // at the program's own pace
     const said = await notice(page);
     if (said[0] !== badSpeed(shown)) wrong.push(`${speed}: ${said[0]}`);
-    const link = new URL(await page.getAttribute("#aviso a", "href"));
+    const link = new URL(await page.attribute("#aviso a", "href"));
     if (link.search !== "?otro=1") wrong.push(`${speed}: the link goes to ${link}`);
   }
   assert.deepEqual(wrong, []);
   // Starting again leaves the bad speed out.
-  await page.keyboard.type("x7\n");
+  await page.type("x7\n");
   await readIdleCanvas(page, 3, { ended: true });
   await page.click("#de-nuevo");
   await readIdleCanvas(page, 0);
-  assert.equal(new URL(page.url()).search, "?otro=1");
+  assert.equal(new URL(await page.url()).search, "?otro=1");
   assert.deepEqual(await notice(page), ["Pulse una tecla o toque la pantalla para empezar."]);
   await page.close();
 
@@ -608,40 +614,35 @@ test("what went wrong is said in Spanish, with what to do: a bad speed, the .was
   for (const [changes, said] of servers) {
     const server = await serveSite(siteFolder, changes);
     // No offline worker: its own copy of the site would be a second request.
-    const served = await browser.newPage({ serviceWorkers: "block" });
-    const errors = [];
-    served.on("pageerror", error => errors.push(String(error)));
-    await served.goto(`${server.url}?speed=0`);
+    const served = await browser.open(`${server.url}?speed=0`, { serviceWorkers: false });
     const what = JSON.stringify(changes);
     if (said === null) {
       await readIdleCanvas(served, 0);
       assert.deepEqual(await notice(served), ["Pulse una tecla o toque la pantalla para empezar."], what);
     } else {
-      await served.waitForFunction(() => window.calculoPage?.ended, null, { timeout: 30000 });
+      await served.waitFor(() => window.calculoPage?.ended, null, { timeout: 30000 });
       assert.deepEqual(await notice(served), said, what);
-      assert.equal(await served.isVisible("#carga"), false, what);
-      assert.equal(await served.isDisabled("#guardar"), true, what);
+      assert.equal(await served.visible("#carga"), false, what);
+      assert.equal(await served.disabled("#guardar"), true, what);
     }
     if (!changes["calculo.js"]) assert.equal(server.requests["calculo.wasm"], 1, `${what}: fetched once`);
-    assert.deepEqual(errors, [], what);
+    assert.deepEqual(await served.errors(), [], what);
     await served.close();
     server.close();
   }
 
-  const opened = await browser.newPage();
-  await opened.goto(pathToFileURL(join(siteFolder, "index.html")).href);
-  await opened.waitForFunction(() => window.calculoPage?.ended, null, { timeout: 30000 });
+  const opened = await browser.open(pathToFileURL(join(siteFolder, "index.html")).href);
+  await opened.waitFor(() => window.calculoPage?.ended, null, { timeout: 30000 });
   assert.deepEqual(await notice(opened), ["La página no se puede abrir como archivo: ábrala desde un servidor web.", "Empezar de nuevo"]);
   await opened.close();
 
   // A program that stops itself once running (here the page's key queue
   // breaking under it) is not the server's fault.
-  const stopped = await browser.newPage();
-  await stopped.goto(`${site.url}?speed=0`);
+  const stopped = await browser.open(`${site.url}?speed=0`);
   await readIdleCanvas(stopped, 0);
   await stopped.evaluate(() => { window.calculoPage.takeKey = () => { throw new Error("broken"); }; });
-  await stopped.keyboard.press("x");
-  await stopped.waitForFunction(() => window.calculoPage.ended, null, { timeout: 30000 });
+  await stopped.press("x");
+  await stopped.waitFor(() => window.calculoPage.ended, null, { timeout: 30000 });
   assert.deepEqual(await notice(stopped), ["El programa se detuvo por un error: pulse «Empezar de nuevo».", "Empezar de nuevo"]);
   await stopped.close();
 });

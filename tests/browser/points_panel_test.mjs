@@ -5,7 +5,9 @@
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { after, before, test } from "node:test";
-import { headlessSnapshots, launchChromium, nativeProgram, pictureDifference, readIdleCanvas, serveSite } from "./harness.mjs";
+import {
+  headlessSnapshots, launch, nativeProgram, onEngine, pictureDifference, readIdleCanvas, serveSite,
+} from "./harness.mjs";
 
 // Coefficients a to f, typed at option 1's prompts as they are given to --coefficients.
 const cases = [
@@ -26,7 +28,7 @@ let browser;
 
 before(async () => {
   site = await serveSite();
-  browser = await launchChromium();
+  if (!onEngine("chromium").skip) browser = await launch("chromium");
 });
 
 after(async () => {
@@ -64,11 +66,9 @@ const shownPanel = page => page.evaluate(() => ({
     ? "" : decodeURIComponent(document.getElementById("puntos-csv").href.replace(/^data:text\/csv;charset=utf-8,/, "")),
 }));
 
-test("each time option 1 ends the panel lists what calculo --points lists, as text and as CSV", async () => {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  await page.goto(`${site.url}?speed=0`);
-  await page.keyboard.type("x");
+test("each time option 1 ends the panel lists what calculo --points lists, as text and as CSV", onEngine("chromium"), async () => {
+  const page = await browser.open(`${site.url}?speed=0`);
+  await page.type("x");
   let typed = 1;
   await readIdleCanvas(page, typed);
   const before = await shownPanel(page);
@@ -78,7 +78,7 @@ test("each time option 1 ends the panel lists what calculo --points lists, as te
   const wrong = [];
   for (const coefficients of cases) {
     const keys = `1\n${coefficients.split(" ").join("\n")}\n`;
-    await page.keyboard.type(keys);
+    await page.type(keys);
     typed += keys.length;
     await readIdleCanvas(page, typed);  // the menu again
     const shown = await shownPanel(page);
@@ -88,22 +88,20 @@ test("each time option 1 ends the panel lists what calculo --points lists, as te
     if (shown.explanation !== "") wrong.push(`${coefficients}: the explanation is still shown`);
   }
   assert.deepEqual(wrong, []);
-  await context.close();
+  await page.close();
 });
 
-test("the panel is text beside the picture, or under it on a narrow screen, and the picture stays the same", async () => {
+test("the panel is text beside the picture, or under it on a narrow screen, and the picture stays the same", onEngine("chromium"), async () => {
   const expected = headlessSnapshots("x1\n0\n0\n1\n0\n-3\n0\n{snap entered}2\n3\n50\n{snap graph}x7\n", ["entered", "graph"]);
-  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
-  const page = await context.newPage();
-  await page.goto(`${site.url}?speed=0`);
+  const page = await browser.open(`${site.url}?speed=0`, { width: 1400, height: 900 });
   await page.click("#puntos-boton");
   assert.equal((await shownPanel(page)).hidden, false);
   const entering = "x1\n0\n0\n1\n0\n-3\n0\n";
   const drawing = "2\n3\n50\n";
-  await page.keyboard.type(entering);
+  await page.type(entering);
   assert.equal(pictureDifference(await readIdleCanvas(page, entering.length), expected.entered), "", "the menu");
   assert.notEqual((await shownPanel(page)).text, "");
-  await page.keyboard.type(drawing);
+  await page.type(drawing);
   assert.equal(pictureDifference(await readIdleCanvas(page, entering.length + drawing.length), expected.graph), "",
                "the function's graph");
 
@@ -113,16 +111,14 @@ test("the panel is text beside the picture, or under it on a narrow screen, and 
     return { beside: panel.left >= picture.right - 0.5, under: panel.top >= picture.bottom - 0.5 };
   });
   assert.deepEqual(await placement(), { beside: true, under: false }, "wide");
-  await page.setViewportSize({ width: 390, height: 844 });
+  await page.resize(390, 844);
   await page.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done))));
   assert.deepEqual(await placement(), { beside: false, under: true }, "narrow");
-  await context.close();
+  await page.close();
 });
 
-test("one button shows and hides the panel, and the page remembers which", async () => {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  await page.goto(`${site.url}?speed=0`);
+test("one button shows and hides the panel, and the page remembers which", onEngine("chromium"), async () => {
+  const page = await browser.open(`${site.url}?speed=0`);
   const state = () => page.evaluate(() => [document.getElementById("puntos").hidden,
                                            document.getElementById("puntos-boton").getAttribute("aria-expanded")]);
   assert.deepEqual(await state(), [true, "false"], "hidden at first");
@@ -133,5 +129,5 @@ test("one button shows and hides the panel, and the page remembers which", async
   await page.click("#puntos-boton");
   await page.reload();
   assert.deepEqual(await state(), [true, "false"], "hidden again after a reload");
-  await context.close();
+  await page.close();
 });

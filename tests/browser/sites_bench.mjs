@@ -7,7 +7,7 @@
 // e.g. SITE_A the site of main's build, SITE_B build-web/site. SCALE may
 // be several, such as 50,40, taken in turn round by round: then each
 // drawing differs from the one before it.
-import { launchChromium, readIdleCanvas, serveSite } from "./harness.mjs";
+import { launch, readIdleCanvas, serveSite } from "./harness.mjs";
 
 const [siteA, siteB] = process.argv.slice(2, 4);
 if (!siteA || !siteB) {
@@ -20,32 +20,31 @@ const scales = (process.argv[6] ?? "50").split(",");
 const coefficients = (process.argv[7] ?? "0 0 1 0 -3 0").split(" ").join("\n") + "\n";
 
 const isolated = { "Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp" };
-const browser = await launchChromium();
+const browser = await launch("chromium");
 const sides = [];
 for (const folder of [siteA, siteB]) {
   // Isolated, the page's clock reads to microseconds rather than tenths of a millisecond.
   const site = await serveSite(folder, {}, isolated);
-  const page = await browser.newPage();
-  await page.goto(`${site.url}?speed=0`);
+  const page = await browser.open(`${site.url}?speed=0`);
   const entered = `x1\n${coefficients}2\n`;
-  await page.keyboard.type(entered);
+  await page.type(entered);
   sides.push({ folder, site, page, typed: entered.length, fromKey: [], fromSending: [] });
 }
 for (let round = 0; round < rounds; ++round) {
   for (const side of sides) {
     const { page } = side;
-    await page.bringToFront();
+    await page.native.bringToFront();
     const scale = scales[round % scales.length];
-    await page.keyboard.type(`${option}\n${scale}`);
+    await page.type(`${option}\n${scale}`);
     side.typed += 2 + scale.length;
     await readIdleCanvas(page, side.typed);
     const sending = await page.evaluate(() => performance.now());
-    await page.keyboard.press("Enter");
+    await page.press("Enter");
     await readIdleCanvas(page, ++side.typed);
     const { idleAt, keyPushedAt } = await page.evaluate(() => window.calculoPage);
     side.fromKey.push(idleAt - keyPushedAt);
     side.fromSending.push(idleAt - sending);
-    await page.keyboard.type("x");
+    await page.type("x");
     ++side.typed;
   }
 }

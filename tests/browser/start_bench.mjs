@@ -6,7 +6,7 @@ import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
-import { launchChromium, nativeProgram, readIdleCanvas, serveSite, siteFolder } from "./harness.mjs";
+import { launch, nativeProgram, readIdleCanvas, serveSite, siteFolder } from "./harness.mjs";
 
 const loads = Number(process.argv[2] ?? 20);
 const gzipped = name => gzipSync(readFileSync(join(siteFolder, name)), { level: 9 }).length;
@@ -14,13 +14,12 @@ const size = gzipped("calculo.wasm") + gzipped("calculo.js");
 console.log(`calculo.wasm + calculo.js gzipped: ${(size / 1024).toFixed(1)} KiB`);
 
 const site = await serveSite();
-const browser = await launchChromium();
+const browser = await launch("chromium");
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const starts = [];
 for (let load = 0; load < loads; ++load) {
-  const page = await browser.newPage();
-  await page.goto(`${site.url}?speed=0`);
+  const page = await browser.open(`${site.url}?speed=0`);
   await readIdleCanvas(page, 0);
   starts.push(await page.evaluate(() => window.calculoPage.firstPictureAt));
   await page.close();
@@ -31,25 +30,24 @@ console.log(`title screen after loading began: median ${median(starts).toFixed(0
 // A key typed in the menu, to its echo on the canvas; a key typed during a
 // paced sweep, to the program taking it.
 {
-  const page = await browser.newPage();
-  await page.goto(`${site.url}`);
-  await page.keyboard.type("x");
+  const page = await browser.open(site.url);
+  await page.type("x");
   await readIdleCanvas(page, 1);
   const echoes = [];
   for (let repeat = 0; repeat < 10; ++repeat) {
-    await page.keyboard.type("5");
+    await page.type("5");
     await readIdleCanvas(page, 2 + 2 * repeat);
     echoes.push(await page.evaluate(() => window.calculoPage.pictureAt - window.calculoPage.keyPushedAt));
-    await page.keyboard.press("Backspace");
+    await page.press("Backspace");
     await readIdleCanvas(page, 3 + 2 * repeat);
   }
   console.log(`a key in the menu to its echo on the canvas: median ${median(echoes).toFixed(1)} ms, ` +
               `slowest ${Math.max(...echoes).toFixed(1)} ms`);
-  await page.keyboard.type("\n1\n0\n0\n1\n0\n-3\n0\n2\n3\n50\n");
-  await page.waitForTimeout(500);  // well into the sweep
+  await page.type("\n1\n0\n0\n1\n0\n-3\n0\n2\n3\n50\n");
+  await new Promise(done => setTimeout(done, 500));  // well into the sweep
   const before = await page.evaluate(() => window.calculoPage.keysTaken);
-  await page.keyboard.press("x");
-  await page.waitForFunction(count => window.calculoPage.keysTaken > count, before);
+  await page.press("x");
+  await page.waitFor(count => window.calculoPage.keysTaken > count, before);
   const taken = await page.evaluate(() => window.calculoPage.keyTakenAt - window.calculoPage.keyPushedAt);
   console.log(`a key during a paced sweep, to the program taking it: ${taken.toFixed(1)} ms`);
   await page.close();
@@ -57,13 +55,12 @@ console.log(`title screen after loading began: median ${median(starts).toFixed(0
 // The longest stretch of work between two turns of the browser, while the
 // slowest input draws unpaced.
 {
-  const page = await browser.newPage();
-  await page.goto(`${site.url}?speed=0`);
+  const page = await browser.open(`${site.url}?speed=0`);
   const keys = "x1\n0\n0\n0\n0\n0\n0\n2\n3\n1";
-  await page.keyboard.type(keys);
+  await page.type(keys);
   await readIdleCanvas(page, keys.length);
   await page.evaluate(() => { window.calculoPage.longestWork = 0; });
-  await page.keyboard.press("Enter");
+  await page.press("Enter");
   await readIdleCanvas(page, keys.length + 1);
   const longest = await page.evaluate(() => window.calculoPage.longestWork);
   console.log(`the slowest input unpaced: at most ${longest.toFixed(1)} ms of work between the browser's turns`);
@@ -88,22 +85,21 @@ const cases = [
 ];
 for (const [label, coefficients, scale, paced] of cases) {
   for (const [speed, pace] of paced ? [["0", "unpaced"], ["4000", "4000 readouts a second"]] : [["0", "unpaced"]]) {
-    const page = await browser.newPage();
-    await page.goto(`${site.url}?speed=${speed}`);
+    const page = await browser.open(`${site.url}?speed=${speed}`);
     const entered = `x1\n${coefficients}2\n`;
-    await page.keyboard.type(entered);
+    await page.type(entered);
     let typed = entered.length;
     const times = [];
     for (const option of ["3", "4", "5"]) {
-      await page.keyboard.type(`${option}\n${scale}`);
+      await page.type(`${option}\n${scale}`);
       typed += 2 + scale.length;
       await readIdleCanvas(page, typed);
       const begun = await page.evaluate(() => performance.now());
-      await page.keyboard.press("Enter");
+      await page.press("Enter");
       await readIdleCanvas(page, ++typed);
       const { idleAt, keyPushedAt } = await page.evaluate(() => window.calculoPage);
       times.push(`${option}: ${(idleAt - begun).toFixed(0)} ms (${(idleAt - keyPushedAt).toFixed(1)} from the key's arrival)`);
-      await page.keyboard.type("x");
+      await page.type("x");
       ++typed;
     }
     console.log(`${label} in the browser, ${pace}: ${times.join(", ")}`);
