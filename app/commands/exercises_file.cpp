@@ -9,6 +9,8 @@
 
 #include "app/commands/auto_scale.h"
 #include "app/commands/coefficient_word.h"
+#include "app/commands/shown_value.h"
+#include "app/commands/view_table.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/exit_status.h"
 #include "platform/shared/error_reason.h"
@@ -18,7 +20,6 @@ namespace calculo {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t kMostQuoted = 60;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -30,39 +31,10 @@ std::size_t character_size(std::string_view text) {
   return size > 0 ? static_cast<std::size_t>(size) : 1;
 }
 
-// At most kMostQuoted characters of a value, then "…"; control characters
-// escaped ("\x00"), so that none cuts the message or moves the terminal.
-std::string shown(std::string_view value) {
-  std::size_t at = 0;
-  for (std::size_t count = 0; at < value.size() && count < kMostQuoted; ++count) at += character_size(value.substr(at));
-  return platform::printable_line(value.substr(0, at)) + (at < value.size() ? "…" : "");
-}
-
-std::string quoted(std::string_view value) { return "\"" + shown(value) + "\""; }
-
 struct Word {
   std::string_view text;
   std::size_t column;  // in characters, from 1
 };
-
-std::optional<PictureView> sheet_view_named(std::string_view name) {
-  static constexpr struct {
-    const char* name;
-    PictureView view;
-  } kNames[] = {
-      {"funcion", PictureView::function},
-      {"función", PictureView::function},
-      {"function", PictureView::function},
-      {"derivada", PictureView::derivative},
-      {"derivative", PictureView::derivative},
-      {"ambas", PictureView::both},
-      {"both", PictureView::both},
-  };
-  for (const auto& entry : kNames) {
-    if (name == entry.name) return entry.view;
-  }
-  return std::nullopt;
-}
 
 const char kExpected[] = "se esperan 6 coeficientes y, si se quiere, la vista y la escala";
 
@@ -88,15 +60,17 @@ bool read_line(const std::vector<Word>& words, std::size_t end_column, Exercise*
       case CoefficientWord::number: exercise->texts[at] = std::string(text); break;
       case CoefficientWord::not_a_number:
         return fail(at, std::string("se esperaba el coeficiente ") + kNames[at] + " (un número como -3 o 2,5), no " +
-                            quoted(text));
+                            quoted_value(text));
       case CoefficientWord::out_of_range:
-        return fail(at, std::string(1, kNames[at]) + " = " + shown(text) + " está fuera del rango");
+        return fail(at, std::string(1, kNames[at]) + " = " + shown_value(text) + " está fuera del rango");
     }
   }
   bool auto_scale_wanted = false;
   if (words.size() > 6) {
-    const std::optional<PictureView> view = sheet_view_named(words[6].text);
-    if (!view) return fail(6, "se esperaba la vista (funcion, derivada o ambas), no " + quoted(words[6].text));
+    const std::optional<PictureView> view = view_named(words[6].text);
+    if (!view || !view_row(*view).plots_polynomial) {
+      return fail(6, "se esperaba la vista (" + view_word_list(true) + "), no " + quoted_value(words[6].text));
+    }
     exercise->view = *view;
   }
   if (words.size() > 7) {
@@ -109,11 +83,12 @@ bool read_line(const std::vector<Word>& words, std::size_t end_column, Exercise*
     }
     auto_scale_wanted = text == "auto";
     if (!auto_scale_wanted && (!whole || scale < 1 || scale > 32767)) {
-      return fail(7, "se esperaba la escala (un número entero de 1 a 32767, o auto), no " + quoted(text));
+      return fail(7, "se esperaba la escala (un número entero de 1 a 32767, o auto), no " + quoted_value(text));
     }
     if (!auto_scale_wanted) exercise->scale = static_cast<std::int16_t>(scale);
   }
-  if (words.size() > 8) return fail(8, "sobra " + quoted(words[8].text) + ": van 6 coeficientes, la vista y la escala");
+  if (words.size() > 8)
+    return fail(8, "sobra " + quoted_value(words[8].text) + ": van 6 coeficientes, la vista y la escala");
   if (auto_scale_wanted) exercise->scale = auto_scale(exercise->view, exercise->coefficients);
   return true;
 }
@@ -123,7 +98,7 @@ bool read_line(const std::vector<Word>& words, std::size_t end_column, Exercise*
 bool read_exercises_text(std::string_view text, const std::string& name, std::vector<Exercise>* exercises,
                          std::string* error) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  const std::string shown_name = shown(name);
+  const std::string shown_name = shown_value(name);
   for (std::size_t number = 1; !text.empty(); ++number) {
     const std::size_t newline = text.find('\n');
     const std::string_view line = text.substr(0, newline);
@@ -182,7 +157,7 @@ bool read_exercises_file(const std::string& path, std::vector<Exercise>* exercis
   const bool standard_input = path == "-";
   const std::string name = standard_input ? std::string("la entrada estándar") : path;
   const auto refuse = [&](const std::string& why) {
-    *error = "no se pudo leer " + shown(name) + ": " + why;
+    *error = "no se pudo leer " + shown_value(name) + ": " + why;
     return false;
   };
   // Not blocking in open: a pipe nobody writes to would wait there forever.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/answer_key.h"
+#include "app/commands/exact_module.h"
 #include "app/commands/picture_command.h"
 #include "app/commands/point_rows.h"
 #include "app/commands/points_command.h"
@@ -44,17 +46,30 @@ struct ExerciseTexts {
 int make_handout(const CommandLine& line) {
   const auto write = reinterpret_cast<platform::WriteHandout>(platform::load_module(kPdfModule));
   if (!write) return platform::kExitBadInput;
-  std::vector<ExerciseTexts> texts(line.exercises.size());
-  for (std::size_t at = 0; at < line.exercises.size(); ++at) {
-    const Exercise& exercise = line.exercises[at];
+  if (line.answers && !load_exact_roots()) return platform::kExitBadInput;
+  // Every version's exercises, one after the other.
+  std::vector<Exercise> sheet;
+  std::vector<std::string> headings;
+  const std::vector<std::vector<Exercise>> versions =
+      line.versions.empty() ? std::vector<std::vector<Exercise>>{line.exercises} : line.versions;
+  for (std::size_t version = 0; version < versions.size(); ++version) {
+    for (std::size_t at = 0; at < versions[version].size(); ++at) {
+      sheet.push_back(versions[version][at]);
+      headings.push_back((line.versions.empty() ? "" : "Versión " + std::to_string(version + 1) + ", ") + "Ejercicio " +
+                         std::to_string(at + 1));
+    }
+  }
+  NumberStyle style;
+  style.decimal_comma = line.decimal_comma;
+  std::vector<ExerciseTexts> texts(sheet.size());
+  for (std::size_t at = 0; at < sheet.size(); ++at) {
+    const Exercise& exercise = sheet[at];
     ExerciseTexts& text = texts[at];
-    text.heading = "Ejercicio " + std::to_string(at + 1);
+    text.heading = headings[at];
     text.formula = formula_text(exercise.coefficients, "−");
     text.caption = std::string(view_row(exercise.view).caption) + ", escala " + std::to_string(exercise.scale) +
                    " (píxeles por unidad).";
-    const PolynomialPoints points = polynomial_points(exercise.coefficients);
-    text.answer = points.solved ? points_text(exercise.coefficients, points)
-                                : text.formula + "\n\nEl cálculo de las raíces no convergió.\n";
+    if (line.answers) text.answer = answer_key_text(answer_key(exercise, style));
     const std::uint8_t* picture =
         draw_view_picture(exercise.view, exercise.coefficients, exercise.scale, true, &text.height, line.marks);
     if (!picture) return platform::kExitFailed;
@@ -66,7 +81,7 @@ int make_handout(const CommandLine& line) {
     exercises.push_back({text.heading.c_str(),
                          text.formula.c_str(),
                          text.caption.c_str(),
-                         view_row(line.exercises[at].view).task,
+                         view_row(sheet[at].view).task,
                          {text.picture.data(), platform::kScreenWidth, text.height, kPrintPalette},
                          text.answer.c_str()});
   }

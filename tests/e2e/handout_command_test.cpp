@@ -73,21 +73,23 @@ TEST(HandoutCommand, EveryExerciseAndEveryAnswerRowIsInThePdf) {
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   const std::string pdf = run.folder + "/hoja.pdf";
-  EXPECT_EQ(info_field(pdf, "Pages"), "4");  // an exercise a page, then the answers
+  EXPECT_EQ(info_field(pdf, "Pages"), "5");  // an exercise a page, then two pages of answers
   EXPECT_NE(info_field(pdf, "Page size").find("(A4)"), std::string::npos);
   const std::string text = squeezed(output_of("pdftotext -layout '" + pdf + "' -"));
   for (const char* formula : {"Y = X³ − 3X", "Y = X⁴ − 5X² + 4", "Y = X⁵ − 2X⁴ + 0.5X − 1", "Respuestas"}) {
     EXPECT_NE(text.find(formula), std::string::npos) << formula << "\n" << text;
   }
-  // Every row of the table of points of each exercise, after "Respuestas".
+  // After "Respuestas", the key of each: the derivatives, the points with
+  // their exact forms, the intervals.
   const std::string answers = text.substr(std::min(text.find("Respuestas"), text.size()));
-  for (const std::string& list : coefficients) {
-    const e2e::Run points = e2e::run_command({"--points", "--coefficients", list});
-    ASSERT_EQ(points.status, 0) << points.errors;
-    for (const std::string& row : lines_of(squeezed(points.output))) {
-      if (row.empty() || row.rfind("Y =", 0) == 0) continue;
-      EXPECT_NE(answers.find(row), std::string::npos) << list << ": " << row;
-    }
+  for (const char* line :
+       {"f′(x) = 3x² − 3", "f″(x) = 6x", "x = −√3 ≈ −1.73205 f(x) = 0 cruza el eje", "x = −1 f(x) = 2 máximo",
+        "crece en (−∞, −1) y (1, +∞)", "decrece en (−1, 1)", "es cóncava hacia arriba en (0, +∞)", "f′(x) = 4x³ − 10x",
+        "x = −√(5/2) ≈ −1.58114 f(x) = −9/4 = −2.25 mínimo", "x = 2 f(x) = 0 cruza el eje",
+        "es cóncava hacia abajo en (−√(5/6), √(5/6))", "f′(x) = 5x⁴ − 8x³ + 0.5", "x = 0.44201 f(x) = −0.838464 máximo",
+        "x = 6/5 = 1.2 f(x) = −6434/3125 = −2.05888 inflexión: la concavidad cambia",
+        "f″(x) = 0 en x = 0, sin cambiar de signo: no es inflexión"}) {
+    EXPECT_NE(answers.find(line), std::string::npos) << line << "\n" << answers;
   }
   // The pictures: the program's 640 × 480 pixels, not smoothed on paper.
   const std::string images = output_of("pdfimages -list '" + pdf + "'");
@@ -116,7 +118,7 @@ TEST(HandoutCommand, AnswersPaperAndAnExercisesFile) {
   std::filesystem::remove(list);
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::string pdf = run.folder + "/carta.pdf";
-  EXPECT_EQ(info_field(pdf, "Pages"), "4");
+  EXPECT_EQ(info_field(pdf, "Pages"), "5");
   EXPECT_NE(info_field(pdf, "Page size").find("612 x 792"), std::string::npos) << info_field(pdf, "Page size");
   const std::string text = output_of("pdftotext '" + pdf + "' -");
   for (const char* shown : {"Y = X³ − 3X", "Gráfica de la derivada, escala 50", "Gráfica de la función, escala 80"}) {
