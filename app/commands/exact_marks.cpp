@@ -218,7 +218,7 @@ Box key_box(int line, const std::string& text) {
 }  // namespace
 
 ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coefficients, int scale,
-                            const std::uint8_t* frame, const std::uint8_t* base) {
+                            const std::uint8_t* frame, const std::uint8_t* base, bool decimal_comma) {
   const PolynomialPoints points = polynomial_points(coefficients);
   const long double s = scale;
   auto column = [&](long double x) { return pixel_of(320 + s * x); };
@@ -228,12 +228,14 @@ ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coeffi
   }
   const int x_decimals = decimals_for(xs);
   const int value_decimals = decimals_for(values);
+  // With a decimal comma, the pair's numbers are apart by a semicolon.
   auto pair = [&](long double x, long double y) {
-    return "(" + number(x, x_decimals) + ", " + number(y, value_decimals) + ")";
+    return "(" + number(x, x_decimals) + (decimal_comma ? "; " : ", ") + number(y, value_decimals) + ")";
   };
 
   std::vector<Mark> marks;
   auto add = [&](long double x, long long anchor_y, bool above, bool inside, std::string text) {
+    if (decimal_comma) std::replace(text.begin(), text.end(), '.', ',');
     const long long x_pixel = column(x);
     const bool in = inside && x_pixel >= 0 && x_pixel < kScreenWidth;
     marks.push_back(Mark{x, static_cast<int>(std::clamp<long long>(x_pixel, -1, kScreenWidth)),

@@ -70,8 +70,8 @@ int make_handout(const CommandLine& line) {
     text.caption = std::string(view_row(exercise.view).caption) + ", escala " + std::to_string(exercise.scale) +
                    " (píxeles por unidad).";
     if (line.answers) text.answer = answer_key_text(answer_key(exercise, style));
-    const std::uint8_t* picture =
-        draw_view_picture(exercise.view, exercise.coefficients, exercise.scale, true, &text.height, line.marks);
+    const std::uint8_t* picture = draw_view_picture(exercise.view, exercise.coefficients, exercise.scale, true,
+                                                    &text.height, line.marks, nullptr, line.decimal_comma);
     if (!picture) return platform::kExitFailed;
     text.picture.assign(picture, picture + static_cast<std::size_t>(platform::kScreenWidth) * text.height);
   }

@@ -17,7 +17,7 @@ namespace calculo {
 // exact marks, *exact (when given) says where their labels went.
 const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale,
                                       bool print, int* height, Marks marks = Marks::program,
-                                      ExactMarks* exact = nullptr);
+                                      ExactMarks* exact = nullptr, bool decimal_comma = false);
 
 // Returns the exit status: 0 written; 1 graphics mode could not be
 // entered; 2 the file could not be written (and nothing is left of it).
