@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/commands/view_table.h"
+
 namespace calculo {
 
 namespace {
 
 // Where a view draws a curve: the columns its sweeps cover and, for the
 // function and for the derivative, the rows of its picture or panel and
-// the row of its X axis. A view without one of the curves has no rows
-// for it.
+// the row of its X axis (the view table's origin row). A view without one
+// of the curves has no rows for it.
 struct Panel {
   int top, bottom, origin;  // rows, inclusive
   bool shown() const { return top <= bottom; }
@@ -20,16 +22,19 @@ struct ViewPlaces {
   Panel function, derivative;
 };
 
-constexpr Panel kNone{1, 0, 0};
-
 ViewPlaces places_of(PictureView view) {
-  switch (view) {
-    case PictureView::function: return {0, 639, {0, 479, 250}, kNone};
-    case PictureView::derivative: return {0, 639, kNone, {0, 479, 250}};
-    case PictureView::both: return {160, 480, {0, 229, 120}, {251, 479, 360}};
-    case PictureView::information: break;
+  const ViewRow& row = view_row(view);
+  // A view of one panel draws on the whole picture, x from -320 to 320
+  // pixels; option 5's two sweep x from -160 to 160, each curve only on
+  // its side of rows 230 to 250.
+  const bool two = row.panels.size() == 2;
+  ViewPlaces places{two ? 160 : 0, two ? 480 : 639, {1, 0, 0}, {1, 0, 0}};
+  for (std::size_t at = 0; at < row.panels.size(); ++at) {
+    const ViewPanel& panel = row.panels[at];
+    const Panel rows{two && at == 1 ? 251 : 0, two && at == 0 ? 229 : 479, panel.origin_row};
+    (panel.curve == Curve::function ? places.function : places.derivative) = rows;
   }
-  return {0, -1, kNone, kNone};
+  return places;
 }
 
 constexpr int kMargin = 10;

@@ -101,23 +101,18 @@ void check_class_set(const ClassSetRequest& request) {
   EXPECT_EQ(different.size(), static_cast<std::size_t>(request.count * request.versions));
 }
 
-TEST(ClassSet, ThirtyWithNiceRootsAtTheDefaultScale) {
-  ClassSetRequest request;
-  request.count = 30;
-  request.seed = 7;
-  request.nice_given = true;
-  request.nice = Nice::roots;
-  check_class_set(request);
-}
-
-TEST(ClassSet, ThirtyWithWholeCriticalPointsInFourVersions) {
-  ClassSetRequest request;
-  request.count = 30;
-  request.versions = 4;
-  request.seed = 2024;
-  request.nice_given = true;
-  request.nice = Nice::critical;
-  check_class_set(request);
+// 30 with nice roots at the default scale, and 30 in four versions with
+// whole critical points.
+TEST(ClassSet, ThirtyOfEachKind) {
+  for (const Nice nice : {Nice::roots, Nice::critical}) {
+    ClassSetRequest request;
+    request.count = 30;
+    request.versions = nice == Nice::roots ? 1 : 4;
+    request.seed = nice == Nice::roots ? 7 : 2024;
+    request.nice_given = true;
+    request.nice = nice;
+    check_class_set(request);
+  }
 }
 
 TEST(ClassSet, EachViewAndScale) {
