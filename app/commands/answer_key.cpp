@@ -9,6 +9,7 @@
 #include "app/commands/exact_module.h"
 #include "app/commands/point_rows.h"
 #include "app/commands/polynomial_points.h"
+#include "platform/pc/utf8.h"
 
 namespace calculo {
 
@@ -205,7 +206,7 @@ AnswerKey answer_key(const Exercise& exercise, const NumberStyle& style) {
 
 std::string answer_key_text(const AnswerKey& key) {
   const auto width = [](const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(platform::utf8_character_count(text));
   };
   const auto padded = [&](const std::string& text, std::size_t to) {
     return text + std::string(to - width(text), ' ');

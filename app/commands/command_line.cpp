@@ -1,11 +1,8 @@
 #include "app/commands/command_line.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,8 +12,6 @@
 #include "app/commands/exercises_file.h"
 #include "app/commands/shown_value.h"
 #include "app/commands/view_table.h"
-#include "platform/pc/console.h"
-#include "platform/shared/error_reason.h"
 
 namespace calculo {
 

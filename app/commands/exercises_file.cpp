@@ -12,7 +12,6 @@
 #include "app/commands/shown_value.h"
 #include "app/commands/view_table.h"
 #include "platform/pc/cp437.h"
-#include "platform/pc/exit_status.h"
 #include "platform/shared/error_reason.h"
 
 namespace calculo {
