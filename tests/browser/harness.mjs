@@ -13,12 +13,14 @@
 //   const browser = await launch(engine, { profile })   // profile: chromium only
 //   browser.engine, browser.version
 //   browser.lacks.WHAT: what the engine cannot do through its driver, as a
-//     sentence, for WHAT in touch, ratio, narrow, offline, beforeLoad, cdp;
-//     undefined where it can (lacking(t, browser, WHAT, instead) says so)
+//     sentence, for WHAT in touch, ratio, offline, beforeLoad, noWorkers,
+//     cdp; undefined where it can (lacking(t, browser, WHAT, instead) says
+//     so in the test's output); open throws when asked for such a thing
 //   const page = await browser.open(url, { width: 1280, height: 720, ratio: 1,
 //     touch: false, offline: false, serviceWorkers: true, beforeLoad })
-//     a page of its own storage at a viewport of width x height CSS pixels;
-//     beforeLoad, a function run in the page before its own scripts
+//     a page of its own storage at a viewport of width x height CSS pixels
+//     (WebKitGTK's window is at least 447 wide); beforeLoad, a function run
+//     in the page before its own scripts; serviceWorkers: false keeps them out
 //   await browser.close()
 //
 //   page.goto(url), page.reload(), page.url()
@@ -38,6 +40,12 @@
 //   page.close()
 //   page.native           the driver's own page, for an engine's own calls
 //                         (chromium's CDP, playwright's clock)
+//
+// In a test file, each browser launched at its first use:
+//   const browsers = browsersOfFile();  after(() => browsers.close());
+//   for (const engine of enginesOf(["chromium", "firefox", "webkit"]))
+//     test(`${engine}: ...`, async t => { const page = await (await browsers.get(engine)).open(url); ... });
+//   test("...", onEngine("chromium"), async () => { ... });  // chromium's alone
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
@@ -103,12 +111,13 @@ const drivers = {
   webkit: () => import("./drivers/webkit.mjs").then(module => module.launchWebKitDriver),
 };
 const cdpOnly = "no Chrome DevTools Protocol";
+const noWorkerSwitch = "no switch that keeps service workers out";
 const lacksByEngine = {
   chromium: {},
-  firefox: { touch: "no touch screen", cdp: cdpOnly },
+  firefox: { touch: "no touch screen", cdp: cdpOnly, noWorkers: noWorkerSwitch },
   webkit: {
-    touch: "no touch screen", ratio: "no device pixel ratio but 1", narrow: "no window narrower than MiniBrowser's bar",
-    offline: "no offline switch", beforeLoad: "no script run before the page's own", cdp: cdpOnly,
+    touch: "no touch screen", ratio: "no device pixel ratio but 1", offline: "no offline switch",
+    beforeLoad: "no script run before the page's own", cdp: cdpOnly, noWorkers: noWorkerSwitch,
   },
 };
 
@@ -144,7 +153,9 @@ export async function launch(engine, { profile } = {}) {
     native: driver.native,
     async open(url, { width = 1280, height = 720, ratio = 1, touch = false, offline = false, serviceWorkers = true,
                       beforeLoad } = {}) {
-      for (const [wanted, what] of [[touch, "touch"], [ratio !== 1, "ratio"], [offline, "offline"], [beforeLoad, "beforeLoad"]]) {
+      const asked = [[touch, "touch"], [ratio !== 1, "ratio"], [offline, "offline"], [beforeLoad, "beforeLoad"],
+                     [!serviceWorkers, "noWorkers"]];
+      for (const [wanted, what] of asked) {
         if (wanted && lacks[what]) throw new Error(`${engine} has ${lacks[what]}`);
       }
       const page = withQueries(await driver.open({ width, height, ratio, touch, offline, serviceWorkers }));

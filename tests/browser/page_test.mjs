@@ -17,6 +17,7 @@ import {
 } from "./harness.mjs";
 import { ending, journey, journeyScript } from "./journey.mjs";
 
+const startHint = "Pulse una tecla o toque la pantalla para empezar.";
 // Screens whose picture "Guardar imagen" saves, in text and graphics mode.
 const savedScreens = new Set(["menu", "function_graph"]);
 // The screens drawn at the typed scale, whose text copy names it.
@@ -33,6 +34,8 @@ before(async () => {
   const screens = headlessScreens(journeyScript, [...journey.map(([name]) => name), "final"]);
   expected = Object.fromEntries(Object.entries(screens).map(([name, { picture }]) => [name, picture]));
   expectedTexts = Object.fromEntries(Object.entries(screens).map(([name, { text }]) => [name, text]));
+  // Where the title says "Cargando..." as it waits for a key, the page says what to do.
+  expectedTexts.title = expectedTexts.title.replace(/^Cargando\.\.\. *$/m, row => startHint.padEnd(row.length));
   site = await serveSite();
 });
 
@@ -140,6 +143,10 @@ test("new lines are announced politely when the program waits, not the typed key
     await readIdleCanvas(page, typed);
   };
   assert.equal(await page.attribute("#anuncio", "aria-live"), "polite");
+  await readIdleCanvas(page, 0);
+  const title = (await announced()).split("\n");
+  assert.equal(title.at(-1), startHint, "the title's last row");
+  assert.doesNotMatch((await announced()) + await textCopy(page), /Cargando/);
   await typeAndWait("x");
   const menu = (await announced()).split("\n");
   assert.equal(menu.at(-1), "OPCION:");
@@ -504,6 +511,61 @@ test("pictures saved within one second get names of their own", onEngine("chromi
   await page.close();
 });
 
+test("from 320 px wide, upright and sideways, nothing is wider than the screen and every button is at least 44 px square with its whole label", onEngine("chromium"), async () => {
+  // [width, height]: phones upright and sideways, small tablets.
+  const viewports = [[320, 568], [360, 740], [375, 667], [390, 844], [412, 915], [430, 932], [480, 800], [600, 960],
+                     [568, 320], [667, 375], [740, 360], [844, 390], [915, 412], [960, 600]];
+  const wrong = [];
+  for (const [width, height] of viewports) {
+    const page = await openPage("chromium", "?speed=0", { width, height, ratio: 2, touch: true });
+    const check = async screen => {
+      const found = await page.evaluate(() => ({
+        pageWidth: document.documentElement.scrollWidth,
+        buttons: [...document.querySelectorAll("button")].filter(button => button.offsetParent !== null).map(button => {
+          const box = button.getBoundingClientRect();
+          return { label: button.textContent, width: box.width, height: box.height,
+                   cut: button.scrollWidth > button.clientWidth || button.scrollHeight > button.clientHeight };
+        }),
+      }));
+      const name = `${width}x${height} ${screen}`;
+      if (found.pageWidth > width) wrong.push(`${name}: the page is ${found.pageWidth} px wide`);
+      for (const { label, width: buttonWidth, height: buttonHeight, cut } of found.buttons) {
+        if (buttonWidth < 44 - 0.01 || buttonHeight < 44 - 0.01) wrong.push(`${name}: «${label}» is ${buttonWidth}x${buttonHeight}`);
+        if (cut) wrong.push(`${name}: «${label}» is cut`);
+      }
+    };
+    await readIdleCanvas(page, 0);
+    await check("title");
+    await page.type("x");
+    await readIdleCanvas(page, 1);
+    await check("menu");
+    await page.type("7\n");
+    await readIdleCanvas(page, 3, { ended: true });
+    await check("end");
+    await page.close();
+  }
+  assert.deepEqual(wrong, []);
+});
+
+for (const engine of allEngines) test(`${engine}: «Ayuda», among the page's first buttons, leads to the keyboard's help and the keys come back to the program`, async () => {
+  const page = await openPage(engine);
+  await readIdleCanvas(page, 0);
+  const top = await page.evaluate(() => document.getElementById("ayuda-boton").getBoundingClientRect().bottom);
+  assert.ok(top <= await page.evaluate(() => innerHeight), "on the first screen");
+  await page.click("#ayuda-boton");
+  const help = await page.evaluate(() => {
+    const heading = document.getElementById("ayuda");
+    const box = heading.getBoundingClientRect();
+    return { text: heading.textContent, focused: document.activeElement === heading, top: box.top, shown: box.top >= 0 && box.bottom <= innerHeight };
+  });
+  assert.deepEqual([help.text, help.focused, help.shown], ["Cómo se usa con el teclado", true, true], `at ${help.top}`);
+  // Back at the picture, keys are the program's again.
+  await page.evaluate(() => document.getElementById("pantalla").focus());
+  await page.press("x");
+  await readIdleCanvas(page, 1);
+  await page.close();
+});
+
 for (const engine of allEngines) test(`${engine}: keyboard alone: Tab reaches the buttons and comes back, Esc leaves a typed line, the focus ends on «Empezar de nuevo»`, async () => {
   const page = await openPage(engine);
   await readIdleCanvas(page, 0);
@@ -544,8 +606,8 @@ for (const engine of allEngines) test(`${engine}: keyboard alone: Tab reaches th
   await page.close();
 });
 
-test("axe finds nothing serious on the title, the menu, a drawing and the end", onEngine("chromium"), async () => {
-  const page = await openPage("chromium");
+for (const [width, height, touch] of [[1280, 720, false], [375, 667, true], [740, 360, true]]) test(`axe finds nothing serious on the title, the menu, a drawing and the end, at ${width}x${height}${touch ? " on a touch screen" : ""}`, onEngine("chromium"), async () => {
+  const page = await openPage("chromium", "?speed=0", { width, height, touch, ratio: touch ? 2 : 1 });
   const axeScript = readFileSync(join(dirname(fileURLToPath(import.meta.url)), "../../node_modules/axe-core/axe.min.js"), "utf8");
   const findings = [];
   const check = async screen => {

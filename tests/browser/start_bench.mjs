@@ -1,10 +1,12 @@
 // Benchmark, not a test: the page's size, how soon the title screen shows
-// after the page begins to load, and how long the graphs take to draw in
-// the browser and in the native headless program.
+// after the page begins to load (the site and calculo.html, also with the
+// processor slowed four times, as on a slow phone), and how long the
+// graphs take to draw in the browser and in the native headless program.
 //   node tests/browser/start_bench.mjs [LOADS]
 import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
+import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { launch, nativeProgram, readIdleCanvas, serveSite, siteFolder } from "./harness.mjs";
 
@@ -26,6 +28,42 @@ for (let load = 0; load < loads; ++load) {
 }
 console.log(`title screen after loading began: median ${median(starts).toFixed(0)} ms, ` +
             `slowest ${Math.max(...starts).toFixed(0)} ms over ${loads} loads`);
+
+// A slow phone: chromium's processor throttling (through CDP) at 4, each
+// load beside one at full speed, the site and calculo.html from the disk
+// taken in turn, every load a first visit (a context of its own). Where the
+// time goes: until the page's own HTML is read and its scripts have run
+// (domInteractive), then the program fetched, compiled and started.
+{
+  const pages = { site: `${site.url}?speed=0`, "calculo.html": `${pathToFileURL(join(siteFolder, "calculo.html")).href}?speed=0` };
+  const times = {};
+  for (let load = 0; load < loads; ++load) {
+    for (const [name, url] of Object.entries(pages)) {
+      for (const rate of [1, 4]) {
+        const page = await browser.open(null);
+        const cdp = await page.native.context().newCDPSession(page.native);
+        await cdp.send("Emulation.setCPUThrottlingRate", { rate });
+        await page.goto(url);
+        await readIdleCanvas(page, 0);
+        const { first, loaded } = await page.evaluate(() => ({
+          first: window.calculoPage.firstPictureAt,
+          loaded: performance.getEntriesByType("navigation")[0]?.domInteractive ?? 0,
+        }));
+        (times[`${name} ×${rate}`] ??= { first: [], loaded: [] }).first.push(first);
+        times[`${name} ×${rate}`].loaded.push(loaded);
+        await page.close();
+      }
+    }
+  }
+  for (const name of Object.keys(pages)) {
+    const [quick, slow] = [times[`${name} ×1`], times[`${name} ×4`]];
+    const ratios = slow.first.map((time, at) => time / quick.first[at]);
+    console.log(`${name}, title screen after loading began: median ${median(quick.first).toFixed(0)} ms at full speed, ` +
+                `${median(slow.first).toFixed(0)} ms with the processor slowed 4× (${median(ratios).toFixed(2)}× side by side; ` +
+                `the page's own HTML read by ${median(quick.loaded).toFixed(0)} / ${median(slow.loaded).toFixed(0)} ms), ` +
+                `over ${loads} loads`);
+  }
+}
 
 // A key typed in the menu, to its echo on the canvas; a key typed during a
 // paced sweep, to the program taking it.

@@ -54,8 +54,6 @@ export async function launchFirefoxDriver({ profile } = {}) {
     executablePath: process.env.CALCULO_FIREFOX ?? executableOnPath(["firefox-esr", "firefox"], "firefox-esr"),
     headless: true,
     userDataDir: profile,
-    // No update checks, telemetry or remote settings: the network is the loopback's.
-    extraPrefsFirefox: { "app.update.enabled": false, "browser.shell.checkDefaultBrowser": false },
   });
   return {
     version: await browser.version(),

@@ -113,8 +113,11 @@ function wrapPage({ service, driver }) {
     addInitScript: () => { throw new Error("webkit: no script before the page's own through this driver"); },
     errors: () => script(() => [...(window.calculoErrors ?? [])]),
     async close() {
-      await driver.quit();
-      await service.kill();
+      try {
+        await driver.quit();
+      } finally {
+        await service.kill();
+      }
     },
   };
   return wrapped;

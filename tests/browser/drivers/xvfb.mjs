@@ -32,6 +32,10 @@ export async function startXvfb(seconds = 30) {
     const number = 1000 + Math.floor(Math.random() * 9000);
     const { server, messages } = await startOnce(number, folder, seconds);
     if (server) {
+      // Ended with the tests, however they end.
+      const endWithTests = () => server.kill("SIGTERM");
+      process.once("exit", endWithTests);
+      server.once("exit", () => process.removeListener("exit", endWithTests));
       return {
         display: `:${number}`,
         stop: () => new Promise(done => {
