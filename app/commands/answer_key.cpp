@@ -1,5 +1,6 @@
 #include "app/commands/answer_key.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "app/commands/exact_module.h"
 #include "app/commands/point_rows.h"
 #include "app/commands/polynomial_points.h"
+#include "platform/pc/utf8.h"
 
 namespace calculo {
 
@@ -200,6 +202,31 @@ std::string KeyNumber::shown() const {
 
 AnswerKey answer_key(const Exercise& exercise, const NumberStyle& style) {
   return answer_key(exercise, style, load_exact_roots());
+}
+
+std::string answer_key_text(const AnswerKey& key) {
+  const auto width = [](const std::string& text) {
+    return static_cast<std::size_t>(platform::utf8_character_count(text));
+  };
+  const auto padded = [&](const std::string& text, std::size_t to) {
+    return text + std::string(to - width(text), ' ');
+  };
+  std::string text = key.function + "\n" + key.first_derivative + "\n" + key.second_derivative + "\n";
+  if (!key.failure.empty()) return text + "\n" + key.failure + "\n";
+  for (const KeyGroup* group : {&key.zeros, &key.critical, &key.inflections}) {
+    text += "\n" + group->title + "\n";
+    std::size_t x_width = 0, y_width = 0;
+    for (const KeyPoint& point : group->points) {
+      x_width = std::max(x_width, width(point.x.shown()));
+      y_width = std::max(y_width, width(point.y.shown()));
+    }
+    for (const KeyPoint& point : group->points) {
+      text += "  x = " + padded(point.x.shown(), x_width) + "   f(x) = " + padded(point.y.shown(), y_width) + "   " +
+              point.kind + "\n";
+    }
+    for (const std::string& remark : group->remarks) text += "  " + remark + "\n";
+  }
+  return text + "\n" + key.rising + "\n" + key.falling + "\n" + key.concave_up + "\n" + key.concave_down + "\n";
 }
 
 AnswerKey answer_key(const Exercise& exercise, const NumberStyle& style, exact::FindRoots find) {

@@ -63,6 +63,10 @@ struct AnswerKey {
 // (Exercise::texts; the floats where no text was kept), with the exact
 // forms from the module calculo-exact.so.
 AnswerKey answer_key(const Exercise& exercise, const NumberStyle& style = {});
+// The key as lines of text for a fixed-width font: the derivatives, each
+// group of points in columns, then the four sentences.
+std::string answer_key_text(const AnswerKey& key);
+
 // The same with the module's entry given (the tests call it in-process);
 // null: decimals only.
 AnswerKey answer_key(const Exercise& exercise, const NumberStyle& style, exact::FindRoots find);

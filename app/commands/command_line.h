@@ -10,7 +10,9 @@
 
 namespace calculo {
 
-enum class Command { run_program, help, version, picture, points, handout };
+// generate: --generate without --handout, the exercises as the lines of
+// an exercises file.
+enum class Command { run_program, help, version, picture, points, handout, generate };
 enum class PictureView { function, derivative, both, information };
 // program: the views' own marks, found by their searches; exact: marks at
 // the exact points of --points; none: the curves on the axes and nothing
@@ -54,6 +56,9 @@ struct CommandLine {
   // --decimal-comma: numbers with a decimal comma in --points, the key and
   // the labels (and a CSV's fields separated by ";").
   bool decimal_comma = false;
+  // --generate: the command that makes the same exercises again, for the
+  // first line of the exercises file.
+  std::string generated_by;
   // The sheet's own options. --picture: numbered axes (--axes, or --grid
   // with its grid too), lines in the patterns of a copy-proof print
   // (--patterns). --handout: the marks of the students' pictures (the key's
@@ -79,16 +84,8 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* line, st
 // Six numbers separated by blanks, each read as coefficient entry reads
 // "%f" (an optional sign, digits with an optional point, an optional
 // exponent; to the nearest float), each finite and with a finite
-// derivative coefficient.
-bool parse_coefficients(const std::string& text, std::array<float, 6>* coefficients, std::string* error);
-
-}  // namespace calculo
-
-namespace calculo {
-
-// One line of an exercises file: six coefficients, then optionally a view
-// and a scale ("0 0 1 0 -3 0 ambas 40"). Blank lines and lines that begin
-// with # are no exercise: *is_exercise is false for them.
-bool parse_exercise_line(const std::string& text, Exercise* exercise, bool* is_exercise, std::string* error);
+// derivative coefficient; *texts (when given) keeps each as it was written.
+bool parse_coefficients(const std::string& text, std::array<float, 6>* coefficients, std::string* error,
+                        std::array<std::string, 6>* texts = nullptr);
 
 }  // namespace calculo

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/commands/point_rows.h"
 #include "app/commands/polynomial_points.h"
 #include "app/commands/view_table.h"
 #include "platform/pc/graphics.h"
@@ -31,12 +32,22 @@ struct Mark {
   std::string text;
 };
 
+// The value with that many decimals; beyond six significant digits, or
+// for a value that is not 0 but would show as 0, six significant digits in
+// scientific notation (1e+30 rather than 31 digits and two decimals).
 std::string number(long double value, int decimals) {
-  char text[64];
+  char text[400];
   std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
   std::string shown = text;
-  if (shown.find_first_not_of("-0.") == std::string::npos && shown[0] == '-') shown.erase(0, 1);
-  return shown;
+  const std::size_t first = shown.find_first_not_of("-0.");
+  if (first == std::string::npos) {
+    if (value != 0) return readable_number(value);
+    if (shown[0] == '-') shown.erase(0, 1);
+    return shown;
+  }
+  const std::size_t digits = static_cast<std::size_t>(
+      std::count_if(shown.begin() + static_cast<long>(first), shown.end(), [](char c) { return c != '.'; }));
+  return digits > 6 ? readable_number(value) : shown;
 }
 
 // Two decimals, or as many (up to six) as tell every two different values
@@ -207,7 +218,7 @@ Box key_box(int line, const std::string& text) {
 }  // namespace
 
 ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coefficients, int scale,
-                            const std::uint8_t* frame, const std::uint8_t* base) {
+                            const std::uint8_t* frame, const std::uint8_t* base, bool decimal_comma) {
   const PolynomialPoints points = polynomial_points(coefficients);
   const long double s = scale;
   auto column = [&](long double x) { return pixel_of(320 + s * x); };
@@ -217,12 +228,14 @@ ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coeffi
   }
   const int x_decimals = decimals_for(xs);
   const int value_decimals = decimals_for(values);
+  // With a decimal comma, the pair's numbers are apart by a semicolon.
   auto pair = [&](long double x, long double y) {
-    return "(" + number(x, x_decimals) + ", " + number(y, value_decimals) + ")";
+    return "(" + number(x, x_decimals) + (decimal_comma ? "; " : ", ") + number(y, value_decimals) + ")";
   };
 
   std::vector<Mark> marks;
   auto add = [&](long double x, long long anchor_y, bool above, bool inside, std::string text) {
+    if (decimal_comma) std::replace(text.begin(), text.end(), '.', ',');
     const long long x_pixel = column(x);
     const bool in = inside && x_pixel >= 0 && x_pixel < kScreenWidth;
     marks.push_back(Mark{x, static_cast<int>(std::clamp<long long>(x_pixel, -1, kScreenWidth)),

@@ -1,13 +1,5 @@
 #include "app/commands/exact_module.h"
 
-#include <dlfcn.h>
-
-#include <cstring>
-#include <filesystem>
-#include <string>
-#include <system_error>
-
-#include "platform/pc/exit_status.h"
 #include "platform/shared/module_file.h"
 
 namespace calculo {
@@ -18,35 +10,20 @@ namespace {
 // exact forms would be too long to read: the key keeps to decimals.
 constexpr std::size_t kMostDigits = 40;
 
-exact::FindRoots open_module() {
-  const std::string path = platform::module_file("exact").string();
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) {
-    const char* failure = dlerror();
-    const std::string reason = failure ? platform::loader_reason(failure) : path;
-    std::error_code no_file;
-    if (!std::filesystem::exists(path, no_file)) {
-      platform::complain("falta el módulo de formas exactas (%s): vuelva a instalar el paquete de Debian calculo",
-                         reason.c_str());
-    } else if (failure && std::strstr(failure, "libflint")) {
-      platform::complain(
-          "para las formas exactas de las respuestas hace falta instalar el paquete de Debian "
-          "libflint17 (%s)",
-          reason.c_str());
-    } else {
-      platform::complain("no se puede cargar el módulo de formas exactas: %s", reason.c_str());
-    }
-    return nullptr;
-  }
-  const auto find = reinterpret_cast<exact::FindRoots>(dlsym(module, exact::kEntry));
-  if (!find) platform::complain("%s no es el módulo de formas exactas de calculo", path.c_str());
-  return find;
-}
+// FLINT and the libraries under it, in a module loaded only for a key.
+constexpr platform::ModuleLibrary kExactLibraries[] = {{"libflint", "libflint17"}};
+constexpr platform::ModuleNeeds kExactModule = {"exact",
+                                                exact::kEntry,
+                                                "las formas exactas de las respuestas",
+                                                "formas exactas",
+                                                "el módulo de formas exactas",
+                                                "el módulo de formas exactas de calculo",
+                                                kExactLibraries};
 
 }  // namespace
 
 exact::FindRoots load_exact_roots() {
-  static const exact::FindRoots find = open_module();
+  static const auto find = reinterpret_cast<exact::FindRoots>(platform::load_module(kExactModule));
   return find;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/commands/answer_key.h"
+#include "app/commands/exact_module.h"
 #include "app/commands/line_patterns.h"
 #include "app/commands/numbered_axes.h"
 #include "app/commands/picture_command.h"
@@ -136,8 +137,9 @@ bool draw_picture(void* context, int version, int exercise, bool key, platform::
   const Exercise& drawn = (*source->sets)[static_cast<std::size_t>(version)][static_cast<std::size_t>(exercise)];
   int height = 0;
   DrawnCurves& curves = source->curves[static_cast<std::size_t>(version)][static_cast<std::size_t>(exercise)];
-  const std::uint8_t* indices = draw_view_picture(drawn.view, drawn.coefficients, drawn.scale, true, &height,
-                                                  key ? Marks::exact : source->line.sheet_marks, nullptr, &curves);
+  const std::uint8_t* indices =
+      draw_view_picture(drawn.view, drawn.coefficients, drawn.scale, true, &height,
+                        key ? Marks::exact : source->line.sheet_marks, nullptr, &curves, source->line.decimal_comma);
   if (key) DrawnCurves().pixels.swap(curves.pixels);  // no picture of it follows
   if (!indices) return false;
   source->picture.assign(indices, indices + static_cast<std::size_t>(platform::kScreenWidth) * height);
@@ -166,6 +168,9 @@ int make_handout(const CommandLine& line) {
   const std::string date = creation_date();
   const auto write = reinterpret_cast<platform::WriteHandout>(platform::load_module(kPdfModule));
   if (!write) return platform::kExitBadInput;
+  if (line.answers && !load_exact_roots()) return platform::kExitBadInput;
+  NumberStyle style;
+  style.decimal_comma = line.decimal_comma;
   // Every version's exercises: the sheet's own when it has one version.
   const std::vector<std::vector<Exercise>> sets =
       line.versions.empty() ? std::vector<std::vector<Exercise>>{line.exercises} : line.versions;
@@ -181,9 +186,11 @@ int make_handout(const CommandLine& line) {
       text.formula = formula_text(exercise.coefficients, "−");
       text.caption = std::string(view_row(exercise.view).caption) + ", escala " + std::to_string(exercise.scale) +
                      " (píxeles por unidad).";
-      const AnswerKey key = answer_key(exercise);
-      text.key = key_lines_of(key);
-      text.answer = key_table(key);
+      if (line.answers) {
+        const AnswerKey key = answer_key(exercise, style);
+        text.key = key_lines_of(key);
+        text.answer = key_table(key);
+      }
       if (!line.link.empty()) text.link = exercise_link(line.link, exercise);
     }
   }

@@ -234,7 +234,8 @@ bool draw_unmarked(PictureView view, const std::array<float, 6>& coefficients, s
 const std::vector<bool>& last_picture_glyphs() { return glyph_pixels; }
 
 const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 6>& coefficients, std::int16_t scale,
-                                      bool print, int* height, Marks marks, ExactMarks* exact, DrawnCurves* curves) {
+                                      bool print, int* height, Marks marks, ExactMarks* exact, DrawnCurves* curves,
+                                      bool decimal_comma) {
   static std::uint8_t picture[platform::kPictureCapacity];
   const ViewRow& row = view_row(view);
   if (marks == Marks::program || !row.plots_polynomial) {
@@ -268,7 +269,7 @@ const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 
     }
   }
   std::memcpy(base, platform::model().pixels, sizeof base);
-  ExactMarks drawn_marks = draw_exact_marks(view, coefficients, scale, frame, base);
+  ExactMarks drawn_marks = draw_exact_marks(view, coefficients, scale, frame, base, decimal_comma);
   if (exact) *exact = std::move(drawn_marks);
   *height = platform::render_picture(picture);
   pc::closegraph();
@@ -277,8 +278,8 @@ const std::uint8_t* draw_view_picture(PictureView view, const std::array<float, 
 
 int make_picture(const CommandLine& line) {
   int height = 0;
-  const std::uint8_t* picture =
-      draw_view_picture(line.view, line.coefficients, line.scale, line.print, &height, line.marks);
+  const std::uint8_t* picture = draw_view_picture(line.view, line.coefficients, line.scale, line.print, &height,
+                                                  line.marks, nullptr, nullptr, line.decimal_comma);
   if (!picture) return platform::kExitFailed;
   std::vector<std::uint8_t> patterned;
   if (line.patterns) {

@@ -219,32 +219,46 @@ slong roots_above(const fmpz_poly_t p, const fmpq_t c) {
   return fmpz_poly_num_real_roots(numerator.v) / 2;
 }
 
+// The most intervals the roots of one factor are looked for in, each at
+// least 2^-120 of the bound wide: roots of degree 5 that are apart by a
+// millionth of their bound take about 100.
+constexpr int kMostIntervals = 2000;
+
 // The real roots of an irreducible p of degree 2 or more, each as an
-// interval that holds it alone, narrowed by halves to 2^-120 of the bound.
-void isolated_roots(const fmpz_poly_t p, std::vector<Rational>* roots) {
-  if (fmpz_poly_num_real_roots(p) == 0) return;
+// interval that holds it alone, narrowed by halves to 2^-120 of the bound;
+// false, with no roots, when they are not apart within kMostIntervals or
+// that width.
+bool isolated_roots(const fmpz_poly_t p, std::vector<Rational>* roots) {
+  if (fmpz_poly_num_real_roots(p) == 0) return true;
   Integer bound;
   fmpz_poly_bound_roots(bound.v, p);
   fmpz_add_ui(bound.v, bound.v, 1);
+  // The roots in (low, high] are those above low less those above high.
   struct Interval {
     Rational low, high;
-    slong count;
+    slong above_low, above_high;
   };
   std::vector<Interval> pending(1);
   fmpq_set_fmpz_frac(pending[0].low.v, bound.v, Integer(-1).v);
   fmpq_set_fmpz_frac(pending[0].high.v, bound.v, Integer(1).v);
-  pending[0].count = roots_above(p, pending[0].low.v);
+  pending[0].above_low = roots_above(p, pending[0].low.v);
+  pending[0].above_high = 0;
   Rational width;
   fmpq_set_fmpz_frac(width.v, bound.v, Integer(1).v);
   fmpq_div_2exp(width.v, width.v, 120);
-  while (!pending.empty()) {
+  for (int intervals = 0; !pending.empty(); ++intervals) {
+    if (intervals == kMostIntervals) {
+      roots->clear();
+      return false;
+    }
     Interval interval = pending.back();
     pending.pop_back();
-    if (interval.count == 0) continue;
+    const slong count = interval.above_low - interval.above_high;
+    if (count == 0) continue;
     Rational middle, span;
     fmpq_add(middle.v, interval.low.v, interval.high.v);
     fmpq_div_2exp(middle.v, middle.v, 1);
-    if (interval.count == 1) {
+    if (count == 1) {
       // One simple root: the sign changes across it.
       const int low_sign = sign_at(p, interval.low.v);
       for (;;) {
@@ -265,11 +279,18 @@ void isolated_roots(const fmpz_poly_t p, std::vector<Rational>* roots) {
       roots->push_back(middle);
       continue;
     }
+    // Roots closer than the precision sought are not told apart.
+    fmpq_sub(span.v, interval.high.v, interval.low.v);
+    if (fmpq_cmp(span.v, width.v) <= 0) {
+      roots->clear();
+      return false;
+    }
     // p has no rational root, so not the middle one.
     const slong above = roots_above(p, middle.v);
-    pending.push_back(Interval{middle, interval.high, above});
-    pending.push_back(Interval{interval.low, middle, interval.count - above});
+    pending.push_back(Interval{middle, interval.high, above, interval.above_high});
+    pending.push_back(Interval{interval.low, middle, interval.above_low, above});
   }
+  return true;
 }
 
 // f(x) for x = a + b√t, exactly and as a double.
@@ -328,7 +349,7 @@ bool find_roots(const fmpq_poly_t g, const fmpq_poly_t f, exact::RootList* list)
       continue;
     }
     std::vector<Rational> roots;
-    isolated_roots(p, &roots);
+    if (!isolated_roots(p, &roots)) return false;
     // f vanishes at every root of a factor of g that divides it (the
     // factors are primitive, so dividing f over the integers tells).
     Polynomial f_numerator, quotient;

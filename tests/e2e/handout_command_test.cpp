@@ -65,18 +65,23 @@ TEST(HandoutCommand, EveryExerciseAndEveryAnswerRowIsInThePdf) {
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   const std::string pdf = run.folder + "/hoja.pdf";
-  EXPECT_EQ(info_field(pdf, "Pages"), "4");  // an exercise a page, then the answers
+  EXPECT_EQ(info_field(pdf, "Pages"), "4");  // an exercise a page, then the key
   EXPECT_NE(info_field(pdf, "Page size").find("(A4)"), std::string::npos);
   const std::string text = squeezed(output_of("pdftotext -layout '" + pdf + "' -"));
   for (const char* formula : {"Y = X³ − 3X", "Y = X⁴ − 5X² + 4", "Y = X⁵ − 2X⁴ + 0.5X − 1", "Respuestas"}) {
     EXPECT_NE(text.find(formula), std::string::npos) << formula << "\n" << text;
   }
-  // After "Respuestas": the derivatives, the intervals, the exact forms
-  // beside the decimals, and every point of the table of --points.
+  // After "Respuestas": the derivatives, the intervals, the points with
+  // their exact forms beside the decimals, and every point of the table of
+  // --points.
   const std::string answers = text.substr(std::min(text.find("Respuestas"), text.size()));
-  for (const char* shown : {"f′(x) = 3x² − 3", "f″(x) = 6x", "f crece en (−∞, −1) y (1, +∞)", "f decrece en (−1, 1)",
-                            "f es cóncava hacia arriba en (0, +∞)", "−√3 ≈ −1.73205", "√3 ≈ 1.73205",
-                            "f′(x) = 4x³ − 10x", "−√(5/2) ≈ −1.58114", "−9/4 = −2.25"}) {
+  for (const char* shown :
+       {"f′(x) = 3x² − 3", "f″(x) = 6x", "−√3 ≈ −1.73205 0 cruza el eje", "−1 2 máximo",
+        "f crece en (−∞, −1) y (1, +∞)", "f decrece en (−1, 1)", "f es cóncava hacia arriba en (0, +∞)",
+        "f′(x) = 4x³ − 10x", "−√(5/2) ≈ −1.58114 −9/4 = −2.25 mínimo", "es cóncava hacia abajo en (−√(5/6), √(5/6))",
+        "f′(x) = 5x⁴ − 8x³ + 0.5", "0.44201 −0.838464 máximo",
+        "6/5 = 1.2 −6434/3125 = −2.05888 inflexión: la concavidad cambia",
+        "f″(x) = 0 en x = 0, sin cambiar de signo: no es inflexión"}) {
     EXPECT_NE(answers.find(shown), std::string::npos) << shown << "\n" << answers;
   }
   for (const std::string& list : coefficients) {

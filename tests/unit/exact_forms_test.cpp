@@ -2,6 +2,7 @@
 // whose code (FLINT) this test links in and calls directly.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +52,30 @@ TEST(ExactFormsKey, CubicWithSquareRootZeros) {
   EXPECT_EQ(key.concave_up, "es cóncava hacia arriba en (0, +∞)");
   EXPECT_EQ(key.concave_down, "es cóncava hacia abajo en (−∞, 0)");
   EXPECT_TRUE(key.failure.empty());
+}
+
+TEST(ExactFormsKey, AsTextInColumns) {
+  EXPECT_EQ(answer_key_text(key_of("0 0 1 0 -3 0")),
+            "f(x) = x³ − 3x\n"
+            "f′(x) = 3x² − 3\n"
+            "f″(x) = 6x\n"
+            "\n"
+            "Cortes con el eje X (f(x) = 0)\n"
+            "  x = −√3 ≈ −1.73205   f(x) = 0   cruza el eje\n"
+            "  x = 0                f(x) = 0   cruza el eje\n"
+            "  x = √3 ≈ 1.73205     f(x) = 0   cruza el eje\n"
+            "\n"
+            "Puntos críticos (f′(x) = 0)\n"
+            "  x = −1   f(x) = 2    máximo\n"
+            "  x = 1    f(x) = −2   mínimo\n"
+            "\n"
+            "Puntos de inflexión (f″(x) cambia de signo)\n"
+            "  x = 0   f(x) = 0   inflexión: la concavidad cambia\n"
+            "\n"
+            "crece en (−∞, −1) y (1, +∞)\n"
+            "decrece en (−1, 1)\n"
+            "es cóncava hacia arriba en (0, +∞)\n"
+            "es cóncava hacia abajo en (−∞, 0)\n");
 }
 
 TEST(ExactFormsKey, QuarticWithRootsOfFractions) {
@@ -107,6 +132,28 @@ TEST(ExactFormsKey, DecimalsWhereThePolynomialDoesNotFactor) {
   EXPECT_EQ(shown(key_of("0 0 1 0 -3 1").zeros), (Lines{"−1.87939 | 0", "0.347296 | 0", "1.53209 | 0"}));
   // Its critical points are still exact.
   EXPECT_EQ(shown(key_of("0 0 1 0 -3 1").critical), (Lines{"−1 | 3", "1 | −1"}));
+}
+
+// Polynomials whose derivatives are irreducible cubics and quartics, their
+// roots isolated exactly: a search that never split its intervals right
+// kept x(x + 1)(x² − 4) and x⁵ − x³ + 0.5x² − x − 1 at it for ever.
+TEST(ExactFormsKey, IsolatedRootsComeOutOfEveryPolynomial) {
+  EXPECT_EQ(shown(key_of("0 1 1 -4 -4 0").critical),
+            (Lines{"−1.60725 | −1.38275", "−0.469093 | 0.941377", "1.32635 | −6.9141"}));
+  EXPECT_EQ(shown(key_of("1 0 -1 0.5 -1 -1").critical), (Lines{"−1 | 1/2 = 0.5", "0.810879 | −1.66472"}));
+  // A table of small coefficients, every key complete.
+  const char* const kWords[] = {"0", "1", "-1", "0.5", "-2", "3", "0.1", "-0.25"};
+  std::uint64_t state = 12345;
+  for (int polynomial = 0; polynomial < 300; ++polynomial) {
+    std::string coefficients;
+    for (int at = 0; at < 6; ++at) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      coefficients += std::string(kWords[(state >> 33) % 8]) + " ";
+    }
+    const AnswerKey key = key_of(coefficients);
+    EXPECT_TRUE(key.failure.empty()) << coefficients;
+    EXPECT_FALSE(key.rising.empty()) << coefficients;
+  }
 }
 
 TEST(ExactFormsKey, DecimalCommaAndSemicolons) {
