@@ -358,6 +358,57 @@ TEST(HandoutSheet, StudentsPagesHoldTheirExercisesAndNoAnswers) {
   }
 }
 
+// One sheet for each version, "Versión N" atop each of its pages, and one
+// key after them all that answers every version's exercises under its
+// name.
+TEST(HandoutSheet, EachVersionHasItsPagesAndOneKeyAnswersThemAll) {
+  constexpr int kVersions = 3, kExercises = 3, kPerPage = 2;
+  const e2e::Run run =
+      e2e::run_command({"--handout", "h.pdf", "--generate", std::to_string(kExercises), "--versions",
+                        std::to_string(kVersions), "--seed", "5", "--per-page", std::to_string(kPerPage)});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string pdf = run.folder + "/h.pdf";
+  const int pages_a_version = (kExercises + kPerPage - 1) / kPerPage;
+  const int students = kVersions * pages_a_version;
+  ASSERT_GT(page_count(pdf), students);
+  const auto formulas_in = [](const std::string& text) {
+    std::vector<std::string> formulas;
+    for (const std::string& line : lines_of(text)) {
+      if (line.rfind("Y = ", 0) == 0) formulas.push_back(line);
+    }
+    return formulas;
+  };
+  std::vector<std::vector<std::string>> asked(kVersions);
+  for (int page = 1; page <= students; ++page) {
+    const int version = (page - 1) / pages_a_version;
+    const std::string text = page_text(pdf, page);
+    for (int other = 1; other <= kVersions; ++other) {
+      EXPECT_EQ(text.find("Versión " + std::to_string(other)) != std::string::npos, other == version + 1)
+          << "page " << page << ", version " << other << "\n"
+          << text;
+    }
+    EXPECT_EQ(text.find("Respuestas"), std::string::npos) << "page " << page;
+    for (const std::string& formula : formulas_in(text)) asked[version].push_back(formula);
+  }
+  std::string key;
+  for (int page = students + 1; page <= page_count(pdf); ++page) key += page_text(pdf, page);
+  for (int version = 0; version < kVersions; ++version) {
+    ASSERT_EQ(asked[version].size(), static_cast<std::size_t>(kExercises)) << version + 1;
+    const std::string heading = "Respuestas · Versión " + std::to_string(version + 1);
+    const std::size_t start = key.find(heading);
+    ASSERT_NE(start, std::string::npos) << heading << "\n" << key;
+    const std::size_t end = key.find("Respuestas · Versión " + std::to_string(version + 2));
+    const std::string answers = key.substr(start, end == std::string::npos ? end : end - start);
+    EXPECT_EQ(formulas_in(answers), asked[version]) << heading;
+    const std::vector<std::string> lines = lines_of(answers);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("f′(x) = ", 0) == 0; }),
+              kExercises)
+        << answers;
+  }
+  EXPECT_NE(asked[0], asked[1]);
+}
+
 TEST(HandoutSheet, NumberedAxesOfAPictureLeaveTheProgramsPixelsAsTheyAre) {
   const std::vector<std::string> drawing = {"--view", "ambas", "--coefficients", "0 0 2 -3 -12 5", "--scale", "25"};
   std::vector<std::string> plain = {"--picture", "p.png"}, numbered = {"--picture", "n.png", "--grid"};
