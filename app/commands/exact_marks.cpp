@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "app/commands/point_rows.h"
 #include "app/commands/polynomial_points.h"
@@ -81,38 +83,43 @@ struct Box {
   }
 };
 
+// What of the frame a label may not cover: its texts and legend, not the
+// long runs of its axes. Rows and columns are both read row by row, each
+// column's current run kept as it goes down.
+std::vector<std::uint8_t> blocked_by(const std::uint8_t* frame) {
+  constexpr int kAxisRun = 64;
+  std::vector<std::uint8_t> blocked(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+  for (std::size_t pixel = 0; pixel < blocked.size(); ++pixel) blocked[pixel] = frame[pixel] != kBackground;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::uint8_t* row = frame + y * kScreenWidth;
+    for (int start = 0; start < kScreenWidth;) {
+      int end = start;
+      while (end < kScreenWidth && row[end] != kBackground && row[end] == row[start]) ++end;
+      if (end - start >= kAxisRun) std::fill_n(&blocked[y * kScreenWidth + start], end - start, 0);
+      start = std::max(end, start + 1);
+    }
+  }
+  std::vector<int> run_start(kScreenWidth, 0);
+  for (int y = 0; y <= kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const std::uint8_t colour = y < kScreenHeight ? frame[y * kScreenWidth + x] : kBackground;
+      const int start = run_start[x];
+      if (start < y && colour == frame[start * kScreenWidth + x]) continue;  // the run goes on
+      if (start < y && y - start >= kAxisRun) {
+        for (int row = start; row < y; ++row) blocked[row * kScreenWidth + x] = 0;
+      }
+      run_start[x] = colour == kBackground ? y + 1 : y;
+    }
+  }
+  return blocked;
+}
+
 // Places labels: the first row near the anchor where the box stays in the
 // picture, clear of every placed box and of the frame's texts and legend;
 // close by, also clear of the curves and mark lines; further off, over them.
 class Placer {
  public:
-  // What of the frame a label may not cover: its texts and legend, not the
-  // long runs of its axes.
-  explicit Placer(const std::uint8_t* frame) : blocked_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
-    constexpr int kAxisRun = 64;
-    auto at = [frame](int x, int y) { return frame[y * kScreenWidth + x]; };
-    for (int y = 0; y < kScreenHeight; ++y) {
-      for (int x = 0; x < kScreenWidth; ++x) blocked_[y * kScreenWidth + x] = at(x, y) != kBackground;
-    }
-    auto unblock_runs = [&](bool across) {
-      const int lines = across ? kScreenHeight : kScreenWidth, length = across ? kScreenWidth : kScreenHeight;
-      for (int line = 0; line < lines; ++line) {
-        for (int start = 0; start < length;) {
-          const auto pixel = [&](int step) { return across ? at(step, line) : at(line, step); };
-          int end = start;
-          while (end < length && pixel(end) != kBackground && pixel(end) == pixel(start)) ++end;
-          if (end - start >= kAxisRun) {
-            for (int step = start; step < end; ++step) {
-              blocked_[across ? line * kScreenWidth + step : step * kScreenWidth + line] = false;
-            }
-          }
-          start = std::max(end, start + 1);
-        }
-      }
-    };
-    unblock_runs(true);
-    unblock_runs(false);
-  }
+  explicit Placer(const std::vector<std::uint8_t>& blocked) : blocked_(blocked) {}
   void reserve(const Box& box) { placed_.push_back(box); }
 
   bool place(const Mark& mark, Box* found) {
@@ -153,7 +160,7 @@ class Placer {
     return true;
   }
 
-  std::vector<bool> blocked_;
+  const std::vector<std::uint8_t>& blocked_;
   std::vector<Box> placed_;
 };
 
@@ -270,8 +277,9 @@ ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coeffi
   // The key grows until it holds every point that is not labelled.
   ExactMarks result;
   std::vector<std::string> key;
+  const std::vector<std::uint8_t> blocked = blocked_by(frame);
   for (int tries = 0; tries < 8; ++tries) {
-    Placer placer(frame);
+    Placer placer(blocked);
     for (std::size_t line = 0; line < key.size(); ++line) placer.reserve(key_box(static_cast<int>(line), key[line]));
     result.labels.clear();
     std::vector<std::string> needed;

@@ -52,12 +52,13 @@ void apply_line_patterns(PictureView view, std::uint8_t* indices, int height, co
   const auto text = [&](int x, int y) {
     return !is_text.empty() && is_text[static_cast<std::size_t>(y) * kScreenWidth + x];
   };
+  LinePattern patterns[16];
+  for (int colour = 0; colour < 16; ++colour) patterns[colour] = line_pattern(view, colour);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
       const std::uint8_t colour = at(x, y);
-      if (colour == 0 || text(x, y)) continue;
-      const LinePattern pattern = line_pattern(view, colour);
-      if (!pattern.dashes && !pattern.thick) continue;
+      const LinePattern pattern = patterns[colour & 15];
+      if ((!pattern.dashes && !pattern.thick) || text(x, y)) continue;
       // The line's direction here: along whichever axis its pixels nearby
       // spread further; the pattern counts pixels along that axis.
       int left = 0, right = 0, top = 0, bottom = 0;

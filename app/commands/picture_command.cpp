@@ -189,9 +189,11 @@ bool draw_curves(const ViewRow& row, const std::array<float, 6>& coefficients, s
   if (curves) curves->pixels.clear();
   if (drawn_in_legend) drawn_in_legend->assign(count, false);
   const Box legend_box = exact_legend_box(row);
+  bool curve_colour[16];
+  for (int colour = 0; colour < 16; ++colour) curve_colour[colour] = is_curve_colour(row, colour);
   for (int at = 0; at < count; ++at) {
     const std::uint8_t drawn = picture[at];
-    const bool curve = drawn != frame[at] && is_curve_colour(row, drawn);
+    const bool curve = drawn != frame[at] && curve_colour[drawn & 15];
     const bool legend = drawn != 0 && in_box(legend_box, at);
     if (drawn_in_legend && legend) (*drawn_in_legend)[at] = true;
     if (curves && (curve || legend)) {

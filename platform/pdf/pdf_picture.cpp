@@ -1,6 +1,7 @@
 #include "platform/pdf/pdf_picture.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -68,53 +69,59 @@ double y_step(double scale, double pixel_size, double font_size) {
 
 // Each colour but the paper as a one-bit mask, painted in its colour:
 // cairo writes such a mask as a PDF stencil, a bit a pixel, which costs
-// little to compress. The masks are made in one pass over the picture.
+// little to compress. The bits are set in one pass over the picture; each
+// mask then covers only the rows its colour is in, and the columns from
+// the 32 before its first to its last, so that what is compressed is
+// mostly what is drawn.
 void paint_masks(cairo_t* cr, const HandoutPicture& picture) {
-  cairo_surface_t* masks[16] = {};
-  std::uint32_t* data[16] = {};
-  int stride = 0;
-  bool failed = false;
-  const auto mask_of = [&](int colour) {
-    if (!masks[colour] && !failed) {
-      masks[colour] = cairo_image_surface_create(CAIRO_FORMAT_A1, picture.width, picture.height);
-      failed = cairo_surface_status(masks[colour]) != CAIRO_STATUS_SUCCESS;
-      if (!failed) {
-        cairo_surface_flush(masks[colour]);
-        stride = cairo_image_surface_get_stride(masks[colour]);
-        unsigned char* bytes = cairo_image_surface_get_data(masks[colour]);
-        std::fill(bytes, bytes + static_cast<std::ptrdiff_t>(stride) * picture.height, 0);
-        data[colour] = reinterpret_cast<std::uint32_t*>(bytes);
-      }
-    }
-    return failed ? nullptr : data[colour];
-  };
-  for (int y = 0; y < picture.height && !failed; ++y) {
+  const int words = (picture.width + 31) / 32;
+  struct Mask {
+    std::vector<std::uint32_t> bits;  // words a row, the whole picture
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+  } masks[16];
+  for (int y = 0; y < picture.height; ++y) {
     const std::uint8_t* indices = picture.indices + static_cast<std::size_t>(y) * picture.width;
     for (int x = 0; x < picture.width; ++x) {
       const int colour = indices[x] & 15;
       if (colour == 0) continue;
-      std::uint32_t* bits = mask_of(colour);
-      if (!bits) break;
-      std::uint32_t* row = bits + static_cast<std::ptrdiff_t>(y) * (stride / 4);
+      Mask& mask = masks[colour];
+      if (mask.bits.empty()) mask.bits.assign(static_cast<std::size_t>(words) * picture.height, 0);
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-      row[x / 32] |= 1u << (x % 32);
+      mask.bits[static_cast<std::size_t>(y) * words + x / 32] |= 1u << (x % 32);
 #else
-      row[x / 32] |= 0x80000000u >> (x % 32);
+      mask.bits[static_cast<std::size_t>(y) * words + x / 32] |= 0x80000000u >> (x % 32);
 #endif
+      mask.left = std::min(mask.left, x), mask.right = std::max(mask.right, x);
+      mask.top = std::min(mask.top, y), mask.bottom = y;
     }
   }
   for (int colour = 1; colour < 16; ++colour) {
-    if (!masks[colour]) continue;
-    if (!failed) {
-      cairo_surface_mark_dirty(masks[colour]);
+    const Mask& mask = masks[colour];
+    if (mask.bits.empty()) continue;
+    const int first_word = mask.left / 32, last_word = mask.right / 32;
+    const int width = (last_word - first_word + 1) * 32, height = mask.bottom - mask.top + 1;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+      cairo_surface_flush(surface);
+      const int stride = cairo_image_surface_get_stride(surface);
+      unsigned char* bytes = cairo_image_surface_get_data(surface);
+      for (int y = 0; y < height; ++y) {
+        const std::uint32_t* from = &mask.bits[static_cast<std::size_t>(mask.top + y) * words + first_word];
+        std::copy(from, from + (last_word - first_word + 1),
+                  reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(y) * stride));
+      }
+      cairo_surface_mark_dirty(surface);
       const platform::Rgb& rgb = picture.palette[colour];
       cairo_set_source_rgb(cr, rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0);
-      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(masks[colour]);
+      cairo_save(cr);
+      cairo_translate(cr, first_word * 32, mask.top);
+      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
       cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
       cairo_mask(cr, pattern);
       cairo_pattern_destroy(pattern);
+      cairo_restore(cr);
     }
-    cairo_surface_destroy(masks[colour]);
+    cairo_surface_destroy(surface);
   }
 }
 

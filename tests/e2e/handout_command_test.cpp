@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -96,16 +99,27 @@ TEST(HandoutCommand, EveryExerciseAndEveryAnswerRowIsInThePdf) {
       EXPECT_NE(answers.find(x), std::string::npos) << list << ": " << row;
     }
   }
-  // The pictures: the program's 640 × 480 pixels, a one-bit mask for each
-  // colour, not smoothed on paper; the students' and the key's.
+  // The pictures: a one-bit mask for each colour, at most the program's
+  // 640 × 480 pixels, the masks of a page all at one size on paper (the
+  // pixels neither resampled nor smoothed); the students' and the key's.
   const std::string images = output_of("pdfimages -list '" + pdf + "'");
   const std::vector<std::string> rows = lines_of(images);
   ASSERT_GE(rows.size(), 2 + 2 * coefficients.size()) << images;
+  std::map<std::string, std::set<std::string>> sizes_on_paper;  // by page
   for (std::size_t at = 2; at < rows.size(); ++at) {
-    const std::string row = squeezed(rows[at]);
-    EXPECT_NE(row.find(" 640 480 "), std::string::npos) << row;
-    EXPECT_NE(row.find(" no "), std::string::npos) << "interpolated: " << row;
+    std::istringstream row(squeezed(rows[at]));
+    std::string page, number, type, width, height, colour, components, bits, encoding, interpolated, object, id, x_ppi,
+        y_ppi;
+    row >> page >> number >> type >> width >> height >> colour >> components >> bits >> encoding >> interpolated >>
+        object >> id >> x_ppi >> y_ppi;
+    EXPECT_EQ(type, "stencil") << rows[at];
+    EXPECT_EQ(interpolated, "no") << rows[at];
+    EXPECT_LE(std::stoi(width), 640) << rows[at];
+    EXPECT_LE(std::stoi(height), 480) << rows[at];
+    sizes_on_paper[page].insert(x_ppi + " " + y_ppi);
   }
+  EXPECT_EQ(sizes_on_paper.size(), 4u) << images;
+  for (const auto& [page, sizes] : sizes_on_paper) EXPECT_EQ(sizes.size(), 1u) << "page " << page << "\n" << images;
 }
 
 TEST(HandoutCommand, AnswersPaperAndAnExercisesFile) {
