@@ -11,6 +11,7 @@
 #include "app/commands/view_table.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
+#include "platform/pc/pixel_blocks.h"
 
 namespace calculo {
 
@@ -84,33 +85,32 @@ struct Box {
 };
 
 // What of the frame a label may not cover: its texts and legend, not the
-// long runs of its axes. Rows and columns are both read row by row, each
-// column's current run kept as it goes down.
+// long runs of its axes.
 std::vector<std::uint8_t> blocked_by(const std::uint8_t* frame) {
   constexpr int kAxisRun = 64;
   std::vector<std::uint8_t> blocked(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
   for (std::size_t pixel = 0; pixel < blocked.size(); ++pixel) blocked[pixel] = frame[pixel] != kBackground;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const std::uint8_t* row = frame + y * kScreenWidth;
-    for (int start = 0; start < kScreenWidth;) {
-      int end = start;
-      while (end < kScreenWidth && row[end] != kBackground && row[end] == row[start]) ++end;
-      if (end - start >= kAxisRun) std::fill_n(&blocked[y * kScreenWidth + start], end - start, 0);
-      start = std::max(end, start + 1);
-    }
-  }
-  std::vector<int> run_start(kScreenWidth, 0);
-  for (int y = 0; y <= kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const std::uint8_t colour = y < kScreenHeight ? frame[y * kScreenWidth + x] : kBackground;
-      const int start = run_start[x];
-      if (start < y && colour == frame[start * kScreenWidth + x]) continue;  // the run goes on
-      if (start < y && y - start >= kAxisRun) {
-        for (int row = start; row < y; ++row) blocked[row * kScreenWidth + x] = 0;
+  // The runs of one colour along a line of pixels, step apart.
+  const auto unblock_runs = [&](std::size_t first, std::size_t step, int length) {
+    for (int start = 0; start < length;) {
+      if (step == 1 && start % platform::kPixelBlock == 0 && start + platform::kPixelBlock <= length &&
+          platform::blank_block(frame + first + start)) {
+        start += platform::kPixelBlock;
+        continue;
       }
-      run_start[x] = colour == kBackground ? y + 1 : y;
+      const std::uint8_t colour = frame[first + start * step];
+      int end = start + 1;
+      if (colour != kBackground) {
+        while (end < length && frame[first + end * step] == colour) ++end;
+        if (end - start >= kAxisRun) {
+          for (int at = start; at < end; ++at) blocked[first + at * step] = 0;
+        }
+      }
+      start = end;
     }
-  }
+  };
+  for (int y = 0; y < kScreenHeight; ++y) unblock_runs(static_cast<std::size_t>(y) * kScreenWidth, 1, kScreenWidth);
+  for (int x = 0; x < kScreenWidth; ++x) unblock_runs(x, kScreenWidth, kScreenHeight);
   return blocked;
 }
 
@@ -269,8 +269,12 @@ ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coeffi
   // over the mark lines.
   platform::DisplayModel& m = platform::model();
   for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      if (base[y * kScreenWidth + x] != kBackground) m.pixels[y][x] = base[y * kScreenWidth + x];
+    for (int x = 0; x < kScreenWidth; x += platform::kPixelBlock) {
+      const std::uint8_t* eight = base + y * kScreenWidth + x;
+      if (platform::blank_block(eight)) continue;
+      for (int at = 0; at < platform::kPixelBlock; ++at) {
+        if (eight[at] != kBackground) m.pixels[y][x + at] = eight[at];
+      }
     }
   }
 

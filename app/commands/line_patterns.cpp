@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "graphs/view_frame.h"
+#include "platform/pc/pixel_blocks.h"
 
 namespace calculo {
 
@@ -53,12 +54,21 @@ void apply_line_patterns(PictureView view, std::uint8_t* indices, int height, co
     return !is_text.empty() && is_text[static_cast<std::size_t>(y) * kScreenWidth + x];
   };
   LinePattern patterns[16];
-  for (int colour = 0; colour < 16; ++colour) patterns[colour] = line_pattern(view, colour);
+  bool patterned[16];
+  for (int colour = 0; colour < 16; ++colour) {
+    patterns[colour] = line_pattern(view, colour);
+    patterned[colour] = patterns[colour].dashes || patterns[colour].thick;
+  }
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
-      const std::uint8_t colour = at(x, y);
-      const LinePattern pattern = patterns[colour & 15];
-      if ((!pattern.dashes && !pattern.thick) || text(x, y)) continue;
+      if (x % platform::kPixelBlock == 0 &&
+          platform::blank_block(&drawn[static_cast<std::size_t>(y) * kScreenWidth + x])) {
+        x += platform::kPixelBlock - 1;
+        continue;
+      }
+      const std::uint8_t colour = at(x, y) & 15;
+      if (!patterned[colour] || text(x, y)) continue;
+      const LinePattern& pattern = patterns[colour];
       // The line's direction here: along whichever axis its pixels nearby
       // spread further; the pattern counts pixels along that axis.
       int left = 0, right = 0, top = 0, bottom = 0;

@@ -20,6 +20,7 @@
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
+#include "platform/pc/pixel_blocks.h"
 #include "platform/shared/output_file.h"
 #include "platform/shared/png_writer.h"
 
@@ -192,14 +193,20 @@ bool draw_curves(const ViewRow& row, const std::array<float, 6>& coefficients, s
   bool curve_colour[16];
   for (int colour = 0; colour < 16; ++colour) curve_colour[colour] = is_curve_colour(row, colour);
   for (int at = 0; at < count; ++at) {
+    if (at % platform::kPixelBlock == 0 && at + platform::kPixelBlock <= count &&
+        platform::same_block(picture + at, frame + at)) {
+      at += platform::kPixelBlock - 1;
+      continue;
+    }
     const std::uint8_t drawn = picture[at];
-    const bool curve = drawn != frame[at] && curve_colour[drawn & 15];
+    if (drawn == frame[at]) continue;  // nothing but the frame (paper where the legend is)
+    const bool curve = curve_colour[drawn & 15];
     const bool legend = drawn != 0 && in_box(legend_box, at);
     if (drawn_in_legend && legend) (*drawn_in_legend)[at] = true;
     if (curves && (curve || legend)) {
       curves->pixels.push_back(static_cast<std::uint32_t>(at) << 5 | (curve ? kCurveFlag : 0) | drawn);
     }
-    picture[at] = curve ? drawn : frame[at];
+    if (!curve) picture[at] = frame[at];
   }
   if (curves) {
     curves->kept = curves->pixels.size() <= kMostCurvePixels;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/pixel_blocks.h"
 #include "platform/pdf/pdf_text.h"
 
 namespace pdf {
@@ -67,6 +68,25 @@ double y_step(double scale, double pixel_size, double font_size) {
   return tick_step(scale, pixel_size, font_size * 1.4);
 }
 
+// What tells a mask from every other: its size and two 64-bit hashes of
+// its bits (FNV-1a, and a multiply-rotate one), so that two masks share an
+// id only when they are the same.
+std::string mask_id(const unsigned char* bytes, int stride, int width, int height) {
+  std::uint64_t fnv = 0xcbf29ce484222325u, mixed = 0x9e3779b97f4a7c15u;
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* row = bytes + static_cast<std::ptrdiff_t>(y) * stride;
+    for (int at = 0; at < (width + 7) / 8; ++at) {
+      fnv = (fnv ^ row[at]) * 0x100000001b3u;
+      mixed = ((mixed ^ row[at]) * 0xff51afd7ed558ccdu);
+      mixed = mixed << 29 | mixed >> 35;
+    }
+  }
+  char id[80];
+  std::snprintf(id, sizeof id, "calculo-mask-%dx%d-%016llx%016llx", width, height, static_cast<unsigned long long>(fnv),
+                static_cast<unsigned long long>(mixed));
+  return id;
+}
+
 // Each colour but the paper as a one-bit mask, painted in its colour:
 // cairo writes such a mask as a PDF stencil, a bit a pixel, which costs
 // little to compress. The bits are set in one pass over the picture; each
@@ -82,6 +102,11 @@ void paint_masks(cairo_t* cr, const HandoutPicture& picture) {
   for (int y = 0; y < picture.height; ++y) {
     const std::uint8_t* indices = picture.indices + static_cast<std::size_t>(y) * picture.width;
     for (int x = 0; x < picture.width; ++x) {
+      if (x % platform::kPixelBlock == 0 && x + platform::kPixelBlock <= picture.width &&
+          platform::blank_block(indices + x)) {
+        x += platform::kPixelBlock - 1;
+        continue;
+      }
       const int colour = indices[x] & 15;
       if (colour == 0) continue;
       Mask& mask = masks[colour];
@@ -111,6 +136,12 @@ void paint_masks(cairo_t* cr, const HandoutPicture& picture) {
                   reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(y) * stride));
       }
       cairo_surface_mark_dirty(surface);
+      // A mask met before (the frame's, in every picture of a view and
+      // scale) is written into the PDF once, and drawn again from there.
+      std::string* id = new std::string(mask_id(bytes, stride, width, height));
+      cairo_surface_set_mime_data(
+          surface, CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const unsigned char*>(id->data()), id->size(),
+          [](void* text) { delete static_cast<std::string*>(text); }, id);
       const platform::Rgb& rgb = picture.palette[colour];
       cairo_set_source_rgb(cr, rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0);
       cairo_save(cr);
