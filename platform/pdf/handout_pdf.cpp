@@ -247,11 +247,7 @@ void key_entry(Sheet& sheet, int version, int index, double* y) {
     std::size_t end = answer.find('\n', start);
     if (end == std::string::npos) end = answer.size();
     const std::string row = answer.substr(start, end - start);
-    if (pdf::text_width(cr, row) <= column_width) {
-      lines.push_back({row, true});  // its columns' blanks kept
-    } else {
-      for (std::string& text : pdf::wrapped(cr, row, column_width)) lines.push_back({text, true});
-    }
+    for (std::string& text : pdf::wrapped_row(cr, row, column_width)) lines.push_back({text, true});
     start = end + 1;
   }
   while (!lines.empty() && lines.front().text.empty()) lines.erase(lines.begin());

@@ -86,6 +86,22 @@ std::vector<std::string> wrapped(cairo_t* cr, const std::string& text, double wi
   return lines;
 }
 
+std::vector<std::string> wrapped_row(cairo_t* cr, const std::string& row, double width) {
+  if (text_width(cr, row) <= width) return {row};
+  std::size_t cut = std::string::npos;
+  for (std::size_t at = row.find_first_not_of(' '); at < row.size(); ++at) {
+    if (row[at] == ' ' && row[at - 1] != ' ' && text_width(cr, row.substr(0, at)) <= width) cut = at;
+  }
+  if (cut == std::string::npos) return wrapped(cr, row, width);
+  const std::string indent(std::min(row.find_first_not_of(' '), row.size()) + 4, ' ');
+  std::vector<std::string> lines = {row.substr(0, cut)};
+  for (const std::string& rest :
+       wrapped(cr, row.substr(row.find_first_not_of(' ', cut)), std::max(width - text_width(cr, indent), width / 2))) {
+    lines.push_back(indent + rest);
+  }
+  return lines;
+}
+
 double paragraph(cairo_t* cr, double x, double y, double width, double leading, const std::string& text) {
   for (const std::string& line : wrapped(cr, text, width)) {
     text_at(cr, x, y, line);

@@ -21,6 +21,11 @@ void text_at(cairo_t* cr, double x, double y, const std::string& text);
 // word (between two characters) only where the word alone is wider.
 std::vector<std::string> wrapped(cairo_t* cr, const std::string& text, double width);
 
+// A line of columns (a table's row in a fixed-width font) no wider than
+// width: as it is where it fits; else broken at the last blank that fits,
+// its columns kept up to there, and the rest on lines indented under it.
+std::vector<std::string> wrapped_row(cairo_t* cr, const std::string& row, double width);
+
 // The paragraph broken into lines; returns the baseline after the last.
 double paragraph(cairo_t* cr, double x, double y, double width, double leading, const std::string& text);
 
