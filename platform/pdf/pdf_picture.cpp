@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -69,15 +70,17 @@ double y_step(double scale, double pixel_size, double font_size) {
 }
 
 // What tells a mask from every other: its size and two 64-bit hashes of
-// its bits (FNV-1a, and a multiply-rotate one), so that two masks share an
-// id only when they are the same.
+// its bits (FNV-1a and a multiply-rotate one, a 32-bit word at a time), so
+// that two masks share an id only when they are the same.
 std::string mask_id(const unsigned char* bytes, int stride, int width, int height) {
   std::uint64_t fnv = 0xcbf29ce484222325u, mixed = 0x9e3779b97f4a7c15u;
   for (int y = 0; y < height; ++y) {
     const unsigned char* row = bytes + static_cast<std::ptrdiff_t>(y) * stride;
-    for (int at = 0; at < (width + 7) / 8; ++at) {
-      fnv = (fnv ^ row[at]) * 0x100000001b3u;
-      mixed = ((mixed ^ row[at]) * 0xff51afd7ed558ccdu);
+    for (int at = 0; at < (width + 31) / 32; ++at) {
+      std::uint32_t word;
+      std::memcpy(&word, row + at * 4, sizeof word);
+      fnv = (fnv ^ word) * 0x100000001b3u;
+      mixed = (mixed ^ word) * 0xff51afd7ed558ccdu;
       mixed = mixed << 29 | mixed >> 35;
     }
   }
@@ -101,23 +104,22 @@ void paint_masks(cairo_t* cr, const HandoutPicture& picture) {
   } masks[16];
   for (int y = 0; y < picture.height; ++y) {
     const std::uint8_t* indices = picture.indices + static_cast<std::size_t>(y) * picture.width;
-    for (int x = 0; x < picture.width; ++x) {
-      if (x % platform::kPixelBlock == 0 && x + platform::kPixelBlock <= picture.width &&
-          platform::blank_block(indices + x)) {
-        x += platform::kPixelBlock - 1;
-        continue;
-      }
-      const int colour = indices[x] & 15;
-      if (colour == 0) continue;
-      Mask& mask = masks[colour];
-      if (mask.bits.empty()) mask.bits.assign(static_cast<std::size_t>(words) * picture.height, 0);
+    for (int block = 0; block < picture.width; block += platform::kPixelBlock) {
+      const int end = std::min(block + platform::kPixelBlock, picture.width);
+      if (end - block == platform::kPixelBlock && platform::blank_block(indices + block)) continue;
+      for (int x = block; x < end; ++x) {
+        const int colour = indices[x] & 15;
+        if (colour == 0) continue;
+        Mask& mask = masks[colour];
+        if (mask.bits.empty()) mask.bits.assign(static_cast<std::size_t>(words) * picture.height, 0);
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-      mask.bits[static_cast<std::size_t>(y) * words + x / 32] |= 1u << (x % 32);
+        mask.bits[static_cast<std::size_t>(y) * words + x / 32] |= 1u << (x % 32);
 #else
-      mask.bits[static_cast<std::size_t>(y) * words + x / 32] |= 0x80000000u >> (x % 32);
+        mask.bits[static_cast<std::size_t>(y) * words + x / 32] |= 0x80000000u >> (x % 32);
 #endif
-      mask.left = std::min(mask.left, x), mask.right = std::max(mask.right, x);
-      mask.top = std::min(mask.top, y), mask.bottom = y;
+        mask.left = std::min(mask.left, x), mask.right = std::max(mask.right, x);
+        mask.top = std::min(mask.top, y), mask.bottom = y;
+      }
     }
   }
   for (int colour = 1; colour < 16; ++colour) {
