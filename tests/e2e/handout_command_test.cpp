@@ -20,6 +20,7 @@
 
 namespace {
 
+using e2e::leftovers;
 using e2e::output_of;
 
 // Runs of blanks as one space, so that a table row compares whatever
@@ -49,15 +50,6 @@ std::vector<std::string> lines_of(const std::string& text) {
     lines.push_back(text.substr(start, end - start));
   }
   return lines;
-}
-
-std::vector<std::string> leftovers(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename();
-    if (name != ".stdout" && name != ".stderr") names.push_back(name);
-  }
-  return names;
 }
 
 TEST(HandoutCommand, EveryExerciseAndEveryAnswerRowIsInThePdf) {

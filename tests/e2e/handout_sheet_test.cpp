@@ -503,12 +503,7 @@ TEST(HandoutSheet, EveryRefusalIsOneLineAndLeavesNothing) {
     EXPECT_EQ(run.status, 2) << shown;
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << shown << "-> " << run.errors;
     EXPECT_EQ(run.errors.rfind("calculo: ", 0), 0u) << shown << "-> " << run.errors;
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(run.folder)) {
-      const std::string name = entry.path().filename();
-      if (name != ".stdout" && name != ".stderr") left.push_back(name);
-    }
-    EXPECT_EQ(left, std::vector<std::string>{}) << shown;
+    EXPECT_EQ(e2e::leftovers(run.folder), std::vector<std::string>{}) << shown;
   }
 }
 

@@ -15,33 +15,18 @@
 #include <vector>
 
 #include "tests/e2e/calculo_runner.h"
+#include "tests/e2e/command_output.h"
 
 namespace {
 
-std::string output_of(const std::string& command) {
-  std::string text;
-  if (std::FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-    pclose(pipe);
-  }
-  return text;
-}
+using e2e::leftovers;
+using e2e::output_of;
 
 std::string file_text(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
-}
-
-std::vector<std::string> leftovers(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename();
-    if (name != ".stdout" && name != ".stderr") names.push_back(name);
-  }
-  return names;
 }
 
 // A scratch folder of the test's own, gone when it ends.
