@@ -15,8 +15,8 @@ configure_and_build build
 (cd build && ctest --output-on-failure -j "$(nproc)")
 configure_and_build build-sanitize -DCALCULO_SANITIZE=ON -DCALCULO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 (cd build-sanitize && ctest --output-on-failure -j "$(nproc)")
+npm ci --no-audit --no-fund >/dev/null
 configure_and_build_web
 (cd build-web && ctest --output-on-failure -j "$(nproc)")
-npm ci --no-audit --no-fund >/dev/null
 node --test tests/browser/*_test.mjs
 tests/release/fresh_clone_test.sh

@@ -1,7 +1,8 @@
 // The combined view (bench/combined_view.h) drawn as the terminal display
-// shows it with pixels: a frame every 500 readouts, as the display sends
-// them at its usual pace (10 frames a second, 4,000 readouts a second), the
-// first whole; then the last picture again, and that picture whole.
+// shows it with pixels: a frame every so many readouts (800 as the display
+// sends them at its usual pace, 5 frames a second and 4,000 readouts a
+// second), the first whole; then the last picture again, and that picture
+// whole.
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/pc/picture.h"
 #include "platform/pc/reset.h"
 #include "platform/terminal/graphics.h"
+#include "platform/terminal/palette_codes.h"
 
 namespace benchmarks {
 
@@ -31,7 +33,8 @@ struct FramedDrawing {
 
 namespace framing {
 
-inline constexpr long kReadoutsAFrame = 500;
+inline constexpr long kReadoutsAFrameAtThePace = 800;
+inline long readouts_a_frame = kReadoutsAFrameAtThePace;
 inline FramedDrawing* drawing = nullptr;
 inline PixelTerminal terminal{};
 inline long readouts = 0;
@@ -40,11 +43,12 @@ inline void send_frame(std::string& out, bool full) {
   static std::uint8_t picture[platform::kPictureCapacity];
   const int height = platform::render_picture(picture);
   out.clear();
-  platform::append_graphics_frame(out, picture, height, drawing->area, terminal.cell_width, terminal.cell_height, full);
+  platform::append_graphics_frame(out, picture, height, drawing->area, terminal.cell_width, terminal.cell_height, full,
+                                  platform::PaletteCodes());
 }
 
 inline void on_readout() {
-  if (++readouts % kReadoutsAFrame != 0) return;
+  if (++readouts % readouts_a_frame != 0) return;
   drawing->frames.emplace_back();
   send_frame(drawing->frames.back(), drawing->frames.size() == 1);
 }
@@ -55,7 +59,8 @@ inline const platform::Display display = {"framing", opened, nothing, nullptr, n
 
 }  // namespace framing
 
-inline FramedDrawing draw_framed_combined_view(const PixelTerminal& terminal) {
+inline FramedDrawing draw_framed_combined_view(const PixelTerminal& terminal,
+                                               long readouts_a_frame = framing::kReadoutsAFrameAtThePace) {
   char term[] = "TERM=xterm-256color";
   char* environment[] = {term, nullptr};
   FramedDrawing drawing;
@@ -65,6 +70,7 @@ inline FramedDrawing draw_framed_combined_view(const PixelTerminal& terminal) {
   framing::drawing = &drawing;
   framing::terminal = terminal;
   framing::readouts = 0;
+  framing::readouts_a_frame = readouts_a_frame;
   // As the display places it: a picture that reaches the last row would scroll.
   drawing.area = platform::graphics_area(terminal.rows - 1, terminal.columns, terminal.cell_width, terminal.cell_height,
                                          terminal.output);

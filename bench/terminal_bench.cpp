@@ -15,6 +15,7 @@
 #include "platform/pc/picture.h"
 #include "platform/pc/reset.h"
 #include "platform/terminal/graphics.h"
+#include "platform/terminal/palette_codes.h"
 #include "platform/terminal/text_overlay.h"
 
 namespace {
@@ -36,6 +37,7 @@ void BM_TerminalFrame(benchmark::State& bench) {
   const platform::CellArea area = platform::four_by_three_area(40, 100, 8, 16);
   static std::uint8_t picture[platform::kPictureCapacity];
   platform::GraphicsTextOverlay texts;
+  const platform::PaletteCodes codes(profile.text_depth);
   std::string out;
   double x = 1.5;
   std::size_t bytes = 0;
@@ -46,8 +48,8 @@ void BM_TerminalFrame(benchmark::State& bench) {
     }
     out.clear();
     const int height = platform::render_picture(picture);
-    texts.prepare(platform::model().graphics_texts, height, area, profile.text_depth);
-    platform::append_graphics_frame(out, picture, height, area, 8, 16, false, &texts);
+    texts.prepare(platform::model().graphics_texts, height, area);
+    platform::append_graphics_frame(out, picture, height, area, 8, 16, false, codes, &texts);
     bytes += out.size();
     benchmark::DoNotOptimize(out.data());
   }
@@ -57,10 +59,10 @@ void BM_TerminalFrame(benchmark::State& bench) {
 }
 BENCHMARK(BM_TerminalFrame)->Arg(1)->Arg(0)->ArgNames({"changing"})->Unit(benchmark::kMillisecond);
 
-// A whole drawing of the combined view as pixels, a frame every 500
+// A whole drawing of the combined view as pixels, a frame every 800
 // readouts as the display sends them (bench/framed_drawing.h): the time of
 // the drawing with its frames, and the bytes the frames send. Sixels on
-// cells of 8x16 pixels, which the terminal says (sixel tiles need that);
+// cells of 8x16 pixels, which the terminal says (sixel parts need that);
 // kitty and iTerm2 stretch their pictures over the cells, whatever they
 // measure.
 void BM_PixelDrawing(benchmark::State& bench) {

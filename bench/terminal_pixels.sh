@@ -2,10 +2,10 @@
 # The bytes the terminal display sends for one drawing with each pixel
 # protocol (kitty, sixels, iTerm2) at 100x40 and 200x60, through
 # bench/terminal_cpu.sh (option 5 on x^3 - 3x at scale 50 in a tmux pane),
-# for each program given in turn, side by side in one run. A tmux pane does
-# not say how many pixels its cells have, so sixels there are sent whole at
-# every frame; the sixel tiles of a terminal that says are measured by
-# BM_PixelDrawing in build/bench/calculo_terminal_bench.
+# for each program given in turn, side by side in one run. A detached tmux
+# 3.3 pane says its cells are 16x32 pixels, so sixels there are the picture
+# at twice its size; BM_PixelDrawing in build/bench/calculo_terminal_bench
+# measures the frames in-process, on cells of 8x16.
 #
 #   bench/terminal_pixels.sh CALCULO...
 set -eu

@@ -1,7 +1,7 @@
 # The calculo program: main, the command-line options, the program and the
 # display choice. The whole PC goes into it, and it exports the PC for the
 # display modules to use.
-add_executable(calculo app/main.cpp $<TARGET_OBJECTS:calculo_pc_objects>)
+add_executable(calculo app/main.cpp app/standard_descriptors.cpp $<TARGET_OBJECTS:calculo_pc_objects>)
 calculo_sees(calculo calculus app platform/pc platform/select)
 target_link_libraries(calculo PRIVATE calculo_commands calculo_program calculo_select)
 set_target_properties(calculo PROPERTIES ENABLE_EXPORTS ON)

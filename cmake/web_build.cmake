@@ -32,9 +32,17 @@ include(cmake/points.cmake)
 add_library(calculo_points_panel OBJECT app/points_panel.cpp)
 target_compile_options(calculo_points_panel PRIVATE -fno-exceptions)
 calculo_sees(calculo_points_panel calculus app platform/pc)
-add_executable(calculo app/main.cpp $<TARGET_OBJECTS:calculo_points_panel>)
+# The page's «Marcas exactas»: the picture of --picture --marks exactas,
+# drawn by a second copy of the program in the page (linked whole: only
+# the page calls it).
+include(cmake/view_pictures.cmake)
+add_library(calculo_exact_marks_page OBJECT app/exact_marks_page.cpp)
+target_compile_options(calculo_exact_marks_page PRIVATE -fno-exceptions)
+calculo_sees(calculo_exact_marks_page calculus app platform/pc)
+add_executable(calculo app/main.cpp $<TARGET_OBJECTS:calculo_points_panel> $<TARGET_OBJECTS:calculo_exact_marks_page>)
 calculo_sees(calculo calculus app platform/pc platform/select)
-target_link_libraries(calculo PRIVATE calculo_no_command_line calculo_program calculo_browser calculo_points)
+target_link_libraries(calculo PRIVATE calculo_no_command_line calculo_program calculo_browser calculo_points
+                      calculo_view_pictures)
 calculo_browser_site(calculo)
 
 enable_testing()

@@ -9,12 +9,27 @@ find_program(CALCULO_NODE node REQUIRED)
 # in SITE once TARGET (the program) and PAGE_FILES (copied) are there.
 function(calculo_site_for_class target site page_files)
   set(browser "${CMAKE_SOURCE_DIR}/platform/browser")
-  set(site_extras "${browser}/manifest.webmanifest" "${browser}/offline.js" "${browser}/points_panel.js")
+  # The page's own scripts beside its main one, each a feature of the page.
+  set(page_scripts points_panel spoken_drawing curve_sound high_contrast comma_hint exact_marks share exercise_link)
+  list(TRANSFORM page_scripts PREPEND "${browser}/")
+  list(TRANSFORM page_scripts APPEND ".js")
+  set(site_extras "${browser}/manifest.webmanifest" "${browser}/offline.js" ${page_scripts})
   add_custom_target(${target}_site_extras ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
     COMMAND ${CMAKE_COMMAND} -E copy ${site_extras} "${site}"
     DEPENDS ${site_extras}
-    COMMENT "Putting the manifest and the panel of points beside the page")
+    COMMENT "Putting the manifest and the page's scripts beside the page")
+
+  # The QR code encoder the page carries: npm's lean-qr, pinned by
+  # package-lock.json (`npm ci` installs it), made a classic script.
+  set(qr_tool "${CMAKE_SOURCE_DIR}/tools/qr_code_script.mjs")
+  add_custom_command(
+    OUTPUT "${site}/qr_code.js"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
+    COMMAND ${CALCULO_NODE} ${qr_tool} "${site}/qr_code.js"
+    DEPENDS ${qr_tool} "${CMAKE_SOURCE_DIR}/package-lock.json"
+    COMMENT "Making the QR code encoder a script of the page")
+  add_custom_target(${target}_qr_code ALL DEPENDS "${site}/qr_code.js")
 
   # The icons are drawn by the program, so by a build of it for this
   # machine: only its icon tool is built there.
@@ -40,8 +55,9 @@ function(calculo_site_for_class target site page_files)
   add_custom_command(
     OUTPUT "${site}/service_worker.js"
     COMMAND ${CALCULO_NODE} ${stamp_tool} "${browser}/service_worker.js" "${site}"
-    DEPENDS ${target} ${target}_page ${target}_site_extras ${target}_icons ${page_files} ${site_extras}
-            "${browser}/service_worker.js" ${stamp_tool} "${site}/icon-192.png" "${site}/icon-512.png"
+    DEPENDS ${target} ${target}_page ${target}_site_extras ${target}_icons ${target}_qr_code ${page_files} ${site_extras}
+            ${target}_single_file "${browser}/service_worker.js" ${stamp_tool} "${site}/icon-192.png" "${site}/icon-512.png"
+            "${site}/qr_code.js" "${site}/calculo.html"
     COMMENT "Writing the offline worker")
   add_custom_target(${target}_service_worker ALL DEPENDS "${site}/service_worker.js")
 
@@ -49,7 +65,8 @@ function(calculo_site_for_class target site page_files)
   add_custom_command(
     OUTPUT "${site}/calculo.html"
     COMMAND ${CALCULO_NODE} ${single_file_tool} "${site}" "${site}/calculo.html"
-    DEPENDS ${target} ${target}_page ${target}_site_extras ${page_files} ${site_extras} ${single_file_tool}
+    DEPENDS ${target} ${target}_page ${target}_site_extras ${target}_qr_code ${page_files} ${site_extras} ${single_file_tool}
+            "${site}/qr_code.js"
     COMMENT "Putting the whole site in calculo.html")
   add_custom_target(${target}_single_file ALL DEPENDS "${site}/calculo.html")
 endfunction()

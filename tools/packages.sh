@@ -4,7 +4,7 @@
 # To build and run the program.
 BUILD_PACKAGES="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libchafa-dev libpng-dev zlib1g-dev console-data libeigen3-dev libcairo2-dev libflint-dev libqrencode-dev"
 # Further, to run every test.
-TEST_PACKAGES="clang-format tmux xterm kitty xvfb xdotool x11-apps imagemagick procps groff man-db desktop-file-utils dpkg-dev file lintian gnuplot-nox hyperfine time poppler-utils fonts-dejavu-core strace jq linux-perf zbar-tools"
+TEST_PACKAGES="clang-format zbar-tools tmux xterm kitty xvfb xdotool x11-apps imagemagick procps groff man-db desktop-file-utils dpkg-dev file lintian gnuplot-nox hyperfine time poppler-utils fonts-dejavu-core strace jq linux-perf"
 # The WebAssembly build for the browser (zopfli packs calculo.html), its
 # server and its tests in three engines: chromium, firefox-esr, and
 # WebKitGTK through its WebDriver (which runs under xvfb); npm comes with
@@ -49,7 +49,12 @@ ensure_npm() {
 }
 
 # configure_and_build_web: the program for the browser in build-web/, its
-# page in build-web/site/.
+# page in build-web/site/. The page carries one npm package (lean-qr, the
+# QR codes), pinned by package-lock.json: installed first where missing.
 configure_and_build_web() {
+  if [ ! -f node_modules/lean-qr/index.mjs ]; then
+    ensure_npm
+    npm ci --omit=dev --no-audit --no-fund >/dev/null
+  fi
   configure_and_build build-web -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 }

@@ -1,10 +1,10 @@
 // Build tool: writes the site's service worker from its template, with the
-// list of the site's files and a cache name made of a hash of their
-// contents, so that any change to the site is a new cache.
+// site's files and the SHA-256 of each (the worker caches a file only as
+// the build made it), and a cache name made of a hash of them all, so
+// that any change to the site is a new cache.
 //
 //   node stamp_service_worker.mjs TEMPLATE SITE_FOLDER
-// Every file in SITE_FOLDER is listed but the worker itself and
-// calculo.html (the site in one file, which has no need of it).
+// Every file in SITE_FOLDER is listed but the worker itself.
 import { createHash } from "node:crypto";
 import { readdirSync, readFileSync, renameSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -16,14 +16,19 @@ if (!template || !folder) {
 }
 const worker = "service_worker.js";
 const names = readdirSync(folder, { withFileTypes: true })
-  .filter(entry => entry.isFile() && ![worker, "calculo.html"].includes(entry.name) && !entry.name.endsWith(".part"))
+  .filter(entry => entry.isFile() && entry.name !== worker && !entry.name.endsWith(".part"))
   .map(entry => entry.name)
   .sort();
 const hash = createHash("sha256");
-for (const name of names) hash.update(`${name}\0`).update(readFileSync(join(folder, name))).update("\0");
+const files = {};
+for (const name of names) {
+  const content = readFileSync(join(folder, name));
+  hash.update(`${name}\0`).update(content).update("\0");
+  files[name] = createHash("sha256").update(content).digest("hex");
+}
 const text = readFileSync(template, "utf8")
   .replace("@CONTENT_HASH@", hash.digest("hex").slice(0, 16))
   // The folder itself is index.html, under whatever path it is served.
-  .replace("@FILES@", JSON.stringify(["./", ...names]));
+  .replace("@FILES@", JSON.stringify({ "./": files["index.html"], ...files }, null, 1));
 writeFileSync(join(folder, `${worker}.part`), text);
 renameSync(join(folder, `${worker}.part`), join(folder, worker));

@@ -12,6 +12,10 @@
 #include "app/commands/exercises_file.h"
 #include "app/commands/shown_value.h"
 #include "app/commands/view_table.h"
+#include "platform/pc/console.h"
+#include "platform/pc/exit_status.h"
+#include "platform/shared/error_reason.h"
+#include "platform/shared/rows_in_id_order.h"
 
 namespace calculo {
 
@@ -141,13 +145,7 @@ constexpr Option kOptions[] = {
 };
 constexpr int kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
-constexpr bool options_in_id_order() {
-  for (int index = 0; index < kOptionCount; ++index) {
-    if (static_cast<int>(kOptions[index].id) != index) return false;
-  }
-  return true;
-}
-static_assert(options_in_id_order(), "an option's row stands at its id");
+static_assert(platform::rows_in_id_order(kOptions, &Option::id), "an option's row stands at its id");
 
 const Option* option_named(std::string_view name) {
   if (name == "-h") name = "--help";
@@ -158,6 +156,11 @@ const Option* option_named(std::string_view name) {
 }
 
 std::string name_of(OptionId id) { return kOptions[static_cast<int>(id)].name; }
+
+// The options whose value is a file's name.
+bool names_a_file(OptionId id) {
+  return id == OptionId::picture || id == OptionId::handout || id == OptionId::exercises;
+}
 
 // A word of an option's value and what it stands for.
 template <typename Value>
@@ -202,6 +205,9 @@ std::optional<std::int16_t> scale_value(std::string_view text) {
   if (!scale) return std::nullopt;
   return static_cast<std::int16_t>(*scale);
 }
+
+// A value given, as a message quotes it.
+std::string quoted(std::string_view value) { return platform::quoted_value(value); }
 
 bool fail(std::string* error, std::string message) {
   *error = std::move(message);
@@ -361,7 +367,7 @@ bool read_picture(const Given& given, CommandLine* line, std::string* error) {
   if (!given.has(view)) return fail(error, "--picture necesita --view (" + view_word_list(false) + ")");
   const std::string& word = given.of(view);
   const std::optional<PictureView> named_view = view_named(word);
-  if (!named_view) return fail(error, "--view debe ser " + view_word_list(false) + ", no \"" + word + "\"");
+  if (!named_view) return fail(error, "--view debe ser " + view_word_list(false) + ", no \"" + quoted(word) + "\"");
   line->view = *named_view;
   const bool plots = view_row(line->view).plots_polynomial;
   line->print = given.has(print);
@@ -373,7 +379,7 @@ bool read_picture(const Given& given, CommandLine* line, std::string* error) {
   }
   if (given.has(zoom)) {
     const std::optional<long> factor = whole_number(given.of(zoom), 1, 4);
-    if (!factor) return fail(error, "--zoom debe ser un número entero de 1 a 4, no \"" + given.of(zoom) + "\"");
+    if (!factor) return fail(error, "--zoom debe ser un número entero de 1 a 4, no \"" + quoted(given.of(zoom)) + "\"");
     line->zoom = static_cast<int>(*factor);
   }
   if (!plots) {
@@ -493,7 +499,9 @@ bool read_handout(const Given& given, CommandLine* line, std::string* error) {
     static constexpr Named<Paper> kNames[] = {
         {"a4", Paper::a4}, {"A4", Paper::a4}, {"carta", Paper::letter}, {"letter", Paper::letter}};
     const std::optional<Paper> named_paper = named(given.of(paper), kNames);
-    if (!named_paper) return fail(error, "--paper debe ser a4 o carta (letter), no \"" + given.of(paper) + "\"");
+    if (!named_paper) {
+      return fail(error, "--paper debe ser a4 o carta (letter), no \"" + quoted(given.of(paper)) + "\"");
+    }
     line->paper = *named_paper;
   }
   if (given.has(generate)) return read_class_set(given, line, error);
@@ -503,6 +511,7 @@ bool read_handout(const Given& given, CommandLine* line, std::string* error) {
       return fail(error, "con --exercises, la vista y la escala van en cada línea del archivo");
     }
     if (given.of(exercises).empty()) return fail(error, "--exercises necesita el nombre del archivo (o -)");
+    line->exercises_path = given.of(exercises);
     if (!read_exercises_file(given.of(exercises), &line->exercises, error)) return false;
     return read_versions_of_own(given, line, error);
   }
@@ -572,8 +581,8 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* line, st
     const std::string_view name = argument.substr(0, equals);
     const Option* option = argument.starts_with("-") ? option_named(name) : nullptr;
     if (!option) {
-      if (!argument.starts_with("-")) return fail(error, "argumento inesperado: \"" + std::string(argument) + "\"");
-      return fail(error, "opción desconocida: " + std::string(name) + " (calculo --help las muestra)");
+      if (!argument.starts_with("-")) return fail(error, "argumento inesperado: \"" + quoted(argument) + "\"");
+      return fail(error, "opción desconocida: " + quoted(name) + " (calculo --help las muestra)");
     }
     const int index = static_cast<int>(option->id);
     const bool repeatable = option->id == OptionId::coefficients;
@@ -587,6 +596,16 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* line, st
       given.value[index] = argument.substr(equals + 1);
     } else if (at + 1 < argc) {
       given.value[index] = argv[++at];
+      // An option word where a file name belongs is a slip (--picture --print
+      // would write a picture named --print): such a name comes after --.
+      const std::string& value = given.value[index];
+      if (names_a_file(option->id) && value == "--" && at + 1 < argc) {
+        given.value[index] = argv[++at];
+      } else if (names_a_file(option->id) && value.starts_with("-") && value != "-") {
+        return fail(error, std::string(option->name) + " necesita el nombre de un archivo, no la opción " +
+                               quoted(value) + " (un nombre que empieza con - va después de --: " + option->name +
+                               " -- " + quoted(value) + ")");
+      }
     } else {
       return fail(error, std::string(option->name) + " necesita un valor");
     }

@@ -48,6 +48,7 @@ struct CommandLine {
   // more, or from --exercises), with or without the answers.
   std::string handout_path;
   std::vector<Exercise> exercises;
+  std::string exercises_path;  // the file they were read from; empty for --coefficients
   bool answers = true;
   Paper paper = Paper::a4;
   // --versions N: every version's exercises, the first being exercises;

@@ -308,7 +308,7 @@ ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coeffi
         m.pixels[y][x] = kBackground;
       }
     }
-    platform::mark_pixels_changed(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+    platform::mark_changed();
   };
   pc::setcolor(kLabel);
   for (const MarkLabel& label : result.labels) {

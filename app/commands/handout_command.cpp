@@ -13,9 +13,9 @@
 #include "app/commands/exact_module.h"
 #include "app/commands/line_patterns.h"
 #include "app/commands/numbered_axes.h"
-#include "app/commands/picture_command.h"
 #include "app/commands/point_rows.h"
 #include "app/commands/print_palette.h"
+#include "app/commands/view_picture.h"
 #include "app/commands/view_table.h"
 #include "platform/pc/exit_status.h"
 #include "platform/pc/model.h"
@@ -24,6 +24,7 @@
 #include "platform/shared/error_reason.h"
 #include "platform/shared/module_file.h"
 #include "platform/shared/output_file.h"
+#include "platform/shared/staged_file.h"
 
 namespace calculo {
 
@@ -165,6 +166,13 @@ std::string creation_date() {
 }  // namespace
 
 int make_handout(const CommandLine& line) {
+  // The teacher's list is never what the worksheet replaces.
+  if (!line.exercises_path.empty()) platform::keep_from_replacing(line.exercises_path, "el archivo de los ejercicios");
+  std::string error;
+  if (!platform::output_usable(line.handout_path, "un PDF", &error)) {
+    platform::complain("--handout %s", error.c_str());
+    return platform::kExitBadInput;
+  }
   const std::string date = creation_date();
   const auto write = reinterpret_cast<platform::WriteHandout>(platform::load_module(kPdfModule));
   if (!write) return platform::kExitBadInput;
@@ -224,7 +232,6 @@ int make_handout(const CommandLine& line) {
                                            draw_picture,
                                            &source,
                                            date.c_str()};
-  std::string error;
   // A picture that could not be drawn has been told of already.
   bool picture_failed = false;
   const bool written = platform::write_output(

@@ -1,9 +1,8 @@
 #include "app/commands/view_table.h"
 
-#include <iterator>
-
 #include "graphs/views.h"
 #include "platform/pc/model.h"
+#include "platform/shared/rows_in_id_order.h"
 
 namespace calculo {
 
@@ -86,13 +85,7 @@ constexpr ViewRow kViews[] = {
 };
 // clang-format on
 
-constexpr bool rows_in_view_order() {
-  for (int at = 0; at < static_cast<int>(std::size(kViews)); ++at) {
-    if (static_cast<int>(kViews[at].view) != at) return false;
-  }
-  return true;
-}
-static_assert(rows_in_view_order(), "a view's row stands at its index");
+static_assert(platform::rows_in_id_order(kViews, &ViewRow::view), "a view's row stands at its index");
 
 }  // namespace
 

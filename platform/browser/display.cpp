@@ -27,9 +27,15 @@
 
 // ---- the page's side (calculoPage in index.html) ------------------------
 
-// The 16 colours, once: the page keeps them as canvas pixels.
-EM_JS(void, page_set_palette, (const std::uint8_t* rgb),
-      { Module.calculoPage.setPalette(HEAPU8.slice(rgb, rgb + 48)); });
+// The 16 colours, once, and the canvas colours (RGBA in memory) of the
+// text screens and of the graphics, which the page fills: the PC's, or
+// others it chooses (its high contrast), which it may change later,
+// repainting what is shown itself.
+EM_JS(void, page_set_palette, (const std::uint8_t* rgb, std::uint32_t* text_colours, std::uint32_t* graphics_colours), {
+  Module.calculoPage.setPalette(HEAPU8.slice(rgb, rgb + 48),
+                                HEAPU32.subarray(text_colours >> 2, (text_colours >> 2) + 16),
+                                HEAPU32.subarray(graphics_colours >> 2, (graphics_colours >> 2) + 16));
+});
 
 // Shows the canvas of the picture's height and paints its rows first_row
 // to first_row + rows - 1, 640 RGBA pixels a row at pixels (which stay in
@@ -132,8 +138,9 @@ bool picture_stale(Nanoseconds time) {
          cursor_on_at(time) != browser.shown_cursor;
 }
 
-// The PC colours as canvas pixels.
-std::uint32_t canvas_colours[16];
+// The colours as canvas pixels, one table a picture height (the page's).
+std::uint32_t text_canvas_colours[16];
+std::uint32_t graphics_canvas_colours[16];
 
 struct Rows {
   int first = 0, count = 0;
@@ -147,6 +154,7 @@ ShownPicture& shown_picture(int height) {
 // rows that differ from what that canvas shows, every row the first time.
 Rows take_picture(int height) {
   ShownPicture& shown_now = shown_picture(height);
+  const std::uint32_t* canvas_colours = height == kScreenHeight ? graphics_canvas_colours : text_canvas_colours;
   const bool every_row = !shown_now.painted;
   int first = height, last = -1;
   for (int row = 0; row < height; ++row) {
@@ -216,12 +224,7 @@ int wait_timeout_ms(Nanoseconds time) {
 bool browser_open() {
   browser = BrowserState{};
   browser.readouts.start();
-  page_set_palette(&kPalette[0].red);
-  for (int index = 0; index < 16; ++index) {
-    const Rgb& colour = kPalette[index];
-    canvas_colours[index] = 0xff000000u | static_cast<std::uint32_t>(colour.blue) << 16 |
-                            static_cast<std::uint32_t>(colour.green) << 8 | colour.red;
-  }
+  page_set_palette(&kPalette[0].red, text_canvas_colours, graphics_canvas_colours);
   present(now());
   browser.next_yield = now() + kYieldInterval;
   return true;
@@ -251,6 +254,10 @@ long browser_take_quiet_polls(long most) { return browser.clock_readings.take_qu
 
 void browser_wait_for_key() {
   take_page_keys();
+  // Waiting for a key, the program has finished what it drew: that is
+  // shown at once, not at the next frame's slot (a drawing's own presents
+  // keep their pace).
+  if (!key_waiting() && picture_stale(now())) present(now());
   while (!key_waiting()) {
     present_if_due(now());
     page_wait(wait_timeout_ms(now()), browser.picture_shown && model().generation == browser.shown_generation,

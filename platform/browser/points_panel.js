@@ -37,13 +37,8 @@
   frame.replaceWith(view);
   view.append(frame, panel);
 
-  const button = document.createElement("button");
-  button.id = "puntos-boton";
-  button.type = "button";
-  button.textContent = "Puntos exactos";
+  const button = window.calculoPage.addOption("puntos-boton", "Puntos exactos");
   button.setAttribute("aria-controls", "puntos");
-  button.addEventListener("mousedown", event => event.preventDefault());  // the keyboard stays with the program
-  document.getElementById("barra").prepend(button);
 
   function show(shown) {
     panel.hidden = !shown;
@@ -59,6 +54,7 @@
   // text and csv as calculo --points gives them; both empty when the roots
   // could not be computed.
   window.calculoPage.showPoints = (text, csv) => {
+    window.calculoPage.points = { text, csv };  // for the drawing's words (spoken_drawing.js)
     const explanation = document.getElementById("puntos-explicacion");
     const link = document.getElementById("puntos-csv");
     document.getElementById("puntos-tabla").textContent = text;

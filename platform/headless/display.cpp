@@ -94,15 +94,15 @@ bool usable_folder(const std::string& folder) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(folder, error);
   if (!std::filesystem::exists(status)) {
-    complain("CALCULO_SNAPSHOTS: no existe la carpeta %s", folder.c_str());
+    complain("CALCULO_SNAPSHOTS: no existe la carpeta %s", quoted_value(folder).c_str());
     return false;
   }
   if (!std::filesystem::is_directory(status)) {
-    complain("CALCULO_SNAPSHOTS: %s no es una carpeta", folder.c_str());
+    complain("CALCULO_SNAPSHOTS: %s no es una carpeta", quoted_value(folder).c_str());
     return false;
   }
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    complain("CALCULO_SNAPSHOTS: no hay permiso para escribir en la carpeta %s", folder.c_str());
+    complain("CALCULO_SNAPSHOTS: no hay permiso para escribir en la carpeta %s", quoted_value(folder).c_str());
     return false;
   }
   return true;
@@ -198,6 +198,8 @@ bool headless_open() {
   catch_ending_signals(from_file);
   std::string text;
   const bool read = read_standard_input(size, &text);
+  // A snapshot named as the script's own file would destroy it.
+  if (from_file) keep_script_from_snapshots(STDIN_FILENO);
   if (ending_signal != 0) end_while_reading();
   if (!read || !headless_start(text)) return false;
   if (!from_file) catch_ending_signals(true);

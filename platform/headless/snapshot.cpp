@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/headless/key_script.h"
+#include "platform/pc/exit_status.h"
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
 #include "platform/pc/screen_text.h"
@@ -63,6 +64,8 @@ const std::uint8_t* text_picture_row(int y, void*) {
 
 }  // namespace
 
+void keep_script_from_snapshots(int descriptor) { keep_from_replacing(descriptor, "el archivo de las teclas"); }
+
 bool write_snapshot(const std::string& folder, const std::string& name, std::string* error) {
   if (!valid_snapshot_name(name)) {
     *error = "no es un nombre de imagen: " + name;
@@ -80,7 +83,7 @@ bool write_snapshot(const std::string& folder, const std::string& name, std::str
       graphics ? write_png(png.stream(), &model().pixels[0][0], kScreenWidth, kScreenHeight, error)
                : write_png(png.stream(), text_picture_row, nullptr, kScreenWidth, kTextPictureHeight, error);
   if (!written) {
-    *error = base + ".png: " + *error;
+    *error = quoted_value(base + ".png") + ": " + *error;
     return false;
   }
   if (!png.close(error)) return false;

@@ -10,4 +10,8 @@ namespace platform {
 // says why in *error when a file cannot be written.
 bool write_snapshot(const std::string& folder, const std::string& name, std::string* error);
 
+// The key script's own file, open on descriptor: no snapshot replaces it,
+// by any name or link.
+void keep_script_from_snapshots(int descriptor);
+
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/pc/attach.h"
 
 #include "platform/pc/exit_status.h"
-#include "platform/pc/model.h"
+#include "platform/pc/text_over_graphics.h"
 
 namespace platform {
 
@@ -19,12 +19,12 @@ const Display* attached = &kNoDisplay;
 // A readout waits only for a display that does not read the graphics
 // texts: the next one may, so it is put in place first.
 void attach_display(const Display& display) {
-  if (console_pixels_waiting) put_waiting_console_pixels();
+  settle_waiting_text();
   attached = &display;
 }
 
 void detach_display() {
-  if (console_pixels_waiting) put_waiting_console_pixels();
+  settle_waiting_text();
   attached = &kNoDisplay;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
+#include "platform/pc/text_over_graphics.h"
 
 namespace {
 

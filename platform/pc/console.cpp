@@ -16,14 +16,14 @@
 #include "platform/pc/keyboard.h"
 #include "platform/pc/model.h"
 #include "platform/pc/six_decimals.h"
-#include "platform/pc/waiting_readout.h"
+#include "platform/pc/text_over_graphics.h"
 
 namespace {
 
 using platform::DisplayModel;
 using platform::kTextColumns;
 using platform::kTextRows;
-using platform::text_model;
+using platform::model_as_it_stands;
 
 // Graphics mode shows 30 rows of 8x16 cells.
 constexpr int kGraphicsTextRows = platform::kScreenHeight / platform::kCellHeight;
@@ -55,17 +55,17 @@ ConsoleState console;
 enum class Colours { in_force, keep_cells };
 enum class LineFeed { keeps_column, to_column_one };
 
-int screen_rows() { return text_model().graphics_mode ? kGraphicsTextRows : kTextRows; }
+int screen_rows() { return model_as_it_stands().graphics_mode ? kGraphicsTextRows : kTextRows; }
 
 void scroll_up() {
-  DisplayModel& m = text_model();
+  DisplayModel& m = model_as_it_stands();
   std::memmove(&m.cells[0][0], &m.cells[1][0], sizeof m.cells[0] * (kTextRows - 1));
   for (auto& cell : m.cells[kTextRows - 1]) cell = platform::TextCell{' ', m.foreground, m.background};
   ++console.scroll_count;
 }
 
 void next_row() {
-  DisplayModel& m = text_model();
+  DisplayModel& m = model_as_it_stands();
   if (m.cursor_row < screen_rows()) {
     ++m.cursor_row;
   } else if (!m.graphics_mode) {
@@ -74,7 +74,7 @@ void next_row() {
 }
 
 void put_character(std::uint8_t code, Colours colours, LineFeed line_feed) {
-  DisplayModel& m = text_model();
+  DisplayModel& m = model_as_it_stands();
   switch (code) {
     case '\n':
       if (line_feed == LineFeed::to_column_one) m.cursor_column = 1;
@@ -111,7 +111,7 @@ enum class Controls { possible, none };  // none: digits, signs and letters only
 
 void put_characters(const std::uint8_t* codes, std::size_t count, Colours colours, LineFeed line_feed,
                     Controls controls) {
-  DisplayModel& m = text_model();
+  DisplayModel& m = model_as_it_stands();
   // The readout's case, the same cells as one at a time: a run of
   // characters that ends before the last column of a graphics row.
   const bool one_run = m.graphics_mode && count < static_cast<std::size_t>(kTextColumns - m.cursor_column + 1) &&
@@ -150,7 +150,7 @@ int plain_readout_length(double value) {
 // A readout over the graphics, for a display that does not read the
 // graphics texts: it may wait, unformatted, for the next one to cover it.
 bool readout_may_wait(double value, int* length) {
-  const DisplayModel& m = text_model();
+  const DisplayModel& m = model_as_it_stands();
   if (!m.graphics_mode || platform::attached_display().reads_graphics_texts) return false;
   *length = plain_readout_length(value);
   return *length != 0 && m.cursor_column + *length <= kTextColumns;  // on one row, as a run
@@ -160,7 +160,7 @@ bool readout_may_wait(double value, int* length) {
 void written(std::size_t count, const std::uint8_t* codes, Colours colours, LineFeed line_feed, Controls controls) {
   put_characters(codes, count, colours, line_feed, controls);
   platform::mark_changed_without_pixels();
-  if (text_model().graphics_mode) platform::attached_display().graphics_text_written();
+  if (model_as_it_stands().graphics_mode) platform::attached_display().graphics_text_written();
 }
 
 // printf("%lf", value) formatted and written. Apart from the waiting
@@ -174,20 +174,20 @@ void written(std::size_t count, const std::uint8_t* codes, Colours colours, Line
 }
 
 // printf("%lf", value): the abscissa readout of every sweep step, so kept
-// apart from the general formatting, and left waiting where it may.
+// apart from the general formatting, and left waiting where it may, or
+// left out where readouts are hidden.
 int write_one_double(double value, Colours colours, LineFeed line_feed) {
-  DisplayModel& m = text_model();
+  DisplayModel& m = model_as_it_stands();
   // A sweep's readout over the last one, where that one waits: the same
   // changes counted as below, two at once.
   if (const int length = plain_readout_length(value);
-      platform::replace_waiting_readout(m.cursor_column, m.cursor_row, value, length)) {
+      platform::replace_waiting_readout(m.cursor_column, m.cursor_row, value, length, 2)) {
     m.cursor_column += length;
-    const bool intact = m.text_cells_generation == m.generation;
-    m.generation += 2;
-    if (intact) m.text_cells_generation = m.generation;
     platform::attached_display().graphics_text_written();
     return length;
   }
+  // Hidden, nothing waits: the one path of a hidden readout.
+  if (console.readouts_hidden && m.graphics_mode) return 0;
   if (int length = 0; readout_may_wait(value, &length)) {
     platform::put_graphics_readout(m.cursor_column, m.cursor_row, value, length);
     m.cursor_column += length;
@@ -253,7 +253,7 @@ void type_line() {
       const EchoPlace place = places[--console.pending_length];
       const int row = place.row - static_cast<int>(console.scroll_count - place.scrolls);
       if (row >= 1) {
-        DisplayModel& m = text_model();
+        DisplayModel& m = model_as_it_stands();
         m.cursor_column = place.column;
         m.cursor_row = row;
         put_character(' ', Colours::keep_cells, LineFeed::to_column_one);
@@ -266,7 +266,7 @@ void type_line() {
     const bool is_text = key >= ' ' || key == platform::kKeyTab;
     if (!is_text || key == 0x7F || console.pending_length == kLineCapacity) continue;
     places[console.pending_length] =
-        EchoPlace{text_model().cursor_column, text_model().cursor_row, console.scroll_count};
+        EchoPlace{model_as_it_stands().cursor_column, model_as_it_stands().cursor_row, console.scroll_count};
     console.pending[console.pending_length++] = static_cast<std::uint8_t>(key);
     put_character(key == platform::kKeyTab ? ' ' : static_cast<std::uint8_t>(key), Colours::keep_cells,
                   LineFeed::to_column_one);
@@ -336,7 +336,7 @@ bool read_float(float* target) {
 namespace pc {
 
 void clrscr() {
-  DisplayModel& m = text_model();
+  DisplayModel& m = model_as_it_stands();
   for (auto& row : m.cells) {
     for (auto& cell : row) cell = platform::TextCell{' ', m.foreground, m.background};
   }
@@ -347,16 +347,16 @@ void clrscr() {
 
 void gotoxy(int column, int row) {
   if (column < 1 || column > kTextColumns || row < 1 || row > screen_rows()) return;
-  text_model().cursor_column = column;
-  text_model().cursor_row = row;
+  model_as_it_stands().cursor_column = column;
+  model_as_it_stands().cursor_row = row;
   platform::mark_changed_without_pixels();
 }
 
-int wherex() { return text_model().cursor_column; }
-int wherey() { return text_model().cursor_row; }
+int wherex() { return model_as_it_stands().cursor_column; }
+int wherey() { return model_as_it_stands().cursor_row; }
 
-void textcolor(int color) { text_model().foreground = static_cast<std::uint8_t>(color & 15); }
-void textbackground(int color) { text_model().background = static_cast<std::uint8_t>(color & 7); }
+void textcolor(int color) { model_as_it_stands().foreground = static_cast<std::uint8_t>(color & 15); }
+void textbackground(int color) { model_as_it_stands().background = static_cast<std::uint8_t>(color & 7); }
 
 int cprintf(const char* format, ...) {
   va_list arguments;
@@ -378,10 +378,7 @@ int printf(const char* format, ...) {
   return count;
 }
 
-int print_six_decimals(double value) {
-  if (console.readouts_hidden && text_model().graphics_mode) return 0;
-  return write_one_double(value, Colours::keep_cells, LineFeed::to_column_one);
-}
+int print_six_decimals(double value) { return write_one_double(value, Colours::keep_cells, LineFeed::to_column_one); }
 
 int scanf(const char* format, ...) {
   while (*format == ' ') ++format;

@@ -76,9 +76,10 @@ void wipe_typed_echo(int row, int echo_column);
 // an exponent only where a digit follows its e and sign. 0: none.
 std::size_t scanf_real_length(std::string_view text);
 
-// Whether the abscissa readout over the graphics (pc::print_six_decimals
-// in graphics mode) is left out: neither formatted nor drawn, so every pixel
-// is as if it had never come. For pictures for paper; off at start.
+// Whether the abscissa readout over the graphics (one "%lf" alone, as
+// pc::print_six_decimals writes it, in graphics mode) is left out: neither
+// formatted nor drawn, so every pixel is as if it had never come. For
+// pictures for paper; off at start.
 void hide_readouts(bool hidden);
 
 // The console's own state as at start: no typed line, no scrolls. Part of

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/utf8.h"
 
 namespace platform {
 
@@ -41,6 +42,15 @@ std::string printable_line(std::string_view text) {
     ++at;
   }
   return line;
+}
+
+std::string quoted_value(std::string_view value) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    if (is_utf8_continuation(static_cast<unsigned char>(value[at]))) continue;
+    if (characters++ == kMostQuotedCharacters) return std::string(value.substr(0, at)) + "…";
+  }
+  return std::string(value);
 }
 
 namespace {

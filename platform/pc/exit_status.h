@@ -34,6 +34,16 @@ enum ExitStatus : int {
 // outside can neither split the line nor change the terminal.
 std::string printable_line(std::string_view text);
 
+// The most characters of a value given (an argument, a word or a line of a
+// file) that a message quotes.
+inline constexpr std::size_t kMostQuotedCharacters = 60;
+
+// value as a message quotes it: whole when it has at most
+// kMostQuotedCharacters characters, else its first ones and "…", so that a
+// huge value gives a short line. A character is one of UTF-8 (a byte that
+// is not UTF-8 counts as one); a value is never cut inside a character.
+std::string quoted_value(std::string_view value);
+
 // One line on standard error: "calculo: ", the message formatted as by
 // printf, and a newline, written at once.
 void complain(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -62,31 +62,7 @@ void closegraph();
 }  // namespace pc
 
 namespace platform {
-// Draws one CP437 character into the framebuffer in the 8x16 cell of text
-// position (column, row), white on black, replacing the whole cell.
-void draw_graphics_text_cell(int column, int row, std::uint8_t character);
-// The same for console output while graphics mode is on: a cell that already
-// shows that character, drawn here and not drawn over since, is left alone.
-void put_graphics_text_cell(int column, int row, std::uint8_t character);
-// The same for count characters from (column, row) on, all on that row.
-void put_graphics_text(int column, int row, const std::uint8_t* characters, int count);
-// The abscissa readout, value with six decimals in length characters from
-// (column, row) on, all on that row, for a display that does not read the
-// graphics texts: put as put_graphics_text would, or left waiting until
-// the model is next used, the console next writes, or a readout comes that
-// does not cover it (elsewhere, or shorter).
-void put_graphics_readout(int column, int row, double value, int length);
-// Records a change of pixels within the box (inclusive, on the screen): the
-// console's characters outside it stay known to be intact.
-void mark_pixels_changed(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom);
-// Whether the box touches the pixels of a console character known to be
-// intact: a change wholly outside every such box records as
-// mark_changed_without_pixels does.
-bool pixels_over_known_text(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom);
-// The same for the characters known once the waiting ones are put in place,
-// whenever that is: true wherever it is for one of those moments.
-bool pixels_over_text_known_by_now_or_later(pc::Coord left, pc::Coord top, pc::Coord right, pc::Coord bottom);
-// The surface's own state as at start: no graphics error, nothing saved,
-// no console cells known or waiting. Part of reset_pc (platform/pc/reset.h).
+// The surface's own state as at start: no graphics error, nothing saved.
+// Part of reset_pc (platform/pc/reset.h).
 void reset_graphics_state();
 }  // namespace platform

@@ -14,6 +14,7 @@
 
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
+#include "platform/pc/text_over_graphics.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using platform::kScreenHeight;
 using platform::kScreenWidth;
 // pc::line makes the model ready for the line's pixels; the steps below
 // write them without asking again.
-using platform::text_model;
+using platform::model_as_it_stands;
 
 // Wider lines need 128-bit arithmetic to find their first pixel on screen.
 constexpr Coord kNarrowLength = Coord{1} << 30;
@@ -106,7 +107,7 @@ void draw_sloped(const Axis& major, const Axis& minor, std::uint8_t color) {
 
   const Coord major_at = major.start + major.direction * first;
   const Coord minor_at = minor.start + minor.direction * minor_offset;
-  std::uint8_t* pixel = &text_model().pixels[0][0] + major_at * major.stride + minor_at * minor.stride;
+  std::uint8_t* pixel = &model_as_it_stands().pixels[0][0] + major_at * major.stride + minor_at * minor.stride;
   if (major.stride == 1 && major.length / kLongRun >= minor.length) {
     draw_rows(pixel, major.direction, minor.direction * minor.stride, last - first + 1, remainder, rise, wrap, color);
     return;
@@ -130,7 +131,7 @@ void draw_vertical(Coord x, Coord y1, Coord y2, std::uint8_t color) {
   if (x < 0 || x >= kScreenWidth) return;
   const Coord top = std::max<Coord>(std::min(y1, y2), 0);
   const Coord bottom = std::min<Coord>(std::max(y1, y2), kScreenHeight - 1);
-  for (Coord y = top; y <= bottom; ++y) text_model().pixels[y][x] = color;
+  for (Coord y = top; y <= bottom; ++y) model_as_it_stands().pixels[y][x] = color;
 }
 
 // Every line but the shortest: clipped, then drawn by its kind.
@@ -140,7 +141,7 @@ void draw_vertical(Coord x, Coord y1, Coord y2, std::uint8_t color) {
     const Coord left = std::max<Coord>(std::min(x1, x2), 0);
     const Coord right = std::min<Coord>(std::max(x1, x2), kScreenWidth - 1);
     if (left > right) return;
-    std::memset(&text_model().pixels[y1][left], color, static_cast<std::size_t>(right - left + 1));
+    std::memset(&model_as_it_stands().pixels[y1][left], color, static_cast<std::size_t>(right - left + 1));
     platform::mark_pixels_changed(left, y1, right, y1);
     return;
   }
@@ -177,7 +178,7 @@ namespace pc {
 
 // Small, so that the views' loops take the shortest segments inline.
 void line(Coord x1, Coord y1, Coord x2, Coord y2) {
-  platform::DisplayModel& m = platform::text_model();
+  platform::DisplayModel& m = platform::model_as_it_stands();
   if (!m.graphics_mode) return;
   // Every pixel of the line lies within its end points' rectangle.
   platform::model_for_drawing(x1, y1, x2, y2);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/pc/text_over_graphics.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -10,37 +12,52 @@
 namespace platform {
 
 namespace {
+
+// Zero at start, as the screen's memory is: kept apart from the flags
+// below so that it takes no room in the program's file.
 DisplayModel the_model;
+
+// What is known of the model's memory.
+struct ModelMemory {
+  // True while the pixels and the graphics texts are known to be all zero,
+  // as they are at start: no one has had the model for drawing since.
+  // Clearing them again would give each of their pages to the program for
+  // nothing.
+  bool pixels_clear = true;
+  bool pixel_pages_given = false;
+};
+ModelMemory memory;
+
 }  // namespace
 
-bool graphics_memory_clear = true;
-
 DisplayModel& model() {
-  if (console_pixels_waiting) [[unlikely]]
-    put_waiting_console_pixels();
-  graphics_memory_clear = false;
+  settle_waiting_text();
+  memory.pixels_clear = false;
   return the_model;
 }
 
-DisplayModel& text_model() { return the_model; }
+DisplayModel& model_as_it_stands() { return the_model; }
+
+void note_pixels_drawn() { memory.pixels_clear = false; }
+
+void mark_changed() { model(), count_changes(1, false); }
 
 void clear_graphics_memory() {
-  if (console_pixels_waiting) {  // drawn, then cleared with the rest
-    put_waiting_console_pixels();
-    graphics_memory_clear = false;
+  if (text_pixels_waiting()) {  // drawn, then cleared with the rest
+    settle_waiting_text();
+    memory.pixels_clear = false;
   }
-  if (!graphics_memory_clear) {
+  if (!memory.pixels_clear) {
     std::memset(the_model.pixels, 0, sizeof the_model.pixels);
     std::memset(&the_model.graphics_texts, 0, sizeof the_model.graphics_texts);
-    graphics_memory_clear = true;
+    memory.pixels_clear = true;
   }
 }
 
 void give_pixel_pages_at_once() {
 #if defined(MADV_POPULATE_WRITE)
-  static bool given = false;
-  if (given) return;
-  given = true;
+  if (memory.pixel_pages_given) return;
+  memory.pixel_pages_given = true;
   constexpr std::uintptr_t kPage = 4096;  // the smallest page: a larger one is covered too
   const auto first = reinterpret_cast<std::uintptr_t>(the_model.pixels);
   const auto start = first & ~(kPage - 1);
@@ -52,6 +69,7 @@ void give_pixel_pages_at_once() {
 }
 
 void reset_model() {
+  reset_text_over_graphics();
   clear_graphics_memory();
   DisplayModel& m = the_model;
   for (auto& row : m.cells) {
@@ -63,10 +81,7 @@ void reset_model() {
   m.background = 0;
   m.graphics_mode = false;
   m.graphics_color = 15;
-  ++m.generation;
-  // No character is over the graphics, so none can have been touched: as at
-  // power-on, whatever came before.
-  m.text_cells_generation = m.generation;
+  count_changes(1, true);
 }
 
 }  // namespace platform

@@ -48,55 +48,16 @@ struct DisplayModel {
   // Bumped by every change a person could see; displays compare it to
   // decide whether to present.
   std::uint64_t generation;
-  // Equal to generation while the characters that the console drew over the
-  // graphics are known to be intact, so that a readout redraws only the
-  // cells whose character changed.
-  std::uint64_t text_cells_generation;
 };
 
-// The model as displays, snapshots and drawings see it: the console's
-// characters still waiting to be put into the pixels are put there first.
+// The model, current: every character the console drew over the graphics
+// is in the pixels. The one way to it for displays, snapshots, pictures and
+// code that writes pixels itself (which then calls mark_changed). The PC's
+// own drawing code goes through platform/pc/text_over_graphics.h.
 DisplayModel& model();
-// The model for code that reads and writes no pixels (the cursor, the text
-// cells, colours, the generations, the characters' records): the console's
-// characters over the graphics stay waiting.
-DisplayModel& text_model();
 
-// Console characters drawn over the graphics whose pixels are put into the
-// framebuffer only when anything else looks at or draws on the model: an
-// unpaced sweep shows its abscissa thousands of times in a row with no one
-// to see it. Kept by the graphics surface.
-extern bool console_pixels_waiting;
-[[gnu::cold]] void put_waiting_console_pixels();
-// While they wait, the pixels their cells cover lie within this rectangle.
-struct PixelArea {
-  std::int64_t left, top, right, bottom;
-};
-extern PixelArea waiting_console_area;
-// Whether the cells of the waiting characters could meet the rectangle.
-inline bool waiting_console_pixels_meet(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
-  const PixelArea& area = waiting_console_area;
-  return left <= area.right && right >= area.left && top <= area.bottom && bottom >= area.top;
-}
-// True while the pixels and the graphics texts are known to be all zero, as
-// they are at start: no one has had the model for drawing since. Clearing
-// them again would give each of their pages to the program for nothing.
-extern bool graphics_memory_clear;
-
-// The model for a drawing that writes pixels only within the rectangle
-// between the corners (x1, y1) and (x2, y2), in either order, inclusive (it
-// may reach off the screen), and reads none: the waiting console characters
-// are put in place first only where their cells could meet it, since what
-// is drawn apart from them is the same drawn before or after them.
-// Inline: every line of a sweep starts here.
-inline DisplayModel& model_for_drawing(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
-  if (console_pixels_waiting &&
-      waiting_console_pixels_meet(x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, x1 < x2 ? x2 : x1, y1 < y2 ? y2 : y1)) {
-    put_waiting_console_pixels();
-  }
-  graphics_memory_clear = false;
-  return text_model();
-}
+// A change that may have touched any pixel.
+void mark_changed();
 
 // Has the kernel give the framebuffer's pages to the program in one call,
 // the first time only: the first drawing would otherwise take a page fault
@@ -108,19 +69,8 @@ void give_pixel_pages_at_once();
 // All pixels black and no graphics texts recorded.
 void clear_graphics_memory();
 
-// The state at power-on: text mode, blank light grey on black, cursor (1, 1).
+// The state at power-on: text mode, blank light grey on black, cursor
+// (1, 1), nothing over the graphics.
 void reset_model();
-
-// A change that may have touched any pixel; code that writes the pixels
-// itself must call it.
-inline void mark_changed() { ++model().generation; }
-
-// A change that leaves every pixel as it was: the cursor, the text cells.
-inline void mark_changed_without_pixels() {
-  DisplayModel& m = text_model();
-  const bool intact = m.text_cells_generation == m.generation;
-  ++m.generation;
-  if (intact) m.text_cells_generation = m.generation;
-}
 
 }  // namespace platform

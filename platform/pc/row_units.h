@@ -21,6 +21,7 @@
 
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
+#include "platform/pc/text_over_graphics.h"
 
 namespace platform {
 
@@ -32,8 +33,8 @@ class RowUnits {
 
   // left <= right.
   void draw(pc::Coord left, pc::Coord right) {
-    if (by_line_ && (!started_ || !platform::console_pixels_waiting ||
-                     platform::waiting_console_pixels_meet(left, row_, right, row_))) [[unlikely]] {
+    if (by_line_ && (!started_ || !text_pixels_waiting() || waiting_text_meets({left, row_, right, row_})))
+        [[unlikely]] {
       draw_by_line(left, right);
       return;
     }
@@ -41,7 +42,7 @@ class RowUnits {
     left = std::max<pc::Coord>(left, 0);
     right = std::min<pc::Coord>(right, kScreenWidth - 1);
     if (left > right) return;
-    std::uint8_t* pixel = &text_model().pixels[row_][left];
+    std::uint8_t* pixel = &model_as_it_stands().pixels[row_][left];
     if (right - left <= 1) {  // scale 1: two pixels, no call
       pixel[0] = color_;
       pixel[right - left] = color_;
@@ -58,9 +59,8 @@ class RowUnits {
  private:
   void draw_by_line(pc::Coord left, pc::Coord right) {
     pc::line(left, row_, right, row_);
-    by_line_ =
-        platform::console_pixels_waiting && platform::waiting_console_pixels_meet(span_left_, row_, span_right_, row_);
-    const DisplayModel& m = text_model();
+    by_line_ = waiting_text_meets({span_left_, row_, span_right_, row_});
+    const DisplayModel& m = model_as_it_stands();
     visible_ = m.graphics_mode && row_ >= 0 && row_ < kScreenHeight;
     color_ = m.graphics_color;
     over_text_ = pixels_over_text_known_by_now_or_later(std::max<pc::Coord>(span_left_, 0), row_,

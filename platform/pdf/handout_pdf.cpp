@@ -4,7 +4,9 @@
 // pages first, version after version, then the key.
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,20 +39,25 @@ struct Output {
   int failure;
 };
 
+// A failed write is kept here and never told to cairo: cairo 1.16 leaks
+// the patterns of a page whose stream fails while the page is written
+// out. The rest of the document goes nowhere, and no further page is drawn.
 cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
   auto* output = static_cast<Output*>(closure);
-  if (output->failure != 0) return CAIRO_STATUS_WRITE_ERROR;
+  if (output->failure != 0) return CAIRO_STATUS_SUCCESS;
   errno = 0;
-  if (std::fwrite(data, 1, length, output->file) == length) return CAIRO_STATUS_SUCCESS;
-  output->failure = errno != 0 ? errno : EIO;
-  return CAIRO_STATUS_WRITE_ERROR;
+  if (std::fwrite(data, 1, length, output->file) != length) output->failure = errno != 0 ? errno : EIO;
+  return CAIRO_STATUS_SUCCESS;
 }
 
 // What every page is drawn with.
 struct Sheet {
   const HandoutDocument& document;
   cairo_t* cr;
+  const Output* output;
   bool picture_failed = false;
+  // Nothing more is drawn once a picture could not be, or a write failed.
+  bool stopped() const { return picture_failed || output->failure != 0; }
   double width() const { return document.page_width - 2 * kMargin; }
   double bottom() const { return document.page_height - kMargin; }
 };
@@ -194,7 +201,7 @@ void students_pages(Sheet& sheet, int version) {
   const HandoutVersion& sheet_version = sheet.document.versions[version];
   const int per_page = std::clamp(sheet.document.per_page, 1, 4);
   const Sizes sizes = sizes_for(per_page);
-  for (int first = 0; first < sheet_version.exercise_count && !sheet.picture_failed; first += per_page) {
+  for (int first = 0; first < sheet_version.exercise_count && !sheet.stopped(); first += per_page) {
     const double top = students_header(sheet, sheet_version);
     const double height = sheet.bottom() - top;
     constexpr double kGap = 18;
@@ -289,7 +296,7 @@ void key_entry(Sheet& sheet, int version, int index, double* y) {
 
 void key_pages(Sheet& sheet) {
   cairo_t* cr = sheet.cr;
-  for (int version = 0; version < sheet.document.version_count && !sheet.picture_failed; ++version) {
+  for (int version = 0; version < sheet.document.version_count && !sheet.stopped(); ++version) {
     const HandoutVersion& sheet_version = sheet.document.versions[version];
     double y = kMargin + 16;
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -298,19 +305,42 @@ void key_pages(Sheet& sheet) {
     if (sheet_version.label) heading += std::string(" · ") + sheet_version.label;
     text_at(cr, kMargin, y, heading);
     y += 28;
-    for (int at = 0; at < sheet_version.exercise_count && !sheet.picture_failed; ++at)
-      key_entry(sheet, version, at, &y);
+    for (int at = 0; at < sheet_version.exercise_count && !sheet.stopped(); ++at) key_entry(sheet, version, at, &y);
     cairo_show_page(cr);
   }
 }
 
 void say(char* error, std::size_t size, const char* text) { std::snprintf(error, size, "%s", text); }
 
+// fontconfig writes its warnings straight to standard error, in English (a
+// locale it cannot read, a setting of its own it does not know): while the
+// document is made, standard error is /dev/null. The program says in
+// Spanish what failed, once it is back.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3)) {
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) close(nowhere);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) bool calculo_write_handout(const HandoutDocument* document,
                                                                              std::FILE* out, int* write_errno,
                                                                              char* error, std::size_t error_size) {
+  const QuietStandardError quiet;
   Output output{out, 0};
   *write_errno = 0;
   if (error_size > 0) error[0] = '\0';
@@ -325,11 +355,11 @@ extern "C" __attribute__((visibility("default"))) bool calculo_write_handout(con
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "calculo");
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, document->creation_date);
   cairo_t* cr = cairo_create(surface);
-  Sheet sheet{*document, cr};
-  for (int version = 0; version < document->version_count && !sheet.picture_failed; ++version) {
+  Sheet sheet{*document, cr, &output};
+  for (int version = 0; version < document->version_count && !sheet.stopped(); ++version) {
     students_pages(sheet, version);
   }
-  if (document->answers_heading && !sheet.picture_failed) key_pages(sheet);
+  if (document->answers_heading && !sheet.stopped()) key_pages(sheet);
   const cairo_status_t drawn = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);

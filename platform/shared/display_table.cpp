@@ -1,6 +1,6 @@
 #include "platform/shared/display_table.h"
 
-#include <iterator>
+#include "platform/shared/rows_in_id_order.h"
 
 namespace platform {
 
@@ -24,13 +24,7 @@ constexpr DisplayRow kDisplays[] = {
     {DisplayId::headless, "headless", {}},
 };
 
-constexpr bool rows_in_id_order() {
-  for (int at = 0; at < static_cast<int>(std::size(kDisplays)); ++at) {
-    if (static_cast<int>(kDisplays[at].id) != at) return false;
-  }
-  return true;
-}
-static_assert(rows_in_id_order(), "a display's row stands at its id");
+static_assert(platform::rows_in_id_order(kDisplays, &DisplayRow::id), "a display's row stands at its id");
 
 }  // namespace
 

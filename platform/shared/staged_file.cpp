@@ -4,13 +4,16 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <vector>
 
+#include "platform/pc/exit_status.h"
 #include "platform/shared/error_reason.h"
 
 namespace platform {
@@ -25,11 +28,38 @@ std::string folder_of(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string failure(const std::string& path, int error_number) { return path + ": " + error_reason(error_number); }
+std::string failure(const std::string& path, int error_number) {
+  return quoted_value(path) + ": " + error_reason(error_number);
+}
+
+// The files the run reads, which no staged file may replace.
+struct Input {
+  dev_t device;
+  ino_t inode;
+  std::string what;
+};
+
+std::vector<Input>& inputs() {
+  static auto* kept = new std::vector<Input>;  // never destroyed: the last snapshot is written on the way out
+  return *kept;
+}
+
+void keep_input(const struct stat& status, const std::string& what) {
+  if (S_ISREG(status.st_mode)) inputs().push_back({status.st_dev, status.st_ino, what});
+}
+
+// What names the file of status among the inputs, or nullptr.
+const std::string* kept_input(const struct stat& status) {
+  for (const Input& input : inputs()) {
+    if (input.device == status.st_dev && input.inode == status.st_ino) return &input.what;
+  }
+  return nullptr;
+}
 
 // What may be replaced at path: nothing, or a regular file its owner lets
-// be written (whose permissions *mode then takes). A symbolic link is
-// refused, dangling or not: it is never followed, and not replaced either.
+// be written (whose permissions *mode then takes) that the run does not
+// read. A symbolic link is refused, dangling or not: it is never followed,
+// and not replaced either.
 bool replaceable(const std::string& path, mode_t* mode, bool* existing, std::string* error) {
   struct stat status;
   *existing = false;
@@ -43,7 +73,11 @@ bool replaceable(const std::string& path, mode_t* mode, bool* existing, std::str
     return false;
   }
   if (!S_ISREG(status.st_mode)) {
-    *error = path + ": no es un archivo común; se deja como está";
+    *error = quoted_value(path) + ": no es un archivo común; se deja como está";
+    return false;
+  }
+  if (const std::string* input = kept_input(status)) {
+    *error = quoted_value(path) + ": es " + *input + "; se deja como está";
     return false;
   }
   // The administrator may write anything; a file nobody may write is still
@@ -55,6 +89,42 @@ bool replaceable(const std::string& path, mode_t* mode, bool* existing, std::str
   *mode = status.st_mode & 07777;
   *existing = true;
   return true;
+}
+
+// The replaced file's extended attributes (access lists, labels, a user's
+// own) on the new one, each where the file system takes it.
+void keep_attributes(const std::string& path, int descriptor) {
+  const ssize_t size = llistxattr(path.c_str(), nullptr, 0);
+  if (size <= 0) return;
+  std::string names(static_cast<std::size_t>(size), '\0');
+  const ssize_t listed = llistxattr(path.c_str(), names.data(), names.size());
+  if (listed <= 0) return;
+  names.resize(static_cast<std::size_t>(listed));
+  for (std::size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
+    const char* name = names.c_str() + at;
+    const ssize_t value_size = lgetxattr(path.c_str(), name, nullptr, 0);
+    if (value_size < 0) continue;
+    std::string value(static_cast<std::size_t>(value_size), '\0');
+    const ssize_t got = lgetxattr(path.c_str(), name, value.data(), value.size());
+    if (got >= 0) fsetxattr(descriptor, name, value.data(), static_cast<std::size_t>(got), 0);
+  }
+}
+
+// What the file at path had besides its contents, on the new file: its
+// owner and group (the administrator replacing a user's file leaves it the
+// user's, who could not write it again otherwise), its permissions, which
+// the umask does not take from, and its extended attributes. What the
+// system refuses (another owner, for anyone but the administrator) stays as
+// a new file has it.
+void keep_what_the_file_had(const std::string& path, int descriptor, mode_t mode) {
+  struct stat before, now;
+  if (lstat(path.c_str(), &before) == 0 && S_ISREG(before.st_mode) && fstat(descriptor, &now) == 0 &&
+      (before.st_uid != now.st_uid || before.st_gid != now.st_gid)) {
+    // Before the permissions: a new owner clears the set-user and set-group bits.
+    [[maybe_unused]] const int ignored = fchown(descriptor, before.st_uid, before.st_gid);
+  }
+  fchmod(descriptor, mode);
+  keep_attributes(path, descriptor);
 }
 
 std::string temporary_name(const std::string& folder) {
@@ -147,9 +217,7 @@ bool StagedFile::create(const std::string& final_path, bool existing, std::strin
     *error = failure(final_path, errno);
     return false;
   }
-  if (existing) {
-    fchmod(descriptor_, mode_);  // the umask does not take from what the file had
-  }
+  if (existing) keep_what_the_file_had(final_path, descriptor_, mode_);
   const int stream_descriptor = dup(descriptor_);
   file_ = stream_descriptor >= 0 ? fdopen(stream_descriptor, "wb") : nullptr;
   if (!file_) {
@@ -163,7 +231,7 @@ bool StagedFile::create(const std::string& final_path, bool existing, std::strin
 
 bool StagedFile::close(std::string* error) {
   if (!file_) {
-    *error = final_path_ + ": no está abierto";
+    *error = quoted_value(final_path_) + ": no está abierto";
     return false;
   }
   errno = 0;
@@ -204,7 +272,7 @@ bool StagedFile::give_name(std::string* error) {
 
 bool StagedFile::replace_final(std::string* error) {
   if (file_ || descriptor_ < 0) {
-    *error = final_path_ + ": no se escribió";
+    *error = quoted_value(final_path_) + ": no se escribió";
     return false;
   }
   // Looked at again: something else may have taken the name meanwhile.
@@ -227,7 +295,7 @@ bool StagedFile::replace_final(std::string* error) {
 bool StagedFile::place_if_absent(const std::string& final_path, bool* taken, std::string* error) {
   *taken = false;
   if (file_ || descriptor_ < 0) {
-    *error = final_path + ": no se escribió";
+    *error = quoted_value(final_path) + ": no se escribió";
     return false;
   }
   int reason = 0;
@@ -296,6 +364,28 @@ bool StagedFile::copy_to_new_file(const std::string& final_path, bool* taken, st
   }
   discard();
   return flush_folder(folder_of(final_path), final_path, error);
+}
+
+void keep_from_replacing(int descriptor, const std::string& what) {
+  struct stat status;
+  if (fstat(descriptor, &status) == 0) keep_input(status, what);
+}
+
+void keep_from_replacing(const std::string& path, const std::string& what) {
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0) keep_input(status, what);
+}
+
+std::string kept_input_on(int descriptor) {
+  struct stat status;
+  const std::string* input = fstat(descriptor, &status) == 0 ? kept_input(status) : nullptr;
+  return input ? *input : std::string();
+}
+
+std::string kept_input_at(const std::string& path) {
+  struct stat status;
+  const std::string* input = stat(path.c_str(), &status) == 0 ? kept_input(status) : nullptr;
+  return input ? *input : std::string();
 }
 
 bool write_whole_file(const std::string& path, const std::string& text, std::string* error) {

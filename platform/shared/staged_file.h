@@ -5,7 +5,10 @@
 // limit, a failed write or a power cut leaves whatever was there before.
 // Only a regular file or nothing is replaced: a symbolic link, a device, a
 // FIFO, a socket or a folder at the final name is refused, and so is a file
-// its owner made read-only. A replaced file keeps its permissions.
+// its owner made read-only, or one the run reads (keep_from_replacing). A
+// replaced file keeps its permissions, its
+// owner and group where the system lets them be kept, and its extended
+// attributes where the file system has them.
 #pragma once
 
 #include <sys/types.h>
@@ -52,6 +55,19 @@ class StagedFile {
   int descriptor_ = -1;  // kept after the stream is closed, to name the file
   mode_t mode_ = 0666;
 };
+
+// A file the run reads (the key script, an exercises file), open on
+// descriptor: no staged file replaces it afterwards, whatever name or link
+// it is reached by; what names it in the refusal ("el archivo de las
+// teclas"). Anything but a regular file is no concern.
+void keep_from_replacing(int descriptor, const std::string& what);
+// The same for the file that path names, through any link.
+void keep_from_replacing(const std::string& path, const std::string& what);
+
+// What names the file on descriptor, or the one path names through any
+// link, when the run reads it (keep_from_replacing); "" when it does not.
+std::string kept_input_on(int descriptor);
+std::string kept_input_at(const std::string& path);
 
 // Writes text to path through a staged file, replacing what was there.
 bool write_whole_file(const std::string& path, const std::string& text, std::string* error);

@@ -15,32 +15,36 @@ namespace platform {
 
 namespace {
 
-ChafaTermInfo* term_info = nullptr;
-ChafaCanvasMode canvas_mode = CHAFA_CANVAS_MODE_INDEXED_16;
-GraphicsOutput output = GraphicsOutput::braille;
-
-// The symbols' canvas for the current area, one row of it, made again when
-// the area changes.
-ChafaCanvas* canvas = nullptr;
-CellArea canvas_area = {0, 0, 0, 0};
-int requested_cell_width = 0;  // the terminal's cell, in pixels
-int requested_cell_height = 0;
-
 // Pixels of one symbol cell as chafa works on it.
 constexpr int kChafaCellSize = 8;
 
-std::vector<std::uint8_t> dots;           // the picture at the resolution of the symbols
-std::vector<std::uint8_t> reduced;        // RGB handed to chafa
-std::vector<std::string> rows_on_screen;  // symbol output, one entry per row
-// The cells of each row on screen; empty where only the printed row is
-// known (a row chafa printed with more than colours and characters).
-std::vector<std::vector<SymbolCell>> cells_on_screen;
-std::vector<SymbolCell> printed_cells;
-std::vector<CellWrite> cell_writes;
-// Symbol output is made a row at a time, on a canvas one row high: a symbol
-// depends only on the pixels of its own cell, so only the rows whose part
-// of the picture changed since the last frame are made again.
-std::vector<std::uint8_t> last_picture;  // the picture of the rows on screen
+// What the renderer keeps between frames, in one place.
+struct GraphicsState {
+  ChafaTermInfo* term_info = nullptr;
+  ChafaCanvasMode canvas_mode = CHAFA_CANVAS_MODE_INDEXED_16;
+  GraphicsOutput output = GraphicsOutput::braille;
+
+  // The symbols' canvas for the current area, one row of it, made again when
+  // the area changes.
+  ChafaCanvas* canvas = nullptr;
+  CellArea canvas_area = {0, 0, 0, 0};
+  int requested_cell_width = 0;  // the terminal's cell, in pixels
+  int requested_cell_height = 0;
+
+  // Symbol output is made a row at a time, on a canvas one row high: a
+  // symbol depends only on the pixels of its own cell, so only the rows
+  // whose part of the picture changed since the last frame are made again.
+  std::vector<std::uint8_t> last_picture;                // the picture of the rows on screen
+  std::vector<std::vector<SymbolCell>> cells_on_screen;  // each row's cells, empty: not known
+  // Scratch for a row: the picture at the resolution of the symbols, the
+  // RGB handed to chafa, its cells and what the frame does with each.
+  std::vector<std::uint8_t> dots;
+  std::vector<std::uint8_t> reduced;
+  std::vector<SymbolCell> row_cells;
+  std::vector<CellWrite> cell_writes;
+};
+
+GraphicsState state;
 
 bool pixel_output(GraphicsOutput kind) {
   return kind == GraphicsOutput::sixels || kind == GraphicsOutput::kitty || kind == GraphicsOutput::iterm2;
@@ -62,12 +66,31 @@ void dots_per_cell(GraphicsOutput kind, int* across, int* down) {
 }
 
 void drop_canvas() {
-  if (canvas) chafa_canvas_unref(canvas);
-  canvas = nullptr;
-  rows_on_screen.clear();
-  cells_on_screen.clear();
-  last_picture.clear();
+  if (state.canvas) chafa_canvas_unref(state.canvas);
+  state.canvas = nullptr;
+  state.cells_on_screen.clear();
+  state.last_picture.clear();
   forget_pixel_frames();
+}
+
+SymbolColours symbol_colours() {
+  switch (state.canvas_mode) {
+    case CHAFA_CANVAS_MODE_TRUECOLOR: return SymbolColours::direct;
+    case CHAFA_CANVAS_MODE_INDEXED_240: return SymbolColours::indexed_256;
+    default: return SymbolColours::indexed_16;
+  }
+}
+
+// The cells chafa matched on its one-row canvas.
+void read_canvas_row(int columns, std::vector<SymbolCell>& cells) {
+  cells.resize(static_cast<std::size_t>(columns));
+  for (int column = 0; column < columns; ++column) {
+    SymbolCell& cell = cells[static_cast<std::size_t>(column)];
+    gint foreground = 0;
+    gint background = 0;
+    chafa_canvas_get_raw_colors_at(state.canvas, column, 0, &foreground, &background);
+    cell = {static_cast<char32_t>(chafa_canvas_get_char_at(state.canvas, column, 0)), foreground, background};
+  }
 }
 
 bool make_canvas(CellArea area, int cell_width, int cell_height) {
@@ -75,7 +98,7 @@ bool make_canvas(CellArea area, int cell_width, int cell_height) {
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   // Symbols are matched a row at a time (append_symbol_rows).
   chafa_canvas_config_set_geometry(config, area.columns, 1);
-  chafa_canvas_config_set_canvas_mode(config, canvas_mode);
+  chafa_canvas_config_set_canvas_mode(config, state.canvas_mode);
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_work_factor(config, 0.5f);
@@ -85,18 +108,18 @@ bool make_canvas(CellArea area, int cell_width, int cell_height) {
   chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
   ChafaSymbolMap* symbols = chafa_symbol_map_new();
   const ChafaSymbolTags tags =
-      output == GraphicsOutput::braille
+      state.output == GraphicsOutput::braille
           ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BRAILLE | CHAFA_SYMBOL_TAG_SPACE)
           : static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_SPACE);
   chafa_symbol_map_add_by_tags(symbols, tags);
   chafa_canvas_config_set_symbol_map(config, symbols);
   chafa_symbol_map_unref(symbols);
-  canvas = chafa_canvas_new(config);
+  state.canvas = chafa_canvas_new(config);
   chafa_canvas_config_unref(config);
-  canvas_area = area;
-  requested_cell_width = cell_width;
-  requested_cell_height = cell_height;
-  return canvas != nullptr;
+  state.canvas_area = area;
+  state.requested_cell_width = cell_width;
+  state.requested_cell_height = cell_height;
+  return state.canvas != nullptr;
 }
 
 // Symbol output: the rows whose source pixels changed since the last frame,
@@ -106,25 +129,26 @@ bool make_canvas(CellArea area, int cell_width, int cell_height) {
 // cells that changed are written, and those a text left, but none that a
 // text stands on.
 void append_symbol_rows(std::string& out, const std::uint8_t* indices, int height, CellArea area, bool full,
-                        GraphicsTextOverlay* texts) {
+                        const PaletteCodes& palette, GraphicsTextOverlay* texts) {
   const std::size_t picture_size = static_cast<std::size_t>(kScreenWidth) * height;
-  if (full || rows_on_screen.size() != static_cast<std::size_t>(area.rows) || last_picture.size() != picture_size) {
-    rows_on_screen.assign(static_cast<std::size_t>(area.rows), std::string());
-    cells_on_screen.assign(static_cast<std::size_t>(area.rows), {});
-    last_picture.assign(indices, indices + picture_size);
+  if (full || state.cells_on_screen.size() != static_cast<std::size_t>(area.rows) ||
+      state.last_picture.size() != picture_size) {
+    state.cells_on_screen.assign(static_cast<std::size_t>(area.rows), {});
+    state.last_picture.assign(indices, indices + picture_size);
     full = true;
   }
   int across = 0;
   int down = 0;
-  dots_per_cell(output, &across, &down);
+  dots_per_cell(state.output, &across, &down);
   const int dots_wide = area.columns * across;
   const int dots_high = area.rows * down;
   const int width = area.columns * kChafaCellSize;
   const int dot_width = kChafaCellSize / across;
   const int dot_height = kChafaCellSize / down;
-  dots.resize(static_cast<std::size_t>(dots_wide) * down * 3);
-  reduced.resize(static_cast<std::size_t>(width) * kChafaCellSize * 3);
-  cell_writes.resize(static_cast<std::size_t>(area.columns));
+  state.dots.resize(static_cast<std::size_t>(dots_wide) * down * 3);
+  state.reduced.resize(static_cast<std::size_t>(width) * kChafaCellSize * 3);
+  state.cell_writes.resize(static_cast<std::size_t>(area.columns));
+  const SymbolColourCodes codes{symbol_colours(), palette};
   ColoursInForce in_force;
   for (int row = 0; row < area.rows; ++row) {
     // The source rows that this row's dots cover, as the reduction maps them.
@@ -133,54 +157,41 @@ void append_symbol_rows(std::string& out, const std::uint8_t* indices, int heigh
     if (source_bottom <= source_top) source_bottom = source_top + 1;
     const std::size_t from = static_cast<std::size_t>(source_top) * kScreenWidth;
     const std::size_t length = static_cast<std::size_t>(source_bottom - source_top) * kScreenWidth;
-    std::string& shown = rows_on_screen[static_cast<std::size_t>(row)];
-    std::vector<SymbolCell>& on_screen = cells_on_screen[static_cast<std::size_t>(row)];
+    std::vector<SymbolCell>& on_screen = state.cells_on_screen[static_cast<std::size_t>(row)];
     // A row's texts are written again when they changed, even if its pixels did not.
     const bool write_texts = texts && (full || texts->row_changed(row));
-    const bool same_pixels = !full && std::memcmp(indices + from, last_picture.data() + from, length) == 0;
+    const bool same_pixels = !full && std::memcmp(indices + from, state.last_picture.data() + from, length) == 0;
     if (same_pixels && !write_texts) continue;
     if (same_pixels) {
-      printed_cells = on_screen;
+      state.row_cells = on_screen;
     } else {
-      std::memcpy(last_picture.data() + from, indices + from, length);
-      reduce_rows_keeping_lines(indices, kScreenWidth, height, dots.data(), dots_wide, dots_high, row * down, down);
+      std::memcpy(state.last_picture.data() + from, indices + from, length);
+      reduce_rows_keeping_lines(indices, kScreenWidth, height, state.dots.data(), dots_wide, dots_high, row * down,
+                                down);
       for (int y = 0; y < kChafaCellSize; ++y) {
-        const std::uint8_t* dot_row = dots.data() + static_cast<std::size_t>(y / dot_height) * dots_wide * 3;
-        std::uint8_t* pixel = reduced.data() + static_cast<std::size_t>(y) * width * 3;
+        const std::uint8_t* dot_row = state.dots.data() + static_cast<std::size_t>(y / dot_height) * dots_wide * 3;
+        std::uint8_t* pixel = state.reduced.data() + static_cast<std::size_t>(y) * width * 3;
         for (int x = 0; x < width; ++x) std::memcpy(pixel + x * 3, dot_row + (x / dot_width) * 3, 3);
       }
-      chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, reduced.data(), width, kChafaCellSize, width * 3);
-      GString* printed = chafa_canvas_print(canvas, term_info);
-      std::size_t printed_length = printed->len;
-      if (printed_length > 0 && printed->str[printed_length - 1] == '\n') --printed_length;
-      shown.assign(printed->str, printed_length);
-      g_string_free(printed, TRUE);
-      if (!parse_symbol_row(shown, area.columns, printed_cells)) printed_cells.clear();
-    }
-    if (printed_cells.empty()) {
-      // Only the printed row is known: all of it, then the texts.
-      append_move(out, area.top + row, area.left);
-      out += shown;
-      in_force.known = false;
-      on_screen.clear();
-      if (texts) texts->append_row(out, row);
-      continue;
+      chafa_canvas_draw_all_pixels(state.canvas, CHAFA_PIXEL_RGB8, state.reduced.data(), width, kChafaCellSize,
+                                   width * 3);
+      read_canvas_row(area.columns, state.row_cells);
     }
     for (int column = 0; column < area.columns; ++column) {
-      CellWrite& write = cell_writes[static_cast<std::size_t>(column)];
+      CellWrite& write = state.cell_writes[static_cast<std::size_t>(column)];
       if (texts && texts->wants_text(row, column) && (write_texts || texts->shows_text(row, column))) {
         write = CellWrite::covered;
-      } else if (on_screen.empty() || !(on_screen[column] == printed_cells[column]) ||
+      } else if (on_screen.empty() || !(on_screen[column] == state.row_cells[column]) ||
                  (texts && texts->shows_text(row, column))) {
         write = CellWrite::changed;
       } else {
         write = CellWrite::unchanged;
       }
     }
-    append_symbol_cells(out, area.top + row, area.left, printed_cells, cell_writes, in_force);
-    on_screen = printed_cells;
+    append_symbol_cells(out, area.top + row, area.left, state.row_cells, state.cell_writes, codes, in_force);
+    on_screen = state.row_cells;
     if (write_texts) {
-      texts->append_row(out, row);
+      texts->append_row(out, row, palette);
       in_force.known = false;
     }
   }
@@ -316,42 +327,43 @@ void reduce_indices_keeping_lines(const std::uint8_t* indices, int source_width,
 
 bool start_graphics_renderer(char** environment, TerminalProfile profile) {
   stop_graphics_renderer();
-  term_info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
-  if (!term_info) return false;
-  output = profile.graphics;
+  state.term_info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
+  if (!state.term_info) return false;
+  state.output = profile.graphics;
   // Symbols in the program's own thread: chafa would start its workers
   // afresh for every row, which costs more than the work they share.
   chafa_set_n_threads(1);
-  if (chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
-    canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
-  } else if (chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
-    canvas_mode = CHAFA_CANVAS_MODE_INDEXED_240;  // the 16 lowest are the user's own colours
+  if (chafa_term_info_have_seq(state.term_info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
+    state.canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
+  } else if (chafa_term_info_have_seq(state.term_info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
+    state.canvas_mode = CHAFA_CANVAS_MODE_INDEXED_240;  // the 16 lowest are the user's own colours
   } else {
-    canvas_mode = CHAFA_CANVAS_MODE_INDEXED_16;
+    state.canvas_mode = CHAFA_CANVAS_MODE_INDEXED_16;
   }
   return true;
 }
 
 void stop_graphics_renderer() {
   drop_canvas();
-  if (term_info) chafa_term_info_unref(term_info);
-  term_info = nullptr;
+  if (state.term_info) chafa_term_info_unref(state.term_info);
+  state.term_info = nullptr;
 }
 
 void append_graphics_frame(std::string& out, const std::uint8_t* indices, int height, CellArea area, int cell_width,
-                           int cell_height, bool full, GraphicsTextOverlay* texts) {
-  if (!term_info) return;
-  if (pixel_output(output)) {
-    append_pixel_frame(out, output, indices, height, area, cell_width, cell_height, full);
+                           int cell_height, bool full, const PaletteCodes& palette, GraphicsTextOverlay* texts) {
+  if (!state.term_info) return;
+  if (pixel_output(state.output)) {
+    append_pixel_frame(out, state.output, indices, height, area, cell_width, cell_height, full);
     return;
   }
-  const bool same_canvas = canvas && area.top == canvas_area.top && area.left == canvas_area.left &&
-                           area.rows == canvas_area.rows && area.columns == canvas_area.columns &&
-                           cell_width == requested_cell_width && cell_height == requested_cell_height;
+  const CellArea& made = state.canvas_area;
+  const bool same_canvas = state.canvas && area.top == made.top && area.left == made.left && area.rows == made.rows &&
+                           area.columns == made.columns && cell_width == state.requested_cell_width &&
+                           cell_height == state.requested_cell_height;
   if (!same_canvas && !make_canvas(area, cell_width, cell_height)) return;
-  append_symbol_rows(out, indices, height, area, full, texts);
+  append_symbol_rows(out, indices, height, area, full, palette, texts);
 }
 
-const char* graphics_erase_sequence() { return output == GraphicsOutput::kitty ? "\x1b_Ga=d,d=A,q=2\x1b\\" : ""; }
+const char* graphics_erase_sequence() { return state.output == GraphicsOutput::kitty ? "\x1b_Ga=d,d=A,q=2\x1b\\" : ""; }
 
 }  // namespace platform

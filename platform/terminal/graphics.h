@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/terminal/screen.h"
+#include "platform/terminal/palette_codes.h"
 
 namespace platform {
 
@@ -64,10 +64,12 @@ class GraphicsTextOverlay;
 // symbol output only rewrites the rows that changed since the last frame,
 // pixel output only the tiles (pixel_frames.h). cell_width and cell_height
 // are the terminal's cell size in pixels, 0 when it did not say. Symbol
-// output writes the texts' characters over each row it writes, and writes
-// again the rows whose characters changed.
+// output tells its 24-bit colours by the codes of palette, writes the
+// texts' characters over each row it writes, and writes again the rows
+// whose characters changed.
 void append_graphics_frame(std::string& out, const std::uint8_t* indices, int height, CellArea area, int cell_width,
-                           int cell_height, bool full, GraphicsTextOverlay* texts = nullptr);
+                           int cell_height, bool full, const PaletteCodes& palette,
+                           GraphicsTextOverlay* texts = nullptr);
 
 // What removes pictures that text cannot overwrite (kitty's images), for the
 // switch to text mode and the way out. Empty for other outputs.

@@ -4,6 +4,7 @@
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/utf8.h"
 
 namespace platform {
 
@@ -13,15 +14,18 @@ constexpr std::uint8_t kEscape = 0x1B;
 constexpr std::uint8_t kControlC = 0x03;
 constexpr std::uint8_t kBell = 0x07;
 
-TerminalKey character(int code) { return TerminalKey{TerminalKey::Kind::character, code}; }
-TerminalKey extended(int scan_code) { return TerminalKey{TerminalKey::Kind::extended, scan_code}; }
+// The bytes after ESC that open a control string: OSC, DCS, APC, PM, SOS.
+bool opens_control_string(std::uint8_t byte) {
+  return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X';
+}
 
 void start_over(KeyDecoder& decoder) {
   decoder.state = KeyDecoder::State::ground;
   decoder.length = 0;
   decoder.expected = 0;
   decoder.overlong = false;
-  decoder.osc_length = 0;
+  decoder.introducer = 0;
+  decoder.text_length = 0;
 }
 
 void keep_byte(KeyDecoder& decoder, std::uint8_t byte) {
@@ -101,7 +105,7 @@ bool device_attributes(const KeyDecoder& decoder, std::uint8_t final_byte) {
 
 // The cell size answer, ESC [ 6 ; height ; width t, with both at least 1
 // and at most 4 digits; false for anything else ending in t.
-bool cell_size_answer(const KeyDecoder& decoder, std::uint8_t final_byte, TerminalKey& answer) {
+bool cell_size_answer(const KeyDecoder& decoder, std::uint8_t final_byte, TerminalInput& answer) {
   if (final_byte != 't' || !plain_parameters(decoder)) return false;
   int numbers[3] = {0, 0, 0};
   int digits[3] = {0, 0, 0};
@@ -117,7 +121,7 @@ bool cell_size_answer(const KeyDecoder& decoder, std::uint8_t final_byte, Termin
     }
   }
   if (field != 2 || numbers[0] != 6 || digits[0] != 1 || numbers[1] == 0 || numbers[2] == 0) return false;
-  answer = TerminalKey{TerminalKey::Kind::cell_size, numbers[2], 0, numbers[1]};
+  answer = CellSize{numbers[2], numbers[1]};
   return true;
 }
 
@@ -144,7 +148,7 @@ int exact_component(std::string_view digits) {
 }
 
 // "4;N;rgb:R/G/B", or "4;rgb:R/G/B" as tmux answers, naming no entry.
-bool palette_answer(std::string_view text, TerminalKey& answer) {
+bool palette_answer(std::string_view text, TerminalInput& answer) {
   if (text.substr(0, 2) != "4;") return false;
   text.remove_prefix(2);
   int entry = -1;
@@ -167,17 +171,17 @@ bool palette_answer(std::string_view text, TerminalKey& answer) {
     colour = colour << 8 | static_cast<std::uint32_t>(component);
     text.remove_prefix(part < 2 ? end + 1 : end);
   }
-  answer = TerminalKey{TerminalKey::Kind::palette_colour, entry, colour};
+  answer = PaletteColour{entry, colour};
   return true;
 }
 
-// An operating system command has ended: a palette answer is passed on,
-// anything else (another answer, one garbled) is dropped.
-int finish_osc(KeyDecoder& decoder, TerminalKey* out) {
-  const bool whole = !decoder.overlong;
-  const std::string_view text(decoder.osc, static_cast<std::size_t>(decoder.osc_length));
+// A control string has ended: a palette answer is passed on, anything else
+// (another answer, one garbled, a string of another kind) is dropped.
+int finish_string(KeyDecoder& decoder, TerminalInput* out) {
+  const bool answer = decoder.introducer == ']' && !decoder.overlong;
+  const std::string_view text(decoder.text, static_cast<std::size_t>(decoder.text_length));
   start_over(decoder);
-  return whole && palette_answer(text, out[0]) ? 1 : 0;
+  return answer && palette_answer(text, out[0]) ? 1 : 0;
 }
 
 // A modifier (";5" for Ctrl and the like) does not change the key.
@@ -187,38 +191,30 @@ int finish_csi(const KeyDecoder& decoder, std::uint8_t final_byte) {
   return scan_code_of_letter(final_byte);
 }
 
-int decode_in_ground(KeyDecoder& decoder, std::uint8_t byte, TerminalKey* out) {
+int extended_key(int scan_code, TerminalInput* out) {
+  if (scan_code == 0) return 0;
+  out[0] = ExtendedKey{scan_code};
+  return 1;
+}
+
+int decode_in_ground(KeyDecoder& decoder, std::uint8_t byte, TerminalInput* out) {
   if (byte == kEscape) {
     decoder.state = KeyDecoder::State::escape;
     return 0;
   }
   if (byte == kControlC) {
-    out[0] = TerminalKey{TerminalKey::Kind::interrupt, 0};
-    return 1;
-  }
-  if (byte == '\r' || byte == '\n') {
-    out[0] = character(kKeyEnter);
-    return 1;
-  }
-  if (byte == 0x7F || byte == '\b') {
-    out[0] = character(kKeyBackspace);
+    out[0] = Interrupt{};
     return 1;
   }
   if (byte == 0) return 0;  // would read as the first half of an extended key
   if (byte < 0x80) {
-    out[0] = character(byte);
+    const bool enter = byte == '\r' || byte == '\n';
+    const bool backspace = byte == 0x7F || byte == '\b';
+    out[0] = TypedCharacter{enter ? kKeyEnter : backspace ? kKeyBackspace : byte};
     return 1;
   }
-  int expected = 0;
-  if ((byte & 0xE0) == 0xC0) {
-    expected = 2;
-  } else if ((byte & 0xF0) == 0xE0) {
-    expected = 3;
-  } else if ((byte & 0xF8) == 0xF0) {
-    expected = 4;
-  } else {
-    return 0;  // a stray continuation byte or no UTF-8 at all
-  }
+  const int expected = utf8_sequence_length(byte);
+  if (expected == 0) return 0;  // a stray continuation byte or no UTF-8 at all
   decoder.state = KeyDecoder::State::utf8;
   decoder.expected = expected;
   decoder.bytes[0] = byte;
@@ -226,156 +222,149 @@ int decode_in_ground(KeyDecoder& decoder, std::uint8_t byte, TerminalKey* out) {
   return 0;
 }
 
+int decode_utf8_byte(KeyDecoder& decoder, std::uint8_t byte, TerminalInput* out) {
+  if (!is_utf8_continuation(byte)) {  // the character was cut short: drop it
+    start_over(decoder);
+    return decode_in_ground(decoder, byte, out);
+  }
+  decoder.bytes[decoder.length++] = byte;
+  if (decoder.length < decoder.expected) return 0;
+  char32_t unicode = 0;
+  const int size =
+      decode_utf8(reinterpret_cast<const char*>(decoder.bytes), static_cast<std::size_t>(decoder.length), &unicode);
+  start_over(decoder);
+  const int code = size > 0 ? unicode_to_cp437(unicode) : -1;
+  if (code <= 0) return 0;  // CP437 has no such character
+  out[0] = TypedCharacter{code};
+  return 1;
+}
+
+int decode_after_escape(KeyDecoder& decoder, std::uint8_t byte, TerminalInput* out) {
+  if (byte == '[') {
+    decoder.state = KeyDecoder::State::csi;
+    return 0;
+  }
+  if (byte == 'O') {
+    decoder.state = KeyDecoder::State::ss3;
+    return 0;
+  }
+  if (opens_control_string(byte)) {
+    decoder.state = KeyDecoder::State::control_string;
+    decoder.introducer = static_cast<char>(byte);
+    return 0;
+  }
+  out[0] = TypedCharacter{kKeyEscape};
+  if (byte == kEscape) return 1;  // the second Esc waits in its turn
+  start_over(decoder);
+  return 1 + decode_in_ground(decoder, byte, out + 1);
+}
+
+int decode_csi_byte(KeyDecoder& decoder, std::uint8_t byte, TerminalInput* out) {
+  if (byte == '[' && decoder.length == 0) {  // the Linux console's F1-F5
+    decoder.state = KeyDecoder::State::linux_function;
+    return 0;
+  }
+  if (byte >= 0x20 && byte <= 0x3F) {
+    keep_byte(decoder, byte);
+    return 0;
+  }
+  if (byte < 0x40 || byte > 0x7E) {
+    start_over(decoder);  // not a sequence after all: drop what came so far
+    return decode_in_ground(decoder, byte, out);
+  }
+  int count = 0;
+  if (device_attributes(decoder, byte)) {
+    out[0] = DeviceAttributes{};
+    count = 1;
+  } else if (cell_size_answer(decoder, byte, out[0])) {
+    count = 1;
+  } else {
+    count = extended_key(finish_csi(decoder, byte), out);
+  }
+  start_over(decoder);
+  return count;
+}
+
+int decode_ss3_byte(KeyDecoder& decoder, std::uint8_t byte, TerminalInput* out) {
+  if ((byte >= '0' && byte <= '9') || byte == ';') {
+    keep_byte(decoder, byte);
+    return 0;
+  }
+  const bool final_byte = byte >= 0x40 && byte <= 0x7E;
+  const int scan_code = final_byte && !decoder.overlong ? scan_code_of_letter(byte) : 0;
+  start_over(decoder);
+  return final_byte ? extended_key(scan_code, out) : decode_in_ground(decoder, byte, out);
+}
+
+int decode_linux_function(KeyDecoder& decoder, std::uint8_t byte, TerminalInput* out) {
+  start_over(decoder);
+  if (byte >= 'A' && byte <= 'E') return extended_key(kScanF1 + (byte - 'A'), out);
+  if (byte >= 0x40 && byte <= 0x7E) return 0;
+  return decode_in_ground(decoder, byte, out);
+}
+
+// A control string's text: printable bytes and UTF-8, up to ST (ESC \) or
+// BEL, kept only as far as text holds.
+int decode_string_byte(KeyDecoder& decoder, std::uint8_t byte, TerminalInput* out) {
+  if (byte == kBell) return finish_string(decoder, out);
+  if (byte == kEscape) {
+    decoder.state = KeyDecoder::State::string_escape;
+    return 0;
+  }
+  if (byte < 0x20 || byte == 0x7F) {
+    start_over(decoder);  // cut short by a key: the key counts, the rest is dropped
+    return decode_in_ground(decoder, byte, out);
+  }
+  if (decoder.text_length < kKeptStringBytes) {
+    decoder.text[decoder.text_length++] = static_cast<char>(byte);
+  } else {
+    decoder.overlong = true;
+  }
+  return 0;
+}
+
+int decode_string_escape(KeyDecoder& decoder, std::uint8_t byte, TerminalInput* out) {
+  if (byte == '\\') return finish_string(decoder, out);
+  start_over(decoder);  // cut short by another sequence, which starts here
+  decoder.state = KeyDecoder::State::escape;
+  return decode_after_escape(decoder, byte, out);
+}
+
 }  // namespace
 
-int decode_key_byte(KeyDecoder& decoder, std::uint8_t byte, TerminalKey* out) {
+int decode_key_byte(KeyDecoder& decoder, std::uint8_t byte, TerminalInput* out) {
   switch (decoder.state) {
     case KeyDecoder::State::ground: return decode_in_ground(decoder, byte, out);
-
-    case KeyDecoder::State::utf8: {
-      if ((byte & 0xC0) != 0x80) {  // the character was cut short: drop it
-        start_over(decoder);
-        return decode_in_ground(decoder, byte, out);
-      }
-      decoder.bytes[decoder.length++] = byte;
-      if (decoder.length < decoder.expected) return 0;
-      char32_t unicode = 0;
-      const int size =
-          decode_utf8(reinterpret_cast<const char*>(decoder.bytes), static_cast<std::size_t>(decoder.length), &unicode);
-      start_over(decoder);
-      const int code = size > 0 ? unicode_to_cp437(unicode) : -1;
-      if (code <= 0) return 0;  // CP437 has no such character
-      out[0] = character(code);
-      return 1;
-    }
-
-    case KeyDecoder::State::escape:
-      if (byte == '[') {
-        decoder.state = KeyDecoder::State::csi;
-        return 0;
-      }
-      if (byte == 'O') {
-        decoder.state = KeyDecoder::State::ss3;
-        return 0;
-      }
-      if (byte == ']') {
-        decoder.state = KeyDecoder::State::osc;
-        return 0;
-      }
-      out[0] = character(kKeyEscape);
-      if (byte == kEscape) return 1;  // the second Esc waits in its turn
-      start_over(decoder);
-      return 1 + decode_in_ground(decoder, byte, out + 1);
-
-    case KeyDecoder::State::csi: {
-      if (byte == '[' && decoder.length == 0) {  // the Linux console's F1-F5
-        decoder.state = KeyDecoder::State::linux_function;
-        return 0;
-      }
-      if (byte >= 0x20 && byte <= 0x3F) {
-        keep_byte(decoder, byte);
-        return 0;
-      }
-      if (byte >= 0x40 && byte <= 0x7E) {
-        if (device_attributes(decoder, byte)) {
-          start_over(decoder);
-          out[0] = TerminalKey{TerminalKey::Kind::device_attributes, 0};
-          return 1;
-        }
-        if (cell_size_answer(decoder, byte, out[0])) {
-          start_over(decoder);
-          return 1;
-        }
-        const int scan_code = finish_csi(decoder, byte);
-        start_over(decoder);
-        if (scan_code == 0) return 0;
-        out[0] = extended(scan_code);
-        return 1;
-      }
-      start_over(decoder);  // not a sequence after all: drop what came so far
-      return decode_in_ground(decoder, byte, out);
-    }
-
-    case KeyDecoder::State::ss3: {
-      if ((byte >= '0' && byte <= '9') || byte == ';') {
-        keep_byte(decoder, byte);
-        return 0;
-      }
-      if (byte >= 0x40 && byte <= 0x7E) {
-        const int scan_code = decoder.overlong ? 0 : scan_code_of_letter(byte);
-        start_over(decoder);
-        if (scan_code == 0) return 0;
-        out[0] = extended(scan_code);
-        return 1;
-      }
-      start_over(decoder);
-      return decode_in_ground(decoder, byte, out);
-    }
-
-    case KeyDecoder::State::linux_function:
-      start_over(decoder);
-      if (byte >= 'A' && byte <= 'E') {
-        out[0] = extended(kScanF1 + (byte - 'A'));
-        return 1;
-      }
-      if (byte >= 0x40 && byte <= 0x7E) return 0;
-      return decode_in_ground(decoder, byte, out);
-
-    case KeyDecoder::State::osc:
-      if (byte == kBell) return finish_osc(decoder, out);
-      if (byte == kEscape) {
-        decoder.state = KeyDecoder::State::osc_escape;
-        return 0;
-      }
-      if (byte >= 0x20 && byte <= 0x7E) {
-        if (decoder.osc_length < static_cast<int>(sizeof decoder.osc)) {
-          decoder.osc[decoder.osc_length++] = static_cast<char>(byte);
-        } else {
-          decoder.overlong = true;
-        }
-        return 0;
-      }
-      start_over(decoder);  // cut short by a key: the key counts, the rest is dropped
-      return decode_in_ground(decoder, byte, out);
-
-    case KeyDecoder::State::osc_escape:
-      if (byte == '\\') return finish_osc(decoder, out);
-      start_over(decoder);  // cut short by another sequence, which starts here
-      decoder.state = KeyDecoder::State::escape;
-      return decode_key_byte(decoder, byte, out);
+    case KeyDecoder::State::utf8: return decode_utf8_byte(decoder, byte, out);
+    case KeyDecoder::State::escape: return decode_after_escape(decoder, byte, out);
+    case KeyDecoder::State::csi: return decode_csi_byte(decoder, byte, out);
+    case KeyDecoder::State::ss3: return decode_ss3_byte(decoder, byte, out);
+    case KeyDecoder::State::linux_function: return decode_linux_function(decoder, byte, out);
+    case KeyDecoder::State::control_string: return decode_string_byte(decoder, byte, out);
+    case KeyDecoder::State::string_escape: return decode_string_escape(decoder, byte, out);
   }
   return 0;
 }
 
 bool key_decoder_waiting(const KeyDecoder& decoder) { return decoder.state != KeyDecoder::State::ground; }
 
-int flush_key_decoder(KeyDecoder& decoder, TerminalKey* out) {
+int flush_key_decoder(KeyDecoder& decoder, TerminalInput* out) {
   int count = 0;
-  const bool bare = decoder.length == 0 && !decoder.overlong;
+  const bool bare = decoder.length == 0 && decoder.text_length == 0 && !decoder.overlong;
+  char second = 0;  // the key typed after Esc, if the pending bytes are Esc and one more
   switch (decoder.state) {
-    case KeyDecoder::State::escape: out[count++] = character(kKeyEscape); break;
-    case KeyDecoder::State::csi:
-      if (bare) {
-        out[count++] = character(kKeyEscape);
-        out[count++] = character('[');
-      }
-      break;
-    case KeyDecoder::State::ss3:
-      if (bare) {
-        out[count++] = character(kKeyEscape);
-        out[count++] = character('O');
-      }
-      break;
-    case KeyDecoder::State::osc:
-      if (decoder.osc_length == 0 && !decoder.overlong) {
-        out[count++] = character(kKeyEscape);
-        out[count++] = character(']');
-      }
-      break;
-    case KeyDecoder::State::osc_escape:
+    case KeyDecoder::State::escape: out[count++] = TypedCharacter{kKeyEscape}; break;
+    case KeyDecoder::State::csi: second = '['; break;
+    case KeyDecoder::State::ss3: second = 'O'; break;
+    case KeyDecoder::State::control_string: second = decoder.introducer; break;
+    case KeyDecoder::State::string_escape:
     case KeyDecoder::State::ground:
     case KeyDecoder::State::utf8:
     case KeyDecoder::State::linux_function: break;
+  }
+  if (second != 0 && bare) {
+    out[count++] = TypedCharacter{kKeyEscape};
+    out[count++] = TypedCharacter{second};
   }
   start_over(decoder);
   return count;

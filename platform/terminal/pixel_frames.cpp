@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/pc/model.h"
+#include "platform/terminal/changed_cells.h"
 #include "platform/terminal/pixel_images.h"
 #include "platform/terminal/screen.h"
 
@@ -13,21 +14,34 @@ namespace platform {
 
 namespace {
 
+// A changed cell costs about this many bytes less than another image of
+// its own: rectangles take in that many unchanged cells to be one.
+constexpr int kRectangleSlack = 24;
+// Past this many runs of changed cells the change is all over the picture.
+constexpr std::size_t kMostRuns = 256;
+
+// A kitty image above the whole picture: its id and the cells it covers.
+struct KittyImage {
+  unsigned id;
+  CellArea cells;
+};
+
 // The picture as the terminal was last sent it, and how it lies on the cells.
 struct PixelFramesState {
   GraphicsOutput output = GraphicsOutput::kitty;
   CellArea area = {0, 0, 0, 0};
   int cell_width = 0;  // pixels of one cell in the picture sent
   int cell_height = 0;
-  bool tiles = false;  // false: every frame is whole
-  int tile_rows = kTileRows;
+  bool parts = false;               // false: every frame is whole
   int sixel_rows = 1;               // the fewest cell rows whose pixels are whole bands of six
   std::vector<std::uint8_t> shown;  // empty: nothing known
   std::vector<std::uint8_t> picture;
   // What picture was reduced from, so that a frame reduces only the rows
   // that changed; empty when picture is not a reduction of anything yet.
   std::vector<std::uint8_t> reduced_from;
-  std::vector<int> changed;  // this frame's tiles to send
+  std::vector<char> changed;  // this frame's changed cells, row after row
+  std::vector<KittyImage> kitty_images;
+  unsigned next_kitty_image = kWholePictureImage + 1;
   std::string png;
 };
 
@@ -37,15 +51,9 @@ bool same_area(CellArea one, CellArea other) {
   return one.top == other.top && one.left == other.left && one.rows == other.rows && one.columns == other.columns;
 }
 
-int tiles_across() { return (state.area.columns + kTileColumns - 1) / kTileColumns; }
-int tiles_down() { return (state.area.rows + state.tile_rows - 1) / state.tile_rows; }
-
-// The cells of tile number tile: first row and column, rows and columns.
-CellArea tile_cells(int tile) {
-  const int row = tile / tiles_across() * state.tile_rows;
-  const int column = tile % tiles_across() * kTileColumns;
-  return CellArea{row, column, std::min(state.tile_rows, state.area.rows - row),
-                  std::min(kTileColumns, state.area.columns - column)};
+bool inside(CellArea part, CellArea whole) {
+  return part.top >= whole.top && part.left >= whole.left && part.top + part.rows <= whole.top + whole.rows &&
+         part.left + part.columns <= whole.left + whole.columns;
 }
 
 IndexBlock block_of(const std::vector<std::uint8_t>& picture, CellArea cells) {
@@ -55,46 +63,71 @@ IndexBlock block_of(const std::vector<std::uint8_t>& picture, CellArea cells) {
                     cells.columns * state.cell_width, cells.rows * state.cell_height, stride};
 }
 
-bool tile_changed(int tile) {
-  const IndexBlock now = block_of(state.picture, tile_cells(tile));
-  const IndexBlock before = block_of(state.shown, tile_cells(tile));
-  for (int row = 0; row < now.height; ++row) {
-    const std::size_t at = static_cast<std::size_t>(row) * now.stride;
-    if (std::memcmp(now.pixels + at, before.pixels + at, static_cast<std::size_t>(now.width)) != 0) return true;
+// Marks the cells whose pixels differ from what was sent.
+void find_changed_cells() {
+  state.changed.assign(static_cast<std::size_t>(state.area.rows) * state.area.columns, 0);
+  const std::size_t stride = static_cast<std::size_t>(state.area.columns) * state.cell_width;
+  for (int y = 0; y < state.area.rows * state.cell_height; ++y) {
+    const std::uint8_t* now = state.picture.data() + y * stride;
+    const std::uint8_t* before = state.shown.data() + y * stride;
+    if (std::memcmp(now, before, stride) == 0) continue;
+    char* row = state.changed.data() + static_cast<std::size_t>(y / state.cell_height) * state.area.columns;
+    for (int column = 0; column < state.area.columns; ++column) {
+      const std::size_t at = static_cast<std::size_t>(column) * state.cell_width;
+      if (!row[column] && std::memcmp(now + at, before + at, static_cast<std::size_t>(state.cell_width)) != 0) {
+        row[column] = 1;
+      }
+    }
   }
-  return false;
 }
 
 // Sixels come in bands of six pixel rows, and a terminal may count a last
 // band that reaches past the cells as one more row, and scroll. So a block
 // whose pixels are not whole bands goes as its whole bands from the top and
 // then as many cell rows up from its bottom as make whole bands, sent again
-// where they overlap.
-void append_sixel_block(std::string& out, CellArea cells) {
+// where they overlap. Once the picture is known, only the pixels that
+// changed.
+void append_sixel_block(std::string& out, CellArea cells, bool whole) {
   const int bottom = cells.top + cells.rows;
   if (cells.rows * state.cell_height % 6 != 0) {
     const int banded_rows = cells.rows / state.sixel_rows * state.sixel_rows;
-    if (banded_rows > 0) append_sixel_block(out, CellArea{cells.top, cells.left, banded_rows, cells.columns});
+    if (banded_rows > 0) append_sixel_block(out, CellArea{cells.top, cells.left, banded_rows, cells.columns}, whole);
     cells.top = std::max(0, bottom - state.sixel_rows);
     cells.rows = bottom - cells.top;
   }
   append_move(out, state.area.top + cells.top, state.area.left + cells.left);
-  append_sixels(out, block_of(state.picture, cells));
+  const IndexBlock before = block_of(state.shown, cells);
+  append_sixels(out, block_of(state.picture, cells), whole ? nullptr : &before);
 }
 
 // One block of the picture over its cells; false if it could not be made.
-bool append_block(std::string& out, CellArea cells, unsigned kitty_id, int kitty_layer) {
+bool append_block(std::string& out, CellArea cells, bool whole) {
   if (state.output == GraphicsOutput::sixels) {
-    append_sixel_block(out, cells);
+    append_sixel_block(out, cells, whole);
     return true;
   }
   if (!encode_png(block_of(state.picture, cells), state.png)) return false;
   append_move(out, state.area.top + cells.top, state.area.left + cells.left);
-  if (state.output == GraphicsOutput::kitty) {
-    append_kitty_image(out, state.png, kitty_id, kitty_layer, cells.columns, cells.rows);
-  } else {
+  if (state.output == GraphicsOutput::iterm2) {
     append_iterm2_image(out, state.png, cells.columns, cells.rows);
+    return true;
   }
+  if (whole) {
+    state.kitty_images.clear();
+    state.next_kitty_image = kWholePictureImage + 1;
+    append_kitty_image(out, state.png, kWholePictureImage, 0, cells.columns, cells.rows);
+    return true;
+  }
+  // Those the new one covers are no longer seen.
+  std::erase_if(state.kitty_images, [&](const KittyImage& image) {
+    if (!inside(image.cells, cells)) return false;
+    append_kitty_delete(out, image.id);
+    return true;
+  });
+  // Each above those before: the layer is the image's place in the order.
+  const unsigned id = state.next_kitty_image++;
+  append_kitty_image(out, state.png, id, static_cast<int>(id - kWholePictureImage), cells.columns, cells.rows);
+  state.kitty_images.push_back(KittyImage{id, cells});
   return true;
 }
 
@@ -120,10 +153,8 @@ void append_pixel_frame(std::string& out, GraphicsOutput output, const std::uint
   state.area = area;
   state.cell_width = picture_cell_width;
   state.cell_height = picture_cell_height;
-  state.tiles = output != GraphicsOutput::sixels || cells_known;
+  state.parts = output != GraphicsOutput::sixels || cells_known;
   state.sixel_rows = 6 / std::gcd(picture_cell_height, 6);
-  // Sixel tiles of whole bands: 3 or 6 rows where 4 are not.
-  state.tile_rows = output == GraphicsOutput::sixels && state.sixel_rows > 2 ? state.sixel_rows : kTileRows;
 
   const int width = area.columns * picture_cell_width;
   const int rows = area.rows * picture_cell_height;
@@ -134,25 +165,25 @@ void append_pixel_frame(std::string& out, GraphicsOutput output, const std::uint
                                reduced_before ? state.reduced_from.data() : nullptr);
   state.reduced_from.assign(indices, indices + source_size);
 
-  bool whole = full || !state.tiles || state.shown.size() != state.picture.size();
-  state.changed.clear();
+  bool whole = full || !state.parts || state.shown.size() != state.picture.size();
+  std::vector<CellArea> rectangles;
   if (!whole) {
-    const int tiles = tiles_across() * tiles_down();
-    for (int tile = 0; tile < tiles; ++tile) {
-      if (tile_changed(tile)) state.changed.push_back(tile);
-    }
-    // Most of the picture: one image costs less than its tiles.
-    whole = 2 * static_cast<int>(state.changed.size()) > tiles;
+    find_changed_cells();
+    if (std::find(state.changed.begin(), state.changed.end(), 1) == state.changed.end()) return;
+    rectangles = changed_rectangles(state.changed, area.rows, area.columns, kRectangleSlack, kMostRuns);
+    long cells = 0;
+    for (const CellArea& rectangle : rectangles) cells += static_cast<long>(rectangle.rows) * rectangle.columns;
+    // Most of the picture: one image costs less than its parts.
+    whole = rectangles.empty() || 2 * cells > static_cast<long>(area.rows) * area.columns ||
+            (output == GraphicsOutput::kitty &&
+             state.kitty_images.size() + rectangles.size() > static_cast<std::size_t>(kMostKittyImages));
   }
   bool sent = true;
   if (whole) {
-    out += graphics_erase_sequence();  // kitty's tiles with it
-    sent = append_block(out, CellArea{0, 0, area.rows, area.columns}, kWholePictureImage, 0);
+    out += graphics_erase_sequence();  // kitty's images above it with it
+    sent = append_block(out, CellArea{0, 0, area.rows, area.columns}, true);
   } else {
-    for (const int tile : state.changed) {
-      if (output == GraphicsOutput::kitty) append_kitty_delete(out, kFirstTileImage + static_cast<unsigned>(tile));
-      sent = append_block(out, tile_cells(tile), kFirstTileImage + static_cast<unsigned>(tile), 1) && sent;
-    }
+    for (const CellArea& rectangle : rectangles) sent = append_block(out, rectangle, false) && sent;
   }
   if (sent) {
     state.shown = state.picture;

@@ -119,14 +119,22 @@ void append_iterm2_image(std::string& out, const std::string& png, int columns, 
   out += '\a';
 }
 
-void append_sixels(std::string& out, IndexBlock block) {
+void append_sixels(std::string& out, IndexBlock block, const IndexBlock* before) {
   // P2 = 1: a sixel bit left at 0 leaves its pixel as it was.
   append_key(out, "\x1bP0;1;0q\"1;1;", block.width);
   append_key(out, ";", block.height);
+  // The colour of each pixel sent, -1 for one left as it is.
+  const auto sent = [&](int x, int y) {
+    const std::uint8_t colour = block.pixels[static_cast<std::size_t>(y) * block.stride + x] & 15;
+    if (before && (before->pixels[static_cast<std::size_t>(y) * before->stride + x] & 15) == colour) return -1;
+    return static_cast<int>(colour);
+  };
   bool used[16] = {};
   for (int row = 0; row < block.height; ++row) {
-    const std::uint8_t* line = block.pixels + static_cast<std::size_t>(row) * block.stride;
-    for (int x = 0; x < block.width; ++x) used[line[x] & 15] = true;
+    for (int x = 0; x < block.width; ++x) {
+      const int colour = sent(x, row);
+      if (colour >= 0) used[colour] = true;
+    }
   }
   for (int colour = 0; colour < 16; ++colour) {
     if (!used[colour]) continue;
@@ -141,9 +149,9 @@ void append_sixels(std::string& out, IndexBlock block) {
     std::fill(bits.begin(), bits.end(), 0);
     bool in_band[16] = {};
     for (int bit = 0; bit < 6 && top + bit < block.height; ++bit) {
-      const std::uint8_t* line = block.pixels + static_cast<std::size_t>(top + bit) * block.stride;
       for (int x = 0; x < block.width; ++x) {
-        const int colour = line[x] & 15;
+        const int colour = sent(x, top + bit);
+        if (colour < 0) continue;
         bits[static_cast<std::size_t>(colour) * block.width + x] |= static_cast<std::uint8_t>(1 << bit);
         in_band[colour] = true;
       }

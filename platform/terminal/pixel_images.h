@@ -29,7 +29,9 @@ void append_kitty_delete(std::string& out, unsigned id);
 void append_iterm2_image(std::string& out, const std::string& png, int columns, int rows);
 
 // Sixels, one terminal pixel each; where the last band of six reaches past
-// the block, its pixels are left as they are.
-void append_sixels(std::string& out, IndexBlock block);
+// the block, its pixels are left as they are. Given before, what the
+// terminal shows of the block now, only the pixels that differ from it are
+// sent, the others left as they are.
+void append_sixels(std::string& out, IndexBlock block, const IndexBlock* before = nullptr);
 
 }  // namespace platform

@@ -3,13 +3,11 @@
 #include <cstdio>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/utf8.h"
 
 namespace platform {
 
 namespace {
-
-// PC colour order (blue is 1) against ANSI order (red is 1).
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Unchanged cells up to this many between two changes are written again:
 // cheaper than a cursor move.
@@ -25,30 +23,13 @@ void append_number(std::string& out, int value) {
   out.append(digits, static_cast<std::size_t>(length));
 }
 
-void append_rgb(std::string& out, const Rgb& colour) {
-  append_number(out, colour.red);
-  out += ';';
-  append_number(out, colour.green);
-  out += ';';
-  append_number(out, colour.blue);
-}
-
 }  // namespace
 
-void append_cell_colours(std::string& out, int foreground, int background, ColourDepth depth) {
-  foreground &= 15;
-  background &= 7;
+void append_cell_colours(std::string& out, int foreground, int background, const PaletteCodes& codes) {
   out += "\x1b[";
-  if (depth == ColourDepth::truecolor) {
-    out += "38;2;";
-    append_rgb(out, kPalette[foreground]);
-    out += ";48;2;";
-    append_rgb(out, kPalette[background]);
-  } else {
-    append_number(out, (foreground < 8 ? 30 : 90) + kAnsiOfPc[foreground & 7]);
-    out += ';';
-    append_number(out, 40 + kAnsiOfPc[background]);
-  }
+  out += codes.foreground(foreground & 15);
+  out += ';';
+  out += codes.background(background & 7);
   out += 'm';
 }
 
@@ -65,7 +46,7 @@ void append_cursor_position(std::string& out, ScreenPlace place, int column, int
 }
 
 void append_screen_update(std::string& out, ShownScreen& shown, const TextCell (&cells)[kTextRows][kTextColumns],
-                          ScreenPlace place, ColourDepth depth) {
+                          ScreenPlace place, const PaletteCodes& codes) {
   int colours_in_force = -1;  // foreground * 8 + background, -1 when unknown
   for (int row = 0; row < kTextRows; ++row) {
     int column = 0;
@@ -84,7 +65,7 @@ void append_screen_update(std::string& out, ShownScreen& shown, const TextCell (
         const TextCell& cell = cells[row][column];
         const int colours = (cell.foreground & 15) * 8 + (cell.background & 7);
         if (colours != colours_in_force) {
-          append_cell_colours(out, cell.foreground, cell.background, depth);
+          append_cell_colours(out, cell.foreground, cell.background, codes);
           colours_in_force = colours;
         }
         const char32_t character = cell.character == 0 ? U' ' : cp437_to_unicode(cell.character);
@@ -94,6 +75,41 @@ void append_screen_update(std::string& out, ShownScreen& shown, const TextCell (
     }
   }
   shown.valid = true;
+}
+
+void append_resize_request(std::string& out, int columns, int rows) {
+  char line[128];
+  std::snprintf(line, sizeof line, "Agrande la ventana a %dx%d o más (ahora mide %dx%d)", kTextColumns, kTextRows,
+                columns, rows);
+  // Cut without splitting a character.
+  std::size_t length = 0;
+  for (int characters = 0; line[length] != '\0' && characters < columns; ++characters) {
+    ++length;
+    while (is_utf8_continuation(static_cast<unsigned char>(line[length]))) ++length;
+  }
+  out += "\x1b[0m\x1b[2J\x1b[?25l";
+  append_move(out, 0, 0);
+  out.append(line, length);
+}
+
+void append_text_left(std::string& out, const TextCell (&cells)[kTextRows][kTextColumns]) {
+  const auto blank_row = [&](int row) {
+    for (const TextCell& cell : cells[row]) {
+      if (cell.character != ' ' && cell.character != 0 && cell.character != 0xFF) return false;
+    }
+    return true;
+  };
+  int last_row = kTextRows - 1;
+  while (last_row >= 0 && blank_row(last_row)) --last_row;
+  for (int row = 0; row <= last_row; ++row) {
+    int end = kTextColumns;
+    while (end > 0 && (cells[row][end - 1].character == ' ' || cells[row][end - 1].character == 0)) --end;
+    for (int column = 0; column < end; ++column) {
+      const std::uint8_t code = cells[row][column].character;
+      append_utf8(out, code == 0 ? U' ' : cp437_to_unicode(code));
+    }
+    out += "\r\n";
+  }
 }
 
 }  // namespace platform

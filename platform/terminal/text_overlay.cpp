@@ -173,14 +173,13 @@ std::vector<OverlayCharacter> place_graphics_texts(const GraphicsTexts& texts, i
   return layout.characters;
 }
 
-void GraphicsTextOverlay::prepare(const GraphicsTexts& texts, int picture_height, CellArea area, ColourDepth depth) {
+void GraphicsTextOverlay::prepare(const GraphicsTexts& texts, int picture_height, CellArea area) {
   const bool same_area =
       area.top == area_.top && area.left == area_.left && area.rows == area_.rows && area.columns == area_.columns;
   wanted_ = place_graphics_texts(texts, picture_height, area.rows, area.columns);
   // Elsewhere nothing is known to show: every row is written again.
-  if (!same_area || depth != depth_) shown_.assign(wanted_.size(), OverlayCharacter{0xFF, 0xFF});
+  if (!same_area) shown_.assign(wanted_.size(), OverlayCharacter{0xFF, 0xFF});
   area_ = area;
-  depth_ = depth;
 }
 
 bool GraphicsTextOverlay::row_changed(int row) const {
@@ -200,7 +199,7 @@ bool GraphicsTextOverlay::shows_text(int row, int column) const {
   return shown_[static_cast<std::size_t>(row) * area_.columns + column].character != 0;
 }
 
-void GraphicsTextOverlay::append_row(std::string& out, int row) {
+void GraphicsTextOverlay::append_row(std::string& out, int row, const PaletteCodes& codes) {
   if (row < 0 || row >= area_.rows) return;
   const std::size_t start = static_cast<std::size_t>(row) * area_.columns;
   int cursor_column = -1;  // where the terminal's cursor stands, -1: elsewhere
@@ -210,7 +209,7 @@ void GraphicsTextOverlay::append_row(std::string& out, int row) {
     shown_[start + column] = wanted;
     if (wanted.character == 0) continue;
     if (cursor_column != column) append_move(out, area_.top + row, area_.left + column);
-    if (colour != wanted.colour) append_cell_colours(out, wanted.colour, 0, depth_);
+    if (colour != wanted.colour) append_cell_colours(out, wanted.colour, 0, codes);
     append_utf8(out, cp437_to_unicode(wanted.character));
     cursor_column = column + 1;
     colour = wanted.colour;

@@ -35,20 +35,19 @@ std::vector<OverlayCharacter> place_graphics_texts(const GraphicsTexts& texts, i
 class GraphicsTextOverlay {
  public:
   // The characters for the coming frame in area.
-  void prepare(const GraphicsTexts& texts, int picture_height, CellArea area, ColourDepth depth);
+  void prepare(const GraphicsTexts& texts, int picture_height, CellArea area);
   // Whether row (0-based in the area) must be written again.
   bool row_changed(int row) const;
   // Whether a character of the coming frame stands at row and column, and
   // whether one stands there on the terminal now (or may: nothing known).
   bool wants_text(int row, int column) const;
   bool shows_text(int row, int column) const;
-  // After the picture's row was written: its characters over it, with the
-  // colours reset at the end.
-  void append_row(std::string& out, int row);
+  // After the picture's row was written: its characters over it in the
+  // codes' colours, with the colours reset at the end.
+  void append_row(std::string& out, int row, const PaletteCodes& codes);
 
  private:
   CellArea area_{0, 0, 0, 0};
-  ColourDepth depth_ = ColourDepth::ansi16;
   std::vector<OverlayCharacter> wanted_;
   std::vector<OverlayCharacter> shown_;
 };

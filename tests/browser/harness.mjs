@@ -218,6 +218,20 @@ export function headlessScreens(script, names) {
   }
 }
 
+// The picture that the native program's --picture draws with options (the
+// words after --picture FILE), as decodePng gives it.
+export function nativePicture(options) {
+  const folder = mkdtempSync(join(tmpdir(), "calculo-picture-"));
+  try {
+    const file = join(folder, "picture.png");
+    const run = spawnSync(nativeProgram, ["--picture", file, ...options], { encoding: "utf8", timeout: 60000 });
+    if (run.status !== 0) throw new Error(`calculo --picture ended with ${run.status}: ${run.stderr}`);
+    return decodePng(readFileSync(file));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 // ---- PNG files as colour indices ---------------------------------------------
 function paeth(left, up, upLeft) {
   const estimate = left + up - upLeft;

@@ -9,4 +9,6 @@ bool write_snapshot(const std::string&, const std::string&, std::string* error) 
   return false;
 }
 
+void keep_script_from_snapshots(int) {}
+
 }  // namespace platform

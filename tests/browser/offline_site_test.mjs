@@ -2,8 +2,9 @@
 // (Python's, with its dates for the browser's own cache): chromium finds
 // nothing against installing it and reads its manifest and icons; after one
 // visit it opens and runs with no network and no server, in each engine;
-// and a version published later runs at the next visit online, page and
-// program alike, its cache taking the old one's place.
+// a version published later runs at the next visit online, page and
+// program alike, its cache taking the old one's place; and one caught half
+// published is never cached, and the page says so.
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from "node:fs";
@@ -153,5 +154,41 @@ for (const engine of allEngines) test(`${engine}: a version published later runs
   await goOffline(t, browser, page);
   await page.reload();
   assert.deepEqual(await page.evaluate(() => [window.published, window.publishedProgram]), [2, 2]);
+  await page.close();
+});
+
+for (const engine of allEngines) test(`${engine}: a site caught half published (a new page and program, the old .wasm) is never cached, and the page says so`, { timeout: 120000 }, async t => {
+  const site = await servedCopy();
+  const browser = await browsers.get(engine);
+  const page = await visit(browser, site.url);
+  const first = workerCacheName(site.folder, site.url);
+
+  // The next version, built whole elsewhere; then its page, program and
+  // worker published, the old .wasm still in place.
+  const next = temporaryFolder("calculo-next-");
+  cpSync(site.folder, next, { recursive: true });
+  writeFileSync(join(next, "index.html"), readFileSync(join(next, "index.html"), "utf8").replace("</head>", "<script>window.published = 2;</script>\n</head>"));
+  writeFileSync(join(next, "calculo.js"), `${readFileSync(join(next, "calculo.js"), "utf8")}\nwindow.publishedProgram = 2;\n`);
+  execFileSync(process.execPath, [join(root, "tools/stamp_program_build.mjs"), join(next, "calculo.js"), join(next, "calculo.wasm")]);
+  execFileSync(process.execPath, [join(root, "tools/stamp_service_worker.mjs"), join(root, "platform/browser/service_worker.js"), next]);
+  const now = new Date(Date.now() + 2000);
+  for (const name of ["index.html", "calculo.js", "service_worker.js"]) {
+    cpSync(join(next, name), join(site.folder, name));
+    utimesSync(join(site.folder, name), now, now);
+  }
+
+  await page.reload();
+  const said = await page.waitFor(() => {
+    const lines = [...document.querySelectorAll("#aviso p")].map(line => line.textContent);
+    return lines.some(line => /dos versiones distintas/.test(line)) && lines.some(line => /llegó incompleta/.test(line)) && lines;
+  }, null, { timeout: 60000 });
+  assert.ok(!said.some(line => /se detuvo/.test(line)), said.join("\n"));
+  assert.deepEqual(await cacheNames(page), [first], "the version before stays the one kept");
+  // Offline, the version before runs whole.
+  site.close();
+  await goOffline(t, browser, page);
+  await page.reload();
+  assert.equal(await page.evaluate(() => window.published ?? null), null);
+  assert.equal(pictureDifference(await readIdleCanvas(page, 0), expected.title), "", "the version before runs");
   await page.close();
 });

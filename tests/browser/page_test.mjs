@@ -165,7 +165,9 @@ test("new lines are announced politely when the program waits, not the typed key
   await typeAndWait("3\n");
   assert.equal(await announced(), "Ingrese la escala(%):");
   await typeAndWait("50\n");
-  assert.equal(await announced(), await textCopy(page));
+  // A finished drawing is said in words (page_features_test.mjs), not as the text copy's labels.
+  assert.deepEqual((await announced()).split("\n").slice(0, 2), ["Gráfica de la función, a escala 50.", "Y = 2 por X⁵."]);
+  assert.match(await textCopy(page), /^Gráfica de la función\neje Y\n/);
   assert.doesNotMatch(await announced(), /\d\.\d{6}/, "a readout");
   await page.close();
 });
@@ -542,6 +544,11 @@ test("from 320 px wide, upright and sideways, nothing is wider than the screen a
     await page.type("7\n");
     await readIdleCanvas(page, 3, { ended: true });
     await check("end");
+    // The page's options, where they wait behind «Más opciones».
+    if (await page.visible("#mas")) {
+      await page.click("#mas");
+      await check("end, its options opened");
+    }
     await page.close();
   }
   assert.deepEqual(wrong, []);

@@ -7,6 +7,10 @@
 // e.g. SITE_A the site of main's build, SITE_B build-web/site. SCALE may
 // be several, such as 50,40, taken in turn round by round: then each
 // drawing differs from the one before it.
+//
+// Then the phase sweep: Enter given at 0, 2, 4 … 16 ms after the page
+// painted the scale's last digit (so at every phase of the 60 Hz frame),
+// the same drawing each time; times from the key's arrival to idle.
 import { launch, readIdleCanvas, serveSite } from "./harness.mjs";
 
 const [siteA, siteB] = process.argv.slice(2, 4);
@@ -48,6 +52,41 @@ for (let round = 0; round < rounds; ++round) {
     ++side.typed;
   }
 }
+// The phases of the frame: the scale's last digit and then Enter
+// dispatched on the page itself, Enter a set time after the digit's echo
+// was painted.
+const phases = [0, 2, 4, 6, 8, 10, 12, 14, 16];
+const phaseRounds = Math.max(3, Math.round(rounds / 5));
+for (const side of sides) side.phases = phases.map(() => []);
+for (let round = 0; round < phaseRounds; ++round) {
+  for (const [at, phase] of phases.entries()) {
+    for (const side of sides) {
+      const { page } = side;
+      await page.native.bringToFront();
+      const scale = scales[0];
+      await page.type(`${option}\n${scale.slice(0, -1)}`);
+      side.typed += 1 + scale.length;
+      await readIdleCanvas(page, side.typed);
+      await page.evaluate(([digit, after]) => {
+        const shown = window.calculoPage;
+        const show = shown.show;
+        shown.show = (painted, ...rest) => {
+          show(painted, ...rest);
+          if (!painted) return;
+          shown.show = show;
+          setTimeout(() => dispatchEvent(new KeyboardEvent("keydown", { key: "Enter" })), after);
+        };
+        dispatchEvent(new KeyboardEvent("keydown", { key: digit }));
+      }, [scale.at(-1), phase]);
+      side.typed += 2;
+      await readIdleCanvas(page, side.typed);
+      const { idleAt, keyPushedAt } = await page.evaluate(() => window.calculoPage);
+      side.phases[at].push(idleAt - keyPushedAt);
+      await page.type("x");
+      ++side.typed;
+    }
+  }
+}
 await browser.close();
 for (const side of sides) side.site.close();
 
@@ -60,6 +99,10 @@ sides.forEach((side, index) => {
   console.log(`${"AB"[index]} ${side.folder}`);
   console.log(`  from the key's arrival: ${summary(side.fromKey)}`);
   console.log(`  from before it was sent: ${summary(side.fromSending)}`);
+});
+console.log(`Enter at each phase after a paint, median ms (${phaseRounds} rounds): phase A B`);
+phases.forEach((phase, at) => {
+  console.log(`  ${String(phase).padStart(2)} ms  ${sides.map(side => quantile(side.phases[at], 0.5).toFixed(2)).join("  ")}`);
 });
 const ratios = sides[1].fromKey.map((time, index) => time / sides[0].fromKey[index]);
 console.log(`B / A from the key's arrival, median of the rounds: ${quantile(ratios, 0.5).toFixed(2)}`);

@@ -136,6 +136,46 @@ TEST(CommandLine, ABadCommandLineIsOneLineAndStatusTwo) {
   }
 }
 
+// A message quotes at most 60 characters of what was given: a value of
+// 100,000 characters, wherever it goes, gives a short line.
+TEST(CommandLine, AHugeValueIsQuotedToSixtyCharacters) {
+  const std::string huge(100000, 'v');
+  const std::string quoted = std::string(50, 'v');  // and no more than 60 characters of it, then "…"
+  const std::string cubic = "0 0 1 0 -3 0";
+  const struct {
+    std::vector<std::string> arguments;
+    e2e::Environment environment;
+  } kCases[] = {
+      {{"--" + huge}, {}},
+      {{huge}, {}},
+      {{"--picture", "p.png", "--view", huge}, {}},
+      {{"--picture", "p.png", "--view", "function", "--coefficients", cubic, "--scale", huge}, {}},
+      {{"--picture", "p.png", "--view", "function", "--coefficients", "0 0 1 0 -3 " + huge, "--scale", "50"}, {}},
+      {{"--picture", "p.png", "--view", "information", "--zoom", huge}, {}},
+      {{"--picture", "p.png", "--view", "information", "--marks", huge}, {}},
+      {{"--picture", huge + ".png", "--view", "information"}, {}},
+      {{"--picture", "-" + huge, "--view", "information"}, {}},
+      {{"--handout", "h.pdf", "--coefficients", cubic, "--paper", huge}, {}},
+      {{"--handout", huge + "/h.pdf", "--coefficients", cubic}, {}},
+      {{"--points", "--coefficients", cubic}, {{"CALCULO_SPEED", huge}}},
+      {{"--points", "--coefficients", cubic}, {{"CALCULO_DISPLAY", huge}}},
+  };
+  for (const auto& [arguments, environment] : kCases) {
+    const e2e::Run run = e2e::run_command(arguments, environment);
+    const std::string shown = (arguments.size() > 2 ? arguments[2] : arguments[0]).substr(0, 20);
+    EXPECT_EQ(run.status, 2) << shown;
+    EXPECT_EQ(lines(run.errors), 1) << shown;
+    EXPECT_LT(run.errors.size(), 300u) << shown << "-> " << run.errors.substr(0, 300);
+    EXPECT_NE(run.errors.find(quoted), std::string::npos) << shown << "-> " << run.errors.substr(0, 300);
+    EXPECT_NE(run.errors.find("v…"), std::string::npos) << shown << "-> " << run.errors.substr(0, 300);
+  }
+  // A snapshot folder of the headless display, too.
+  const e2e::Run run = e2e::run_calculo("x7\n", {{"CALCULO_SNAPSHOTS", "/" + huge}});
+  EXPECT_EQ(run.status, 2) << run.errors.substr(0, 300);
+  EXPECT_LT(run.errors.size(), 300u) << run.errors.substr(0, 300);
+  EXPECT_NE(run.errors.find(quoted), std::string::npos) << run.errors.substr(0, 300);
+}
+
 TEST(CommandLine, SettingsAreCheckedAsTheProgramChecksThem) {
   const std::vector<std::vector<std::string>> commands = {
       {"--picture", "p.png", "--view", "information"},

@@ -178,7 +178,14 @@ TEST(HandoutCommand, ABadCommandLineOrTargetIsOneLineAndLeavesNothing) {
       {"--handout", (scratch / "carpeta").string(), "--coefficients", cubic},
       {"--handout", (scratch / "falta" / "h.pdf").string(), "--coefficients", cubic},
   };
-  if (mounted) cases.push_back({"--handout", full + "/h.pdf", "--coefficients", cubic, "--coefficients", cubic});
+  if (mounted) {
+    cases.push_back({"--handout", full + "/h.pdf", "--coefficients", cubic, "--coefficients", cubic});
+    // The disk full pages before the end: cairo must not be left with pages
+    // it could not write (it leaked them, and a leak check ended with 1).
+    std::vector<std::string> five = {"--handout", full + "/h.pdf"};
+    for (int exercise = 0; exercise < 5; ++exercise) five.insert(five.end(), {"--coefficients", cubic});
+    cases.push_back(five);
+  }
   for (const auto& arguments : cases) {
     const e2e::Run run = e2e::run_command(arguments);
     std::string shown;

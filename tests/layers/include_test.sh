@@ -59,6 +59,13 @@ check calculo_commands platform/headless/headless.h refused
 check calculo_commands platform/window/window.h refused
 check calculo_commands platform/select/open_display.h refused
 check calculo_commands platform/pdf/handout_document.h builds
+check calculo_view_pictures graphs/views.h builds
+check calculo_view_pictures console/coefficients.h builds
+check calculo_view_pictures app/commands/polynomial_points.h builds
+check calculo_view_pictures app/menu_loop.h refused
+check calculo_view_pictures platform/shared/rows_in_id_order.h builds
+check calculo_view_pictures platform/shared/png_writer.h refused
+check calculo_view_pictures platform/headless/headless.h refused
 check calculo_pdf platform/pdf/handout_document.h builds
 check calculo_pdf platform/pc/model.h builds
 check calculo_pdf app/commands/commands.h refused

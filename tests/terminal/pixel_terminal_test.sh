@@ -2,10 +2,10 @@
 # The terminal display in real terminals with pixels, under Xvfb: xterm as
 # a VT340 (sixels) or kitty (its images, drawn with Mesa's software GL).
 # Option 5 (x^3 - 3x at scale 50) draws at the usual pace, where each frame
-# re-sends only the tiles that changed; then a resize signal makes the
+# sends only the parts that changed; then a resize signal makes the
 # program send the whole picture again. The terminal must show the same
 # pixels both times, and a picture in them; the drawing must have gone as
-# tiles (the bytes of a few whole pictures, not of one a frame); and, to
+# parts (the bytes of a few whole pictures, not of one a frame); and, to
 # the end, the terminal must have read every sequence the program sent.
 # xterm_answering is xterm with its size saying no pixels (the program run
 # through HIDDEN_CELL_PIXELS) and its window reports allowed: the program
@@ -87,9 +87,9 @@ for colour in $colours; do
 done
 differing=$(compare -metric AE "$work/drawn.png" "$work/redrawn.png" null: 2>&1)
 [ "$differing" = 0 ] || fail "$differing pixels differ between the drawing and the whole picture sent again"
-# Whole at every frame, the drawing's frames (about 40) would send as many
-# whole pictures; its tiles come to about five.
-[ "$drawing_bytes" -lt $((15 * whole_bytes)) ] || fail "the drawing went as whole pictures, not as tiles"
+# Whole at every frame, the drawing's frames (about 25) would send as many
+# whole pictures; its parts come to about two.
+[ "$drawing_bytes" -lt $((15 * whole_bytes)) ] || fail "the drawing went as whole pictures, not as parts"
 keys x
 keys 7 Return
 # The terminal closes with the program; kitty reports each sequence it
@@ -101,4 +101,4 @@ program_pid=""
 if grep -i 'parse error\|unknown' "$work/terminal.log" >&2; then
   fail "$terminal could not read everything the program sent"
 fi
-echo "PASS: $terminal shows the same picture from the tiles as from the whole, and read every sequence"
+echo "PASS: $terminal shows the same picture from the parts as from the whole, and read every sequence"

@@ -299,7 +299,7 @@ bool sixel_size(const std::string& text, long* width, long* height) {
 
 // A terminal whose size holds no pixels, as sixel terminals may: the
 // display asks for the cell size (CSI 16 t) and draws whole pictures until
-// an answer comes, and the tiles that changed once it has (10 by 20 pixels:
+// an answer comes, and the parts that changed once it has (10 by 20 pixels:
 // every picture whole cells of that size). The answer is no key.
 TEST(PtyTerminal, ACellSizeAnswerLetsSixelsGoAsTiles) {
   for (const bool answered : {false, true}) {
@@ -330,9 +330,9 @@ TEST(PtyTerminal, ACellSizeAnswerLetsSixelsGoAsTiles) {
     }
     EXPECT_GT(whole, 0);
     if (answered) {
-      EXPECT_GT(tiles, whole) << "whole pictures where tiles would do";
+      EXPECT_GT(tiles, whole) << "whole pictures where parts would do";
     } else {
-      EXPECT_EQ(tiles, 0) << "tiles on cells of unknown size";
+      EXPECT_EQ(tiles, 0) << "parts on cells of unknown size";
     }
   }
 }

@@ -5,8 +5,9 @@
 # usage: terminal_test.sh CALCULO_BINARY CASE
 # CASE: title_menu | formula | view | graphics_texts_120x40 | graphics_texts_100x40 |
 #       failed_graphics | option_seven | interrupt | terminate_in_view | resize |
-#       stop_and_continue | suspend_and_quit_keys | ending_signals | close_pane |
-#       dumb_terminal | palette_colours
+#       stop_and_continue | stop_continue_bursts | suspend_and_quit_keys |
+#       ending_signals | close_pane | dumb_terminal | palette_colours |
+#       control_strings
 # Exit status 0 passed, 1 failed.
 set -u
 
@@ -131,6 +132,41 @@ start_view() {
   wait_for "$patience" "$dotted_braille" || fail "no graphics in symbols after the scale"
 }
 
+# leave_view WHAT: a key to cut the drawing short and one to close it, and
+# the menu again, or the failure WHAT.
+leave_view() {
+  tmux_ send-keys -t test x
+  sleep 0.2
+  tmux_ send-keys -t test x
+  wait_for "$patience" -F 'OPCION:' || fail "$1"
+}
+
+# pane_shows PANE TEXT: up to the patience for the pane to show it, the pane
+# then in $work/pane.
+pane_shows() {
+  tenths=$((patience * 10))
+  until tmux_ capture-pane -p -t "$1" >"$work/pane" && grep -q -F -- "$2" "$work/pane"; do
+    tenths=$((tenths - 1))
+    [ "$tenths" -gt 0 ] || fail "$1: the pane never showed '$2'"
+    sleep 0.1
+  done
+}
+
+# settled PANE [CAPTURE-OPTION...]: the pane in $work/PANE.cells once two
+# looks a second apart agree.
+settled() {
+  settled_pane=$1
+  shift
+  tenths=$((patience * 10))
+  tmux_ capture-pane -p "$@" -t "$settled_pane" >"$work/$settled_pane.cells"
+  while sleep 1; tmux_ capture-pane -p "$@" -t "$settled_pane" >"$work/$settled_pane.again"
+    ! cmp -s "$work/$settled_pane.cells" "$work/$settled_pane.again"; do
+    mv "$work/$settled_pane.again" "$work/$settled_pane.cells"
+    tenths=$((tenths - 10))
+    [ "$tenths" -gt 0 ] || fail "$settled_pane: the pane never settles"
+  done
+}
+
 case "$case_name" in
   title_menu)
     start_shell 100 40
@@ -155,10 +191,7 @@ case "$case_name" in
     start_program
     title_to_menu
     start_view
-    tmux_ send-keys -t test x
-    sleep 0.2
-    tmux_ send-keys -t test x
-    wait_for "$patience" -F 'OPCION:' || fail "the view does not go back to the menu"
+    leave_view "the view does not go back to the menu"
     ;;
   graphics_texts_120x40 | graphics_texts_100x40)
     # In symbols the texts of the graphics are characters that can be read:
@@ -259,6 +292,47 @@ case "$case_name" in
     # One key without Enter: only raw input passes it on.
     tmux_ send-keys -t test x
     wait_for "$patience" -F 'OPCION:' || fail "after SIGSTOP and SIGCONT a key does not reach the program"
+    type_line 7
+    expect_shell_back 0
+    ;;
+  stop_continue_bursts)
+    # Bursts of stops and continues from outside, in several orders, on the
+    # title screen and while a view draws: after the last continue the
+    # program runs, with the terminal taken back (a stop whose continue came
+    # while it was being handled must not stop it). Each burst ten times
+    # over, five times, since a late stop needs the signals to cross.
+    start_shell 100 40
+    start_program CALCULO_SPEED=200
+    wait_for "$patience" -F 'Cargando...' || fail "no title screen"
+    pid=$(program_pid)
+    program_state() { cut -d ' ' -f 3 "/proc/$pid/stat"; }
+    for place in title view; do
+      if [ "$place" = view ]; then
+        title_to_menu
+        start_view
+      fi
+      for burst in "TSTP CONT" "TSTP TSTP CONT" "CONT TSTP CONT" "TSTP CONT CONT" "STOP TSTP CONT"; do
+        for trial in 1 2 3 4 5; do
+          what="$place, ten times $burst, trial $trial"
+          for _ in 1 2 3 4 5 6 7 8 9 10; do
+            for signal in $burst; do kill -s "$signal" "$pid"; done
+          done
+          # A stop that comes late comes within a moment of the burst.
+          for _ in 1 2 3 4 5; do
+            sleep 0.1
+            [ "$(program_state)" != T ] || fail "$what: stopped after the last continue"
+          done
+          tenths=$((patience * 10))
+          until [ "$(tmux_ display-message -p -t test '#{alternate_on}')" = 1 ]; do
+            tenths=$((tenths - 1))
+            [ "$tenths" -gt 0 ] || { capture; fail "$what: the terminal was not taken back"; }
+            sleep 0.1
+          done
+        done
+      done
+    done
+    # The keys still reach the program: the view ends, the menu comes back.
+    leave_view "after the bursts the keys do not reach the program"
     type_line 7
     expect_shell_back 0
     ;;
@@ -385,26 +459,6 @@ EOF_SURVIVOR
       tmux_ respawn-pane -k -t "$pane" \
         "env TERM=xterm-256color CALCULO_DISPLAY=terminal CALCULO_SPEED=0 $binary; sleep 600"
     done
-    # pane_shows PANE TEXT: up to the patience for the pane to show it.
-    pane_shows() {
-      tenths=$((patience * 10))
-      until tmux_ capture-pane -p -t "$1" | grep -q -F "$2"; do
-        tenths=$((tenths - 1))
-        [ "$tenths" -gt 0 ] || { tmux_ capture-pane -p -t "$1" >"$work/pane"; fail "$1: the pane never showed '$2'"; }
-        sleep 0.1
-      done
-    }
-    # settled PANE: the pane's cells and colours once two looks a second
-    # apart agree.
-    settled() {
-      tenths=$((patience * 10))
-      tmux_ capture-pane -p -e -N -t "$1" >"$work/$1.cells"
-      while sleep 1; tmux_ capture-pane -p -e -N -t "$1" >"$work/$1.again"; ! cmp -s "$work/$1.cells" "$work/$1.again"; do
-        mv "$work/$1.again" "$work/$1.cells"
-        tenths=$((tenths - 10))
-        [ "$tenths" -gt 0 ] || fail "$1: the pane never settles"
-      done
-    }
     # decoded PANE COLOURS...: a line "row foreground background byte" for
     # each byte of the pane's characters, every colour as R;G;B.
     decoded() {
@@ -454,7 +508,7 @@ EOF_SURVIVOR
         }' "$work/$pane.cells"
     }
     compare_panes() {  # compare_panes WHAT
-      for pane in $panes; do settled "$pane"; done
+      for pane in $panes; do settled "$pane" -e -N; done
       decoded pc $pc_colours >"$work/pc.decoded"
       decoded xterm $xterm_colours >"$work/xterm.decoded"
       decoded plain >"$work/plain.decoded"
@@ -484,6 +538,62 @@ EOF_SURVIVOR
       done
     done
     compare_panes "option 5's drawing"
+    ;;
+  control_strings)
+    # DCS, APC, PM and SOS strings from the terminal, ended by ST or BEL,
+    # are no keys: not on the title screen, which any key ends, nor at a
+    # prompt, nor while a view draws, where a key cuts the drawing short.
+    # Two panes draw option 3 on x^3 - 3x; one is sent the strings all
+    # along, and both must end showing the same.
+    hex() { printf "$1" | od -An -tx1; }
+    # shellcheck disable=SC2046 # the bytes are words of their own
+    strings_to() {
+      for string in '\033P1$r0m\033\\' '\033_Gi=1;OK\033\\' '\033^note\007' '\033Xtext\033\\' \
+        "\\033P$(printf '%0300d' 0)\\007"; do
+        tmux_ send-keys -t "$1" -H $(hex "$string")
+      done
+    }
+    for pane in sent quiet; do
+      tmux_ new-session -d -s "$pane" -x 100 -y 40 \
+        "env CALCULO_DISPLAY=terminal CALCULO_SPEED=2000 $binary; sleep 600" || fail "tmux cannot start"
+    done
+    pane_shows sent 'Cargando...'
+    strings_to sent
+    sleep 1
+    tmux_ capture-pane -p -t sent >"$work/pane"
+    grep -q -F 'Cargando...' "$work/pane" || fail "a string ended the title screen as a key would"
+    for pane in sent quiet; do
+      tmux_ send-keys -t "$pane" x
+      pane_shows "$pane" 'OPCION:'
+      tmux_ send-keys -t "$pane" 1 Enter
+      pane_shows "$pane" 'Ingrese a?:'
+    done
+    strings_to sent
+    tmux_ send-keys -t sent 0 Enter
+    pane_shows sent 'Ingrese b?:'
+    grep -q 'Ingrese a?: 0 *$' "$work/pane" || fail "the strings were typed at the prompt"
+    tmux_ send-keys -t quiet 0 Enter
+    for pane in sent quiet; do
+      for coefficient in 0 1 0 -3 0; do tmux_ send-keys -t "$pane" -- "$coefficient" Enter; done
+      pane_shows "$pane" 'Su funcion es'
+    done
+    for pane in sent quiet; do
+      tmux_ send-keys -t "$pane" 2 Enter 3 Enter
+      pane_shows "$pane" 'Ingrese la escala'
+      tmux_ send-keys -t "$pane" 5 0 Enter
+    done
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+      strings_to sent
+      sleep 0.2
+    done
+    settled sent
+    settled quiet
+    cp "$work/sent.cells" "$work/pane"
+    grep -q "$dotted_braille" "$work/pane" || fail "no graphics after the scale"
+    cmp -s "$work/sent.cells" "$work/quiet.cells" || fail "the strings cut the drawing short"
+    tmux_ send-keys -t sent x
+    pane_shows sent 'OPCION:'
+    grep -q 'OPCION: *$' "$work/pane" || fail "the strings reached the menu as keys"
     ;;
   *)
     echo "unknown case $case_name"

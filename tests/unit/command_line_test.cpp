@@ -202,6 +202,43 @@ TEST(CommandLine, EveryWrongCombinationIsOneLine) {
 
 namespace {
 
+// A word that begins with - where a file's name belongs is a slip (an
+// option taken for the name), refused; after --, or with =, it is a name.
+TEST(CommandLine, AnOptionWordIsAFileNameOnlyAfterADoubleDash) {
+  const char* const cubic = "0 0 1 0 -3 0";
+  const struct {
+    std::vector<const char*> arguments;
+    const char* path;  // the file the line names; nullptr: refused
+  } kCases[] = {
+      {{"--picture", "--print", "--view", "function", "--coefficients", cubic, "--scale", "50"}, nullptr},
+      {{"--picture", "-h", "--view", "information"}, nullptr},
+      {{"--picture", "-dibujo.png", "--view", "information"}, nullptr},
+      {{"--handout", "--exercises", "lista.txt"}, nullptr},
+      {{"--handout", "--no-answers", "--coefficients", cubic}, nullptr},
+      {{"--handout", "h.pdf", "--exercises", "--paper", "a4"}, nullptr},
+      {{"--picture", "--", "--print", "--view", "function", "--coefficients", cubic, "--scale", "50"}, "--print"},
+      {{"--picture", "--", "-h", "--view", "information"}, "-h"},
+      {{"--picture=--print", "--view", "information"}, "--print"},
+      {{"--handout", "--", "--no-answers", "--coefficients", cubic}, "--no-answers"},
+      {{"--picture", "-", "--view", "information"}, "-"},
+      {{"--picture", "dibujo-1.png", "--view", "information"}, "dibujo-1.png"},
+  };
+  for (const auto& [arguments, path] : kCases) {
+    CommandLine line;
+    std::string error;
+    std::string shown;
+    for (const char* argument : arguments) shown += std::string(argument) + " ";
+    const bool accepted = parse(arguments, &line, &error);
+    EXPECT_EQ(accepted, path != nullptr) << shown << ": " << error;
+    if (!path) {
+      EXPECT_NE(error.find("no la opción"), std::string::npos) << shown << ": " << error;
+      EXPECT_NE(error.find(" -- "), std::string::npos) << shown << ": " << error;
+    } else if (accepted) {
+      EXPECT_EQ(line.command == Command::picture ? line.picture_path : line.handout_path, path) << shown;
+    }
+  }
+}
+
 TEST(CommandLine, HandoutExercisesFromRepeatedCoefficients) {
   CommandLine line;
   std::string error;

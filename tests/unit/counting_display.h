@@ -15,6 +15,7 @@
 #include "platform/pc/keyboard.h"
 #include "platform/pc/model.h"
 #include "platform/pc/reset.h"
+#include "platform/pc/text_over_graphics.h"
 #include "platform/shared/pace.h"
 
 namespace counting {
@@ -43,9 +44,9 @@ inline long look_every = 0;
 inline void poll() {
   type_key_if_due();
   if (look_every != 0 && polls_made % look_every == 0) static_cast<void>(platform::model());
-  const platform::DisplayModel& model = platform::text_model();
+  const platform::DisplayModel& model = platform::model_as_it_stands();
   generations_seen.push_back(model.generation - generation_at_attach);
-  generations_seen.push_back(model.text_cells_generation - generation_at_attach);
+  generations_seen.push_back(platform::text_known_generation() - generation_at_attach);
 }
 inline bool opened() { return true; }
 inline void nothing() {}
@@ -82,7 +83,7 @@ inline void attach_display(const platform::Display& chosen, long key) {
   key_at_poll = key;
   pixels_at_key.clear();
   generations_seen.clear();
-  generation_at_attach = platform::text_model().generation;
+  generation_at_attach = platform::model_as_it_stands().generation;
   clock_readings = platform::ClockReadings{};
   clock_time = 0;
   clock_reads = 0;

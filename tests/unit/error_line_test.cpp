@@ -29,4 +29,24 @@ TEST(ErrorLine, ControlsAndBytesThatAreNotUtf8ShowEscaped) {
   for (const auto& c : kCases) EXPECT_EQ(platform::printable_line(c.text), c.shown) << c.shown;
 }
 
+TEST(ErrorLine, AValueIsQuotedToSixtyCharactersAtMost) {
+  const std::string sixty(60, 'x');
+  std::string sixty_accented;
+  for (int at = 0; at < 60; ++at) sixty_accented += "ñ";
+  const struct {
+    std::string value, quoted;
+  } kCases[] = {
+      {"", ""},
+      {"--vista", "--vista"},
+      {sixty, sixty},
+      {sixty + "y", sixty + "…"},
+      {std::string(128 << 10, 'z'), std::string(60, 'z') + "…"},
+      {sixty_accented, sixty_accented},                                     // 120 bytes, 60 characters
+      {sixty_accented + "€", sixty_accented + "…"},                         // never cut inside a character
+      {std::string(59, 'x') + "\xff\xfe", std::string(59, 'x') + "\xff…"},  // a stray byte is one
+      {std::string(59, 'x') + "€uro", std::string(59, 'x') + "€…"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(platform::quoted_value(c.value), c.quoted) << c.value.substr(0, 70);
+}
+
 }  // namespace

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/picture_command.h"
 #include "app/commands/polynomial_points.h"
+#include "app/commands/view_picture.h"
 #include "platform/pc/model.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "platform/pc/model.h"
 #include "platform/pc/reset.h"
 #include "platform/pc/six_decimals.h"
+#include "platform/pc/text_over_graphics.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ Played play(const std::vector<Step>& steps, Writer writer, bool may_wait) {
         }
         break;
     }
-    played.generations.push_back(platform::text_model().generation);
+    played.generations.push_back(platform::model_as_it_stands().generation);
     if (step.unseen) {
       played.screens.emplace_back();
       continue;
@@ -385,7 +386,7 @@ TEST(GraphicsReadoutTest, ADisplayAttachedWhileAReadoutWaitsReadsEveryReadoutsCh
       write_readout(Writer::six_decimals, value);
       if (attached_late && value == 1.5) platform::attach_display(reading_texts);
       std::string row;
-      for (const platform::WrittenGlyph& cell : platform::text_model().graphics_texts.cells[1]) {
+      for (const platform::WrittenGlyph& cell : platform::model_as_it_stands().graphics_texts.cells[1]) {
         row += cell.order != 0 ? static_cast<char>(cell.character) : ' ';
       }
       shown.push_back(row);
@@ -417,8 +418,8 @@ TEST(GraphicsReadoutTest, InTextModeTheOwnWriterLeavesTheCellsPrintfLeaves) {
     } else {
       pc::print_six_decimals(value);
     }
-    const auto* cells = reinterpret_cast<const std::uint8_t*>(platform::text_model().cells);
-    return Screen{std::vector<std::uint8_t>(cells, cells + sizeof platform::text_model().cells), pc::wherex(),
+    const auto* cells = reinterpret_cast<const std::uint8_t*>(platform::model_as_it_stands().cells);
+    return Screen{std::vector<std::uint8_t>(cells, cells + sizeof platform::model_as_it_stands().cells), pc::wherex(),
                   pc::wherey()};
   };
   for (const auto& [column, row, value] :

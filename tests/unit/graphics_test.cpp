@@ -16,6 +16,7 @@
 #include "platform/pc/fonts.h"
 #include "platform/pc/model.h"
 #include "platform/pc/reset.h"
+#include "platform/pc/text_over_graphics.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/commands/line_patterns.h"
-#include "app/commands/picture_command.h"
+#include "app/commands/view_picture.h"
 #include "platform/pc/model.h"
 
 namespace {

@@ -164,7 +164,8 @@ TEST(TerminalGraphics, BrailleShowsOnePixelLinesInEveryCellTheyCross) {
   for (int y = 0; y < kScreenHeight; ++y) picture.set(320, y, 15);
   const CellArea area = platform::four_by_three_area(40, 100, 0, 0);
   std::string out;
-  platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, true);
+  platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, true,
+                                  platform::PaletteCodes());
   const std::vector<std::u32string> rows = symbol_rows(out);
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(area.rows));
 
@@ -181,7 +182,8 @@ TEST(TerminalGraphics, BrailleShowsOnePixelLinesInEveryCellTheyCross) {
   // The next frame rewrites only the rows that changed.
   picture.set(10, 10, 14);
   out.clear();
-  platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, false);
+  platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, false,
+                                  platform::PaletteCodes());
   EXPECT_EQ(symbol_rows(out).size(), 1u);
   platform::stop_graphics_renderer();
 }
@@ -283,17 +285,20 @@ TEST(TerminalGraphics, FramesOfChangedRowsAddUpToAFullFrame) {
   Picture picture;
   Screen incremental;
   std::string out;
-  platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, true);
+  platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, true,
+                                  platform::PaletteCodes());
   apply_frame(out, incremental);
   for (const Change& change : changes) {
     for (int y = change.y0; y <= change.y1; ++y) {
       for (int x = change.x0; x <= change.x1; ++x) picture.set(x, y, change.colour);
     }
     out.clear();
-    platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, false);
+    platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, false,
+                                    platform::PaletteCodes());
     apply_frame(out, incremental);
     out.clear();
-    platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, true);
+    platform::append_graphics_frame(out, picture.indices.data(), kScreenHeight, area, 8, 16, true,
+                                    platform::PaletteCodes());
     Screen whole;
     apply_frame(out, whole);
     EXPECT_TRUE(incremental == whole) << "after " << change.what;

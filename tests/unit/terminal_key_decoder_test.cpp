@@ -10,38 +10,35 @@
 namespace {
 
 using platform::KeyDecoder;
-using platform::TerminalKey;
+using platform::TerminalInput;
 
 constexpr int kInterrupt = -1;
 
 // The codes getch would see (an extended key as 0 and its scan code), and
 // kInterrupt for Ctrl+C.
-void collect(const TerminalKey* keys, int count, std::vector<int>& codes) {
+void collect(const TerminalInput* keys, int count, std::vector<int>& codes) {
   for (int index = 0; index < count; ++index) {
-    switch (keys[index].kind) {
-      case TerminalKey::Kind::character: codes.push_back(keys[index].code); break;
-      case TerminalKey::Kind::extended:
-        codes.push_back(0);
-        codes.push_back(keys[index].code);
-        break;
-      case TerminalKey::Kind::interrupt: codes.push_back(kInterrupt); break;
-      case TerminalKey::Kind::palette_colour:
-      case TerminalKey::Kind::device_attributes:
-      case TerminalKey::Kind::cell_size: break;  // answers, no keys
-    }
+    if (const auto* character = std::get_if<platform::TypedCharacter>(&keys[index])) {
+      codes.push_back(character->code);
+    } else if (const auto* key = std::get_if<platform::ExtendedKey>(&keys[index])) {
+      codes.push_back(0);
+      codes.push_back(key->scan_code);
+    } else if (std::holds_alternative<platform::Interrupt>(keys[index])) {
+      codes.push_back(kInterrupt);
+    }  // the rest are answers, no keys
   }
 }
 
 std::vector<int> feed(KeyDecoder& decoder, const std::string& bytes) {
   std::vector<int> codes;
-  TerminalKey keys[platform::kKeysPerByte];
+  TerminalInput keys[platform::kKeysPerByte];
   for (char byte : bytes) collect(keys, decode_key_byte(decoder, static_cast<std::uint8_t>(byte), keys), codes);
   return codes;
 }
 
 std::vector<int> pause(KeyDecoder& decoder) {
   std::vector<int> codes;
-  TerminalKey keys[platform::kKeysPerByte];
+  TerminalInput keys[platform::kKeysPerByte];
   collect(keys, flush_key_decoder(decoder, keys), codes);
   return codes;
 }
@@ -167,25 +164,66 @@ TEST(TerminalKeys, KeysSplitAcrossReadsDecodeAsWhole) {
   }
 }
 
+// DCS, APC, PM and SOS strings (and OSC ones, which the answers use) are
+// consumed to their terminator, ST or BEL, whatever their length: neither
+// their introducer nor their text becomes a key. A key cuts one short and
+// counts; input pausing drops one that never ended, and leaves an
+// introducer with nothing after it as the two keys typed.
+TEST(TerminalKeys, ControlStringsAreConsumedWholeAndNeverKeys) {
+  // clang-format off
+  const Case cases[] = {
+      {"\x1bP1$r0m\x1b\\x", {'x'}},                        // DCS: a setting's report
+      {"\x1b_Gi=1;OK\x1b\\x", {'x'}},                      // APC: kitty's answer
+      {"\x1b^note\x1b\\x", {'x'}},                         // PM
+      {"\x1bXtext\x07x", {'x'}},                             // SOS, ended by BEL
+      {"\x1bP1$r0m\x07x", {'x'}},
+      {"\x1bP1$r0m\x1b\\\x1b_Gi=1;OK\x1b\\", {}},          // two in a row
+      {"\x1bP\x1b\\x", {'x'}},                             // empty
+      {"\x1b_\xc3\xa1\xe2\x81\xbf\x1b\\x", {'x'}},            // UTF-8 inside
+      {"\x1bP" + std::string(100000, 'q') + "\x1b\\x", {'x'}},  // long: consumed whole
+      {"\x1bPq\"1;1;8;6#0;2;0;0;0#0~~~~-\x1b\\x", {'x'}},   // sixels
+      // Cut short by a key or a sequence: the key counts, the rest is dropped.
+      {"\x1bP1$r\rx", {13, 'x'}},
+      {"\x1b_Gi=1\x03", {kInterrupt}},
+      {"\x1b^ab\x1b[A", {0, 72}},
+      {"\x1bXab\x1bx", {27, 'x'}},
+      // Esc and the introducer typed by hand, and a string that never ended.
+      {"\x1bP", {27, 'P'}}, {"\x1b_", {27, '_'}}, {"\x1b^", {27, '^'}}, {"\x1bX", {27, 'X'}},
+      {"\x1bP1$r0m", {}},
+      {"\x1bP1$r0m\x1b", {}},
+  };
+  // clang-format on
+  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.codes) << "bytes: " << testing::PrintToString(c.bytes);
+  for (const std::string bytes : {"\x1bP1$r0m\x1b\\", "\x1b_Gi=1;OK\x07", "\x1bX\xc3\xa1\x1b\\"}) {
+    for (std::size_t split = 1; split < bytes.size(); ++split) {
+      KeyDecoder decoder;
+      EXPECT_TRUE(feed(decoder, bytes.substr(0, split)).empty());
+      EXPECT_TRUE(key_decoder_waiting(decoder));
+      EXPECT_TRUE(feed(decoder, bytes.substr(split) + "x") == std::vector<int>{'x'})
+          << testing::PrintToString(bytes) << " split at " << split;
+    }
+  }
+}
+
 // The terminal's answers among the bytes, as text: "4 aa0000" for entry 4,
 // "? aa0000" for an answer naming no entry, "attributes", "cell 8x16".
 std::vector<std::string> answers(KeyDecoder& decoder, const std::string& bytes, bool then_pause = true) {
   std::vector<std::string> found;
-  TerminalKey keys[platform::kKeysPerByte];
+  TerminalInput keys[platform::kKeysPerByte];
   auto take = [&](int count) {
     for (int index = 0; index < count; ++index) {
       char text[32];
-      if (keys[index].kind == TerminalKey::Kind::palette_colour) {
-        if (keys[index].code >= 0) {
-          std::snprintf(text, sizeof text, "%d %06x", keys[index].code, static_cast<unsigned>(keys[index].colour));
+      if (const auto* colour = std::get_if<platform::PaletteColour>(&keys[index])) {
+        if (colour->entry >= 0) {
+          std::snprintf(text, sizeof text, "%d %06x", colour->entry, static_cast<unsigned>(colour->colour));
         } else {
-          std::snprintf(text, sizeof text, "? %06x", static_cast<unsigned>(keys[index].colour));
+          std::snprintf(text, sizeof text, "? %06x", static_cast<unsigned>(colour->colour));
         }
         found.emplace_back(text);
-      } else if (keys[index].kind == TerminalKey::Kind::device_attributes) {
+      } else if (std::holds_alternative<platform::DeviceAttributes>(keys[index])) {
         found.emplace_back("attributes");
-      } else if (keys[index].kind == TerminalKey::Kind::cell_size) {
-        std::snprintf(text, sizeof text, "cell %dx%d", keys[index].code, keys[index].height);
+      } else if (const auto* cell = std::get_if<platform::CellSize>(&keys[index])) {
+        std::snprintf(text, sizeof text, "cell %dx%d", cell->width, cell->height);
         found.emplace_back(text);
       }
     }
@@ -234,6 +272,9 @@ TEST(TerminalKeys, PaletteAttributesAndCellSizeAnswersAreTakenOutAndNeverKeys) {
       {"\x1b]4;1;rgb:aa/00/00", {}, {}},
       {"\x1b]4;1;rgb:aa/00/00\x1b", {}, {}},
       {"\x1b]4;1;rgb:aa/00/00\x1b\\\x1b]4;2;rgb:00/aa/00\x07\x1b[?1;2ca", {"1 aa0000", "2 00aa00", "attributes"}, {'a'}},
+      // Among other strings; a string of another kind is no answer.
+      {"\x1bP1$r0m\x1b\\\x1b]4;1;rgb:aa/00/00\x07\x1b_Gi=1;OK\x1b\\\x1b[?1;2cx", {"1 aa0000", "attributes"}, {'x'}},
+      {"\x1bP4;1;rgb:aa/00/00\x1b\\\x1b_4;1;rgb:aa/00/00\x07x", {}, {'x'}},
       // The cell size, CSI 6 ; height ; width t (xterm: 13 by 6).
       {"\x1b[6;13;6tx", {"cell 6x13"}, {'x'}},
       {"\x1b[6;1080;1920t", {"cell 1920x1080"}, {}},

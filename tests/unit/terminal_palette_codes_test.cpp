@@ -1,6 +1,7 @@
 // The terminal's own colours standing in for 24-bit ones: learnt only from
-// answers that say exactly which entry holds which colour, and a shortened
-// frame shows each cell in the very colours its 24-bit frame shows.
+// answers that say exactly which entry holds which colour, and a frame in
+// the shorter codes shows each cell in the very colours its 24-bit frame
+// shows.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,14 +16,17 @@
 #include "platform/terminal/graphics.h"
 #include "platform/terminal/palette_codes.h"
 #include "platform/terminal/screen.h"
-#include "platform/terminal/symbol_cells.h"
+#include "platform/terminal/terminal_answers.h"
 #include "platform/terminal/text_overlay.h"
 
 namespace {
 
+using platform::DeviceAttributes;
 using platform::kPalette;
 using platform::PaletteCodes;
-using platform::TerminalKey;
+using platform::PaletteColour;
+using platform::TerminalAnswers;
+using platform::TerminalInput;
 
 constexpr std::int32_t kUnknown = -1;
 using Entries = std::array<std::int32_t, 256>;  // 0xRRGGBB or kUnknown
@@ -54,17 +58,16 @@ Entries xterm_defaults() {
 
 // A terminal that answers every question it knows the entry of, with its
 // index (xterm) or without (tmux), each answer before its attributes.
-void answer_all(PaletteCodes& codes, const Entries& entries, bool named) {
+void answer_all(TerminalAnswers& answers, const Entries& entries, bool named) {
   std::string questions;
-  codes.append_questions(questions);
+  answers.ask_palette(questions);
   for (int entry : PaletteCodes::kAskedEntries) {
     if (entries[entry] != kUnknown) {
-      codes.take_answer(TerminalKey{TerminalKey::Kind::palette_colour, named ? entry : -1,
-                                    static_cast<std::uint32_t>(entries[entry])});
+      answers.take(PaletteColour{named ? entry : -1, static_cast<std::uint32_t>(entries[entry])});
     }
-    codes.take_answer(TerminalKey{TerminalKey::Kind::device_attributes, 0});
+    answers.take(DeviceAttributes{});
   }
-  EXPECT_FALSE(codes.awaiting_answers());
+  EXPECT_FALSE(answers.awaiting());
 }
 
 // What a terminal with these entries shows: each cell's character and its
@@ -153,15 +156,13 @@ struct Terminal {
 };
 
 TEST(TerminalPaletteCodes, AnEntryIsLearntOnlyWhenTheAnswerSaysWhoseItIs) {
-  const auto colour = [](std::uint32_t value) { return TerminalKey{TerminalKey::Kind::palette_colour, -1, value}; };
-  const auto named = [](int entry, std::uint32_t value) {
-    return TerminalKey{TerminalKey::Kind::palette_colour, entry, value};
-  };
-  const TerminalKey attributes{TerminalKey::Kind::device_attributes, 0};
+  const auto colour = [](std::uint32_t value) { return TerminalInput{PaletteColour{-1, value}}; };
+  const auto named = [](int entry, std::uint32_t value) { return TerminalInput{PaletteColour{entry, value}}; };
+  const TerminalInput attributes{DeviceAttributes{}};
   struct Case {
     const char* what;
-    std::vector<TerminalKey> answers;  // after the questions
-    const char* blue_foreground;       // PC colour 1, 0x0000AA
+    std::vector<TerminalInput> answers;  // after the questions
+    const char* blue_foreground;         // PC colour 1, 0x0000AA
   };
   const Case cases[] = {
       {"no answer", {}, "38;2;0;0;170"},
@@ -183,21 +184,42 @@ TEST(TerminalPaletteCodes, AnEntryIsLearntOnlyWhenTheAnswerSaysWhoseItIs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PaletteCodes codes;
+    TerminalAnswers answers;
     std::string questions;
-    codes.append_questions(questions);
-    for (const TerminalKey& answer : c.answers) codes.take_answer(answer);
-    EXPECT_EQ(codes.foreground(1), c.blue_foreground);
+    answers.ask_palette(questions);
+    for (const TerminalInput& answer : c.answers) EXPECT_TRUE(answers.take(answer));
+    EXPECT_EQ(answers.palette().foreground(1), c.blue_foreground);
   }
   // Asked again (the program continued after a stop): forgotten until told again.
-  PaletteCodes codes;
-  answer_all(codes, pc_at_ansi_places(), true);
-  EXPECT_EQ(codes.foreground(1), "34");
+  TerminalAnswers answers;
+  answer_all(answers, pc_at_ansi_places(), true);
+  EXPECT_EQ(answers.palette().foreground(1), "34");
   std::string questions;
-  codes.append_questions(questions);
-  EXPECT_EQ(codes.foreground(1), "38;2;0;0;170");
-  EXPECT_TRUE(codes.awaiting_answers());
+  answers.ask_palette(questions);
+  EXPECT_EQ(answers.palette().foreground(1), "38;2;0;0;170");
+  EXPECT_TRUE(answers.awaiting());
   EXPECT_NE(questions.find("\x1b]4;231;?\x1b\\\x1b[c"), std::string::npos);
+}
+
+// The cell size question owes an attributes answer of its own, in turn
+// with the palette's: an unnamed colour before it is nobody's.
+TEST(TerminalPaletteCodes, TheCellSizeQuestionTakesItsTurnAmongThePalettes) {
+  TerminalAnswers answers;
+  std::string questions;
+  answers.ask_cell_size(questions);
+  answers.ask_palette(questions);
+  EXPECT_EQ(questions.substr(0, 8), "\x1b[16t\x1b[c");
+  EXPECT_TRUE(answers.take(platform::CellSize{10, 20}));
+  EXPECT_TRUE(answers.take(PaletteColour{-1, 0x0000AA}));
+  EXPECT_TRUE(answers.take(DeviceAttributes{}));  // the cell size's
+  EXPECT_TRUE(answers.take(PaletteColour{-1, 0x000000}));
+  EXPECT_TRUE(answers.take(DeviceAttributes{}));  // entry 0's
+  EXPECT_EQ(answers.palette().foreground(0), "30");
+  EXPECT_EQ(answers.palette().foreground(1), "38;2;0;0;170");
+  EXPECT_EQ(answers.cell_width(), 10);
+  EXPECT_EQ(answers.cell_height(), 20);
+  EXPECT_FALSE(answers.take(platform::TypedCharacter{'x'}));
+  EXPECT_FALSE(answers.take(platform::ExtendedKey{72}));
 }
 
 TEST(TerminalPaletteCodes, EachColourTakesTheShortestCodeWhoseEntryIsExactlyIt) {
@@ -224,8 +246,9 @@ TEST(TerminalPaletteCodes, EachColourTakesTheShortestCodeWhoseEntryIsExactlyIt) 
   for (const Case& c : cases) {
     for (bool named : {true, false}) {
       SCOPED_TRACE(testing::Message() << c.what << (named ? ", named" : ", unnamed"));
-      PaletteCodes codes;
-      answer_all(codes, c.entries, named);
+      TerminalAnswers answers;
+      answer_all(answers, c.entries, named);
+      const PaletteCodes& codes = answers.palette();
       const int pcs[] = {0, 1, 7, 8, 15};
       for (std::size_t at = 0; at < std::size(pcs); ++at) {
         EXPECT_EQ(codes.foreground(pcs[at]), c.foregrounds[at]) << "PC colour " << pcs[at];
@@ -235,36 +258,32 @@ TEST(TerminalPaletteCodes, EachColourTakesTheShortestCodeWhoseEntryIsExactlyIt) 
   }
 }
 
-TEST(TerminalPaletteCodes, OnlyTheColoursOfRenditionsAreRewritten) {
-  PaletteCodes codes;
-  answer_all(codes, pc_at_ansi_places(), true);
+// A 24-bit colour chafa gave a cell: a PC colour's own code, any other as
+// its 24 bits, and the 24 bits on a terminal of 16 colours.
+TEST(TerminalPaletteCodes, DirectColoursTakeTheCodeOfTheirPcColour) {
+  TerminalAnswers answers;
+  answer_all(answers, pc_at_ansi_places(), true);
+  const PaletteCodes sixteen(platform::ColourDepth::ansi16);
   const struct {
-    const char* frame;
-    const char* shortened;
+    const PaletteCodes& codes;
+    bool foreground;
+    std::uint32_t colour;
+    const char* code;
   } cases[] = {
-      {"\x1b[38;2;170;0;0;48;2;0;0;0mx", "\x1b[31;40mx"},
-      {"\x1b[0;38;2;255;255;255;48;2;85;85;255m", "\x1b[0;97;104m"},
-      {"\x1b[38;2;1;2;3m\x1b[38;2;170;0;0m", "\x1b[38;2;1;2;3m\x1b[31m"},  // not a PC colour
-      {"\x1b[38;5;38;48;5;2;38;2;0;0;0m", "\x1b[38;5;38;48;5;2;30m"},      // indexed numbers are no codes
-      {"\x1b[38:2::170:0:0m\x1b[2;5H\x1b[?25l", "\x1b[38:2::170:0:0m\x1b[2;5H\x1b[?25l"},
-      {"\x1b_Ga=d,d=A\x1b\\38;2;0;0;0m", "\x1b_Ga=d,d=A\x1b\\38;2;0;0;0m"},  // no rendition
-      {"\x1b[38;2;0;0m\x1b[38;2;0;0;0", "\x1b[38;2;0;0m\x1b[38;2;0;0;0"},    // cut short
+      {answers.palette(), true, 0xAA0000, "31"},         {answers.palette(), false, 0x5555FF, "104"},
+      {answers.palette(), true, 0x010203, "38;2;1;2;3"}, {PaletteCodes(), true, 0xAA0000, "38;2;170;0;0"},
+      {sixteen, false, 0x0000AA, "48;2;0;0;170"},
   };
   for (const auto& c : cases) {
-    std::string frame = c.frame;
-    codes.shorten(frame);
-    EXPECT_EQ(frame, c.shortened) << testing::PrintToString(std::string(c.frame));
+    std::string out;
+    c.codes.append_direct(out, c.foreground, c.colour);
+    EXPECT_EQ(out, c.code) << std::hex << c.colour;
   }
-  PaletteCodes unknown;
-  std::string frame = "\x1b[38;2;170;0;0mx";
-  unknown.shorten(frame);
-  EXPECT_EQ(frame, "\x1b[38;2;170;0;0mx");
 }
 
 // The text screen in every pair of colours, and graphics frames of every
-// colour with their texts, played into a terminal with the palette it
-// announced: shortened, every cell shows the same character and colours.
-TEST(TerminalPaletteCodes, ShortenedFramesShowWhatTheTwentyFourBitFramesShow) {
+// colour with their texts, made with codes.
+std::vector<std::string> frames_of_every_colour(const PaletteCodes& codes) {
   std::vector<std::string> frames;
   {
     platform::TextCell cells[platform::kTextRows][platform::kTextColumns];
@@ -277,14 +296,14 @@ TEST(TerminalPaletteCodes, ShortenedFramesShowWhatTheTwentyFourBitFramesShow) {
     }
     platform::ShownScreen shown;
     std::string out;
-    platform::append_screen_update(out, shown, cells, platform::ScreenPlace{2, 3}, platform::ColourDepth::truecolor);
+    platform::append_screen_update(out, shown, cells, platform::ScreenPlace{2, 3}, codes);
     frames.push_back(out);
   }
   char term[] = "TERM=xterm-256color";
   char* environment[] = {term, nullptr};
   const platform::TerminalProfile profile = platform::detect_terminal_profile(environment);
-  ASSERT_EQ(profile.text_depth, platform::ColourDepth::truecolor);
-  ASSERT_TRUE(platform::start_graphics_renderer(environment, profile));
+  EXPECT_EQ(profile.text_depth, platform::ColourDepth::truecolor);
+  EXPECT_TRUE(platform::start_graphics_renderer(environment, profile));
   std::vector<std::uint8_t> picture(static_cast<std::size_t>(platform::kScreenWidth) * platform::kScreenHeight);
   for (int y = 0; y < platform::kScreenHeight; ++y) {
     for (int x = 0; x < platform::kScreenWidth; ++x) {
@@ -306,13 +325,20 @@ TEST(TerminalPaletteCodes, ShortenedFramesShowWhatTheTwentyFourBitFramesShow) {
   for (const platform::CellArea area :
        {platform::four_by_three_area(40, 100, 0, 0), platform::four_by_three_area(60, 200, 0, 0)}) {
     platform::GraphicsTextOverlay overlay;
-    overlay.prepare(texts, platform::kScreenHeight, area, platform::ColourDepth::truecolor);
+    overlay.prepare(texts, platform::kScreenHeight, area);
     std::string out;
-    platform::append_graphics_frame(out, picture.data(), platform::kScreenHeight, area, 8, 16, true, &overlay);
+    platform::append_graphics_frame(out, picture.data(), platform::kScreenHeight, area, 8, 16, true, codes, &overlay);
     frames.push_back(out);
   }
   platform::stop_graphics_renderer();
+  return frames;
+}
 
+// Played into a terminal with the palette it announced, the frames in the
+// codes learnt from it show every cell with the same character and colours
+// as the frames in 24 bits, and are shorter.
+TEST(TerminalPaletteCodes, FramesInTheShorterCodesShowWhatTheTwentyFourBitFramesShow) {
+  const std::vector<std::string> twenty_four_bit = frames_of_every_colour(PaletteCodes());
   Entries tmux_pc = pc_at_ansi_places();  // tmux 3.3 answers for its first eight alone
   for (int entry = 8; entry < 256; ++entry) tmux_pc[entry] = kUnknown;
   const struct {
@@ -325,17 +351,17 @@ TEST(TerminalPaletteCodes, ShortenedFramesShowWhatTheTwentyFourBitFramesShow) {
       {"xterm's", xterm_defaults(), true},
   };
   for (const auto& palette : palettes) {
-    PaletteCodes codes;
-    answer_all(codes, palette.entries, palette.named);
-    for (std::size_t index = 0; index < frames.size(); ++index) {
+    TerminalAnswers answers;
+    answer_all(answers, palette.entries, palette.named);
+    const std::vector<std::string> shortened_frames = frames_of_every_colour(answers.palette());
+    ASSERT_EQ(shortened_frames.size(), twenty_four_bit.size());
+    for (std::size_t index = 0; index < twenty_four_bit.size(); ++index) {
       SCOPED_TRACE(testing::Message() << palette.what << ", frame " << index);
       Terminal direct, shortened;
       direct.entries = shortened.entries = palette.entries;
-      direct.play(frames[index]);
-      std::string frame = frames[index];
-      codes.shorten(frame);
-      shortened.play(frame);
-      EXPECT_LT(frame.size(), frames[index].size());
+      direct.play(twenty_four_bit[index]);
+      shortened.play(shortened_frames[index]);
+      EXPECT_LT(shortened_frames[index].size(), twenty_four_bit[index].size());
       int written = 0;
       int texts_shown = 0;  // the graphics' letters, each in its colour
       for (std::size_t cell = 0; cell < direct.cells.size(); ++cell) {

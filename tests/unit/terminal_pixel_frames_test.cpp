@@ -1,6 +1,6 @@
 // The graphics screen as terminal pixels (kitty, iTerm2, sixels): frames
-// that re-send only the tiles that changed leave the terminal showing what
-// the whole picture shows. A small terminal of the test's own reads the
+// that send only the parts that changed leave the terminal showing what the
+// whole picture shows. A small terminal of the test's own reads the
 // bytes (kitty's images and deletions, iTerm2's files, sixel bands, the
 // cursor moves) and composes what it would show, over a real drawing of the
 // combined view.
@@ -28,6 +28,8 @@ using platform::CellArea;
 using platform::GraphicsOutput;
 
 constexpr std::uint32_t kNeverPainted = 0xFF000000u;
+// Frames closer together than the display's, for more of them.
+constexpr long kReadoutsAFrame = 500;
 
 std::string base64_decoded(const std::string& text) {
   std::string bytes;
@@ -330,27 +332,25 @@ ShownPixels shown_pixels_for(const PixelTerminal& terminal) {
                      sixels ? (terminal.cell_height ? terminal.cell_height : 16) : 0);
 }
 
-TEST(TerminalPixelFrames, TilesAddUpToTheWholePicture) {
+TEST(TerminalPixelFrames, ChangedPartsAddUpToTheWholePicture) {
   for (const Case& test : kCases) {
     SCOPED_TRACE(test.name);
     const PixelTerminal& terminal = test.terminal;
-    const FramedDrawing drawing = benchmarks::draw_framed_combined_view(terminal);
+    const FramedDrawing drawing = benchmarks::draw_framed_combined_view(terminal, kReadoutsAFrame);
     ASSERT_GT(drawing.frames.size(), 30u);
     ShownPixels incremental = shown_pixels_for(terminal);
     std::size_t bytes = 0;
     for (const std::string& frame : drawing.frames) {
       incremental.read(frame);
       bytes += frame.size();
-      // Kitty keeps the whole picture and at most one image a tile.
-      const int tiles = ((drawing.area.rows + platform::kTileRows - 1) / platform::kTileRows) *
-                        ((drawing.area.columns + platform::kTileColumns - 1) / platform::kTileColumns);
-      ASSERT_LE(incremental.kitty_images(), static_cast<std::size_t>(1 + tiles));
+      // Kitty keeps the whole picture and a few images above it.
+      ASSERT_LE(incremental.kitty_images(), static_cast<std::size_t>(1 + platform::kMostKittyImages));
     }
     ShownPixels whole = shown_pixels_for(terminal);
     whole.read(drawing.whole);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     EXPECT_TRUE(incremental.composed() == whole.composed());
-    // The tiles are what makes the frames small: all of them together send
+    // The parts are what makes the frames small: all of them together send
     // less than a few whole pictures.
     if (terminal.cell_width != 0 || terminal.output != GraphicsOutput::sixels) {
       EXPECT_LT(bytes, 4 * drawing.whole.size() + 200'000) << bytes << " against " << drawing.whole.size();
@@ -358,13 +358,13 @@ TEST(TerminalPixelFrames, TilesAddUpToTheWholePicture) {
   }
 }
 
-// The comparison sees a tile that was not sent: the last frame's last tile
+// The comparison sees a part that was not sent: the last frame's last part
 // left out leaves its cells as they were.
-TEST(TerminalPixelFrames, ALeftOutTileIsSeen) {
+TEST(TerminalPixelFrames, ALeftOutPartIsSeen) {
   for (const Case& test : {kCases[0], kCases[2], kCases[4]}) {
     SCOPED_TRACE(test.name);
     const PixelTerminal& terminal = test.terminal;
-    FramedDrawing drawing = benchmarks::draw_framed_combined_view(terminal);
+    FramedDrawing drawing = benchmarks::draw_framed_combined_view(terminal, kReadoutsAFrame);
     std::size_t last = drawing.frames.size();
     while (last > 0 && drawing.frames[last - 1].empty()) --last;
     ASSERT_GT(last, 1u);
@@ -387,7 +387,7 @@ TEST(TerminalPixelFrames, ALeftOutTileIsSeen) {
 // The whole picture goes out when the terminal's picture is not known (the
 // first frame, a redraw), when the area moves or changes size, and when
 // most of the picture changed; a frame where nothing changed sends nothing.
-TEST(TerminalPixelFrames, WholePictureWhenTilesWouldNotDo) {
+TEST(TerminalPixelFrames, WholePictureWhenPartsWouldNotDo) {
   char term[] = "TERM=xterm-256color";
   char* environment[] = {term, nullptr};
   ASSERT_TRUE(
@@ -400,7 +400,7 @@ TEST(TerminalPixelFrames, WholePictureWhenTilesWouldNotDo) {
   const auto frame = [&](CellArea area, bool full) {
     const int height = platform::render_picture(picture);
     std::string out;
-    platform::append_graphics_frame(out, picture, height, area, 0, 0, full);
+    platform::append_graphics_frame(out, picture, height, area, 0, 0, full, platform::PaletteCodes());
     return out;
   };
   const auto is_whole = [](const std::string& out) {
@@ -416,9 +416,9 @@ TEST(TerminalPixelFrames, WholePictureWhenTilesWouldNotDo) {
   for (int y = 0; y <= 300; ++y) pc::line(0, y, 639, y);
   EXPECT_TRUE(is_whole(frame(large, false))) << "most of the picture";
   pc::putpixel(5, 470, 14);
-  const std::string one_tile = frame(large, false);
-  EXPECT_FALSE(is_whole(one_tile));
-  EXPECT_EQ(one_tile.find("\x1b[", one_tile.find("\x1b[") + 1), std::string::npos) << "one tile, one move";
+  const std::string one_part = frame(large, false);
+  EXPECT_FALSE(is_whole(one_part));
+  EXPECT_EQ(one_part.find("\x1b[", one_part.find("\x1b[") + 1), std::string::npos) << "one part, one move";
   pc::closegraph();
   platform::stop_graphics_renderer();
 }

@@ -75,7 +75,7 @@ void expect_shows(const Terminal& terminal, const Cells& cells, ScreenPlace plac
       const TextCell& cell = cells[row][column];
       const char32_t expected = cell.character == 0 ? U' ' : platform::cp437_to_unicode(cell.character);
       std::string expected_colours;
-      platform::append_cell_colours(expected_colours, cell.foreground, cell.background, depth);
+      platform::append_cell_colours(expected_colours, cell.foreground, cell.background, platform::PaletteCodes(depth));
       expected_colours = expected_colours.substr(2, expected_colours.size() - 3);
       const int at_row = place.top + row;
       const int at_column = place.left + column;
@@ -95,7 +95,7 @@ TEST(TerminalScreen, UpdatesBringTheTerminalToTheCellsAndCarryOnlyChanges) {
     ShownScreen shown;
     Terminal terminal;
     std::string out;
-    platform::append_screen_update(out, shown, cells, place, depth);
+    platform::append_screen_update(out, shown, cells, place, platform::PaletteCodes(depth));
     terminal.play(out);
     expect_shows(terminal, cells, place, depth);
 
@@ -109,16 +109,16 @@ TEST(TerminalScreen, UpdatesBringTheTerminalToTheCellsAndCarryOnlyChanges) {
     cells[3][0].character = 0;
     cells[24][79] = TextCell{0xDB, 14, 0};
     out.clear();
-    platform::append_screen_update(out, shown, cells, place, depth);
+    platform::append_screen_update(out, shown, cells, place, platform::PaletteCodes(depth));
     terminal.play(out);
     expect_shows(terminal, cells, place, depth);
 
     // Nothing changed: nothing to send. One cell changed: a few bytes.
     out.clear();
-    platform::append_screen_update(out, shown, cells, place, depth);
+    platform::append_screen_update(out, shown, cells, place, platform::PaletteCodes(depth));
     EXPECT_TRUE(out.empty());
     cells[14][40].character = '3';
-    platform::append_screen_update(out, shown, cells, place, depth);
+    platform::append_screen_update(out, shown, cells, place, platform::PaletteCodes(depth));
     EXPECT_LT(out.size(), 60u);
     terminal.play(out);
     expect_shows(terminal, cells, place, depth);
@@ -144,7 +144,7 @@ TEST(TerminalScreen, PcColoursInTheTerminalsColours) {
   };
   for (const Case& c : cases) {
     std::string out;
-    platform::append_cell_colours(out, c.foreground, c.background, c.depth);
+    platform::append_cell_colours(out, c.foreground, c.background, platform::PaletteCodes(c.depth));
     EXPECT_EQ(out, c.sequence) << c.foreground << " on " << c.background;
   }
 }

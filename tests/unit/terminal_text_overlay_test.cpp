@@ -196,9 +196,10 @@ TEST(TerminalGraphicsTexts, FramesShowTheTextsOverThePictureAndFollowTheirChange
   platform::GraphicsTextOverlay overlay;
   Terminal terminal;
   auto frame = [&](bool full) {
-    overlay.prepare(model().graphics_texts, platform::kScreenHeight, area, platform::ColourDepth::truecolor);
+    overlay.prepare(model().graphics_texts, platform::kScreenHeight, area);
     std::string out;
-    platform::append_graphics_frame(out, &model().pixels[0][0], platform::kScreenHeight, area, 8, 16, full, &overlay);
+    platform::append_graphics_frame(out, &model().pixels[0][0], platform::kScreenHeight, area, 8, 16, full,
+                                    platform::PaletteCodes(), &overlay);
     terminal.apply(out);
     return out;
   };

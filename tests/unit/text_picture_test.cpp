@@ -10,6 +10,7 @@
 #include "platform/pc/model.h"
 #include "platform/pc/picture.h"
 #include "platform/pc/reset.h"
+#include "platform/pc/text_over_graphics.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using platform::kTextRows;
 // Each pixel from the font's bits, one at a time.
 std::vector<std::uint8_t> dot_by_dot() {
   std::vector<std::uint8_t> picture(static_cast<std::size_t>(kScreenWidth) * platform::kTextPictureHeight);
-  const platform::DisplayModel& m = platform::text_model();
+  const platform::DisplayModel& m = platform::model_as_it_stands();
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
       const platform::TextCell& cell = m.cells[row][column];
@@ -55,7 +56,7 @@ TEST(TextPicture, EveryCellShowsItsGlyphInItsColoursWholeAndByBands) {
   };
   for (const Case& c : cases) {
     platform::reset_pc();
-    platform::DisplayModel& m = platform::text_model();
+    platform::DisplayModel& m = platform::model_as_it_stands();
     for (int cell = 0; cell < kTextRows * kTextColumns; ++cell) {
       platform::TextCell& text_cell = m.cells[cell / kTextColumns][cell % kTextColumns];
       text_cell.character = static_cast<std::uint8_t>(c.character(cell));

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/picture_command.h"
+#include "app/commands/view_picture.h"
 #include "app/menu_loop.h"
 #include "platform/pc/attach.h"
 #include "platform/pc/keyboard.h"
@@ -30,7 +30,7 @@ std::size_t next_key = 0;
 std::vector<std::uint8_t> shown;
 
 void type_next_key() {
-  if (platform::text_model().graphics_mode && shown.empty()) {
+  if (platform::model().graphics_mode && shown.empty()) {
     shown.resize(platform::kPictureCapacity);
     shown.resize(static_cast<std::size_t>(platform::render_picture(shown.data())) * platform::kScreenWidth);
   }
