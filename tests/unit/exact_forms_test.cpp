@@ -124,6 +124,8 @@ TEST(ExactFormsKey, ExactZeroIsZero) {
   EXPECT_EQ(key.critical.points[0].kind, "sin extremo: f′ no cambia de signo (raíz doble de f′)");
   EXPECT_EQ(key.rising, "crece en (−∞, +∞)");
   EXPECT_EQ(key.falling, "no decrece en ningún intervalo");
+  // (x − 0.1)³ typed out: −2.33762e-10 from the floats.
+  EXPECT_EQ(shown(key_of("0 0 1 -0.3 0.03 -0.001").critical), (Lines{"1/10 = 0.1 | 0"}));
 }
 
 TEST(ExactFormsKey, DecimalsWhereThePolynomialDoesNotFactor) {
