@@ -90,18 +90,18 @@ std::vector<std::uint8_t> blocked_by(const std::uint8_t* frame) {
   constexpr int kAxisRun = 64;
   std::vector<std::uint8_t> blocked(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
   for (std::size_t pixel = 0; pixel < blocked.size(); ++pixel) blocked[pixel] = frame[pixel] != kBackground;
-  // The runs of one colour along a line of pixels, step apart.
-  const auto unblock_runs = [&](std::size_t first, std::size_t step, int length) {
+  // The runs of one colour along a line of pixels, read from line (one
+  // after the other); the line's pixel at is blocked[first + at * step].
+  const auto unblock_runs = [&](const std::uint8_t* line, int length, std::size_t first, std::size_t step) {
     for (int start = 0; start < length;) {
-      if (step == 1 && start % platform::kPixelBlock == 0 && start + platform::kPixelBlock <= length &&
-          platform::blank_block(frame + first + start)) {
+      if (start + platform::kPixelBlock <= length && platform::blank_block(line + start)) {
         start += platform::kPixelBlock;
         continue;
       }
-      const std::uint8_t colour = frame[first + start * step];
+      const std::uint8_t colour = line[start];
       int end = start + 1;
       if (colour != kBackground) {
-        while (end < length && frame[first + end * step] == colour) ++end;
+        while (end < length && line[end] == colour) ++end;
         if (end - start >= kAxisRun) {
           for (int at = start; at < end; ++at) blocked[first + at * step] = 0;
         }
@@ -109,8 +109,20 @@ std::vector<std::uint8_t> blocked_by(const std::uint8_t* frame) {
       start = end;
     }
   };
-  for (int y = 0; y < kScreenHeight; ++y) unblock_runs(static_cast<std::size_t>(y) * kScreenWidth, 1, kScreenWidth);
-  for (int x = 0; x < kScreenWidth; ++x) unblock_runs(x, kScreenWidth, kScreenHeight);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::size_t first = static_cast<std::size_t>(y) * kScreenWidth;
+    unblock_runs(frame + first, kScreenWidth, first, 1);
+  }
+  // The columns, from the picture turned on its side.
+  std::vector<std::uint8_t> turned(blocked.size());
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      turned[static_cast<std::size_t>(x) * kScreenHeight + y] = frame[y * kScreenWidth + x];
+    }
+  }
+  for (int x = 0; x < kScreenWidth; ++x) {
+    unblock_runs(turned.data() + static_cast<std::size_t>(x) * kScreenHeight, kScreenHeight, x, kScreenWidth);
+  }
   return blocked;
 }
 

@@ -204,8 +204,12 @@ bool draw_unmarked(PictureView view, const std::array<float, 6>& coefficients, s
     std::memcpy(picture, frame, static_cast<std::size_t>(platform::kScreenWidth) * *height);
   } else {
     if (!draw_curves(view_row(view), coefficients, scale, frame, picture, height, curves, nullptr)) return false;
-    for (int at = 0; at < platform::kScreenWidth * *height; ++at) {
-      if (picture[at] != frame[at]) picture[at] = kWhite;
+    const int count = platform::kScreenWidth * *height;
+    for (int block = 0; block < count; block += platform::kPixelBlock) {
+      if (platform::same_block(picture + block, frame + block)) continue;
+      for (int at = block; at < block + platform::kPixelBlock; ++at) {
+        if (picture[at] != frame[at]) picture[at] = kWhite;
+      }
     }
   }
   // The legend's words and sample lines (in the curves' colours too).
