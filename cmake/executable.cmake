@@ -9,4 +9,4 @@ set_target_properties(calculo PROPERTIES ENABLE_EXPORTS ON)
 target_link_options(calculo PRIVATE ${CALCULO_STATIC_RUNTIME} ${CALCULO_LEAN_LINK}
                     -Wl,--exclude-libs,libstdc++.a:libgcc.a:libgcc_eh.a)
 list(TRANSFORM CALCULO_DISPLAY_MODULES PREPEND calculo_ OUTPUT_VARIABLE display_module_targets)
-add_dependencies(calculo ${display_module_targets} calculo_pdf)
+add_dependencies(calculo ${display_module_targets} calculo_pdf calculo_exact)

@@ -1,7 +1,9 @@
 #!/bin/sh
-# Makes the README's pictures with the program itself: each docs/NAME.keys
-# is a key script whose snapshot "picture" becomes NAME.png, and
-# handout.png is made by calculo --picture --print.
+# Makes the README's and the guide's pictures with the program itself: each
+# docs/NAME.keys is a key script whose snapshot "picture" becomes NAME.png,
+# handout.png is made by calculo --picture --print, and sheet-student.png
+# and sheet-key.png are the first two pages of a worksheet (calculo
+# --handout) as poppler's pdftoppm shows them.
 #
 #   docs/make-pictures.sh [OUTPUT_FOLDER]   (default: docs/)
 #
@@ -29,3 +31,12 @@ done
   echo "make-pictures: --picture did not make handout.png" >&2
   exit 1
 }
+# A students' page of two exercises and its key, small enough to show.
+"$calculo" --handout "$work/sheet.pdf" --title "Práctico 3: derivadas" --per-page 2 \
+  --link https://escuela.example/calculo.html --view ambas \
+  --coefficients "0 0 1 0 -3 0" --coefficients "0 1 0 -5 0 4" || {
+  echo "make-pictures: --handout did not make the worksheet" >&2
+  exit 1
+}
+pdftoppm -r 60 -f 1 -l 1 -png -singlefile "$work/sheet.pdf" "$out/sheet-student"
+pdftoppm -r 60 -f 2 -l 2 -png -singlefile "$work/sheet.pdf" "$out/sheet-key"

@@ -2,7 +2,7 @@
 # the one function that installs what is missing.
 
 # To build and run the program.
-BUILD_PACKAGES="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libchafa-dev libpng-dev zlib1g-dev console-data libeigen3-dev libcairo2-dev"
+BUILD_PACKAGES="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libchafa-dev libpng-dev zlib1g-dev console-data libeigen3-dev libcairo2-dev libflint-dev libqrencode-dev"
 # Further, to run every test.
 TEST_PACKAGES="clang-format zbar-tools tmux xterm kitty xvfb xdotool x11-apps imagemagick procps groff man-db desktop-file-utils dpkg-dev file lintian gnuplot-nox hyperfine time poppler-utils fonts-dejavu-core strace jq linux-perf"
 # The WebAssembly build for the browser (zopfli packs calculo.html), its

@@ -10,16 +10,22 @@
 
 namespace calculo {
 
-enum class Command { run_program, help, version, picture, points, handout };
+// generate: --generate without --handout, the exercises as the lines of
+// an exercises file.
+enum class Command { run_program, help, version, picture, points, handout, generate };
 enum class PictureView { function, derivative, both, information };
 // program: the views' own marks, found by their searches; exact: marks at
-// the exact points of --points.
-enum class Marks { program, exact };
+// the exact points of --points; none: the curves on the axes and nothing
+// that answers a question about them; blank: the axes alone, to draw on.
+enum class Marks { program, exact, none, blank };
 enum class Paper { a4, letter };
 
 // One exercise of a worksheet: a polynomial and the view that shows it.
 struct Exercise {
   std::array<float, 6> coefficients{};
+  // The coefficients as they were written ("0.1", "-3", "2,5"), for the
+  // key's exact forms and the link; empty where none was kept.
+  std::array<std::string, 6> texts;
   PictureView view = PictureView::function;
   std::int16_t scale = 50;
 };
@@ -45,6 +51,27 @@ struct CommandLine {
   std::string exercises_path;  // the file they were read from; empty for --coefficients
   bool answers = true;
   Paper paper = Paper::a4;
+  // --versions N: every version's exercises, the first being exercises;
+  // empty without --versions.
+  std::vector<std::vector<Exercise>> versions;
+  // --decimal-comma: numbers with a decimal comma in --points, the key and
+  // the labels (and a CSV's fields separated by ";").
+  bool decimal_comma = false;
+  // --generate: the command that makes the same exercises again, for the
+  // first line of the exercises file.
+  std::string generated_by;
+  // The sheet's own options. --picture: numbered axes (--axes, or --grid
+  // with its grid too), lines in the patterns of a copy-proof print
+  // (--patterns). --handout: the marks of the students' pictures (the key's
+  // are the exact ones), a grid, a link to each exercise's page, a title,
+  // and 1, 2 or 4 exercises a page.
+  bool axes = false;
+  bool grid = false;
+  bool patterns = false;
+  Marks sheet_marks = Marks::none;
+  std::string link;
+  std::string title;
+  int per_page = 1;
 };
 
 // The most exercises one worksheet takes.
@@ -58,16 +85,8 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* line, st
 // Six numbers separated by blanks, each read as coefficient entry reads
 // "%f" (an optional sign, digits with an optional point, an optional
 // exponent; to the nearest float), each finite and with a finite
-// derivative coefficient.
-bool parse_coefficients(const std::string& text, std::array<float, 6>* coefficients, std::string* error);
-
-}  // namespace calculo
-
-namespace calculo {
-
-// One line of an exercises file: six coefficients, then optionally a view
-// and a scale ("0 0 1 0 -3 0 ambas 40"). Blank lines and lines that begin
-// with # are no exercise: *is_exercise is false for them.
-bool parse_exercise_line(const std::string& text, Exercise* exercise, bool* is_exercise, std::string* error);
+// derivative coefficient; *texts (when given) keeps each as it was written.
+bool parse_coefficients(const std::string& text, std::array<float, 6>* coefficients, std::string* error,
+                        std::array<std::string, 6>* texts = nullptr);
 
 }  // namespace calculo

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/commands/class_set.h"
 #include "app/commands/command_line.h"
 #include "app/commands/handout_command.h"
 #include "app/commands/help_text.h"
@@ -32,6 +33,13 @@ int run_command_line(int argc, const char* const* argv) {
     case Command::picture: return make_picture(line);
     case Command::points: status = show_points(line); break;
     case Command::handout: return make_handout(line);
+    case Command::generate:
+      std::fputs(exercises_file_lines(
+                     line.versions.empty() ? std::vector<std::vector<Exercise>>{line.exercises} : line.versions,
+                     line.generated_by, line.decimal_comma)
+                     .c_str(),
+                 stdout);
+      break;
     case Command::run_program: break;
   }
   // A full disk or a closed pipe: the text did not arrive.

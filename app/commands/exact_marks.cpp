@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
+#include "app/commands/point_rows.h"
 #include "app/commands/polynomial_points.h"
 #include "app/commands/view_table.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/model.h"
+#include "platform/pc/pixel_blocks.h"
 
 namespace calculo {
 
@@ -31,12 +35,22 @@ struct Mark {
   std::string text;
 };
 
+// The value with that many decimals; beyond six significant digits, or
+// for a value that is not 0 but would show as 0, six significant digits in
+// scientific notation (1e+30 rather than 31 digits and two decimals).
 std::string number(long double value, int decimals) {
-  char text[64];
+  char text[400];
   std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
   std::string shown = text;
-  if (shown.find_first_not_of("-0.") == std::string::npos && shown[0] == '-') shown.erase(0, 1);
-  return shown;
+  const std::size_t first = shown.find_first_not_of("-0.");
+  if (first == std::string::npos) {
+    if (value != 0) return readable_number(value);
+    if (shown[0] == '-') shown.erase(0, 1);
+    return shown;
+  }
+  const std::size_t digits = static_cast<std::size_t>(
+      std::count_if(shown.begin() + static_cast<long>(first), shown.end(), [](char c) { return c != '.'; }));
+  return digits > 6 ? readable_number(value) : shown;
 }
 
 // Two decimals, or as many (up to six) as tell every two different values
@@ -70,38 +84,54 @@ struct Box {
   }
 };
 
+// What of the frame a label may not cover: its texts and legend, not the
+// long runs of its axes.
+std::vector<std::uint8_t> blocked_by(const std::uint8_t* frame) {
+  constexpr int kAxisRun = 64;
+  std::vector<std::uint8_t> blocked(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+  for (std::size_t pixel = 0; pixel < blocked.size(); ++pixel) blocked[pixel] = frame[pixel] != kBackground;
+  // The runs of one colour along a line of pixels, read from line (one
+  // after the other); the line's pixel at is blocked[first + at * step].
+  const auto unblock_runs = [&](const std::uint8_t* line, int length, std::size_t first, std::size_t step) {
+    for (int start = 0; start < length;) {
+      if (start + platform::kPixelBlock <= length && platform::blank_block(line + start)) {
+        start += platform::kPixelBlock;
+        continue;
+      }
+      const std::uint8_t colour = line[start];
+      int end = start + 1;
+      if (colour != kBackground) {
+        while (end < length && line[end] == colour) ++end;
+        if (end - start >= kAxisRun) {
+          for (int at = start; at < end; ++at) blocked[first + at * step] = 0;
+        }
+      }
+      start = end;
+    }
+  };
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::size_t first = static_cast<std::size_t>(y) * kScreenWidth;
+    unblock_runs(frame + first, kScreenWidth, first, 1);
+  }
+  // The columns, from the picture turned on its side.
+  std::vector<std::uint8_t> turned(blocked.size());
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      turned[static_cast<std::size_t>(x) * kScreenHeight + y] = frame[y * kScreenWidth + x];
+    }
+  }
+  for (int x = 0; x < kScreenWidth; ++x) {
+    unblock_runs(turned.data() + static_cast<std::size_t>(x) * kScreenHeight, kScreenHeight, x, kScreenWidth);
+  }
+  return blocked;
+}
+
 // Places labels: the first row near the anchor where the box stays in the
 // picture, clear of every placed box and of the frame's texts and legend;
 // close by, also clear of the curves and mark lines; further off, over them.
 class Placer {
  public:
-  // What of the frame a label may not cover: its texts and legend, not the
-  // long runs of its axes.
-  explicit Placer(const std::uint8_t* frame) : blocked_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
-    constexpr int kAxisRun = 64;
-    auto at = [frame](int x, int y) { return frame[y * kScreenWidth + x]; };
-    for (int y = 0; y < kScreenHeight; ++y) {
-      for (int x = 0; x < kScreenWidth; ++x) blocked_[y * kScreenWidth + x] = at(x, y) != kBackground;
-    }
-    auto unblock_runs = [&](bool across) {
-      const int lines = across ? kScreenHeight : kScreenWidth, length = across ? kScreenWidth : kScreenHeight;
-      for (int line = 0; line < lines; ++line) {
-        for (int start = 0; start < length;) {
-          const auto pixel = [&](int step) { return across ? at(step, line) : at(line, step); };
-          int end = start;
-          while (end < length && pixel(end) != kBackground && pixel(end) == pixel(start)) ++end;
-          if (end - start >= kAxisRun) {
-            for (int step = start; step < end; ++step) {
-              blocked_[across ? line * kScreenWidth + step : step * kScreenWidth + line] = false;
-            }
-          }
-          start = std::max(end, start + 1);
-        }
-      }
-    };
-    unblock_runs(true);
-    unblock_runs(false);
-  }
+  explicit Placer(const std::vector<std::uint8_t>& blocked) : blocked_(blocked) {}
   void reserve(const Box& box) { placed_.push_back(box); }
 
   bool place(const Mark& mark, Box* found) {
@@ -142,7 +172,7 @@ class Placer {
     return true;
   }
 
-  std::vector<bool> blocked_;
+  const std::vector<std::uint8_t>& blocked_;
   std::vector<Box> placed_;
 };
 
@@ -207,7 +237,7 @@ Box key_box(int line, const std::string& text) {
 }  // namespace
 
 ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coefficients, int scale,
-                            const std::uint8_t* frame, const std::uint8_t* base) {
+                            const std::uint8_t* frame, const std::uint8_t* base, bool decimal_comma) {
   const PolynomialPoints points = polynomial_points(coefficients);
   const long double s = scale;
   auto column = [&](long double x) { return pixel_of(320 + s * x); };
@@ -217,12 +247,14 @@ ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coeffi
   }
   const int x_decimals = decimals_for(xs);
   const int value_decimals = decimals_for(values);
+  // With a decimal comma, the pair's numbers are apart by a semicolon.
   auto pair = [&](long double x, long double y) {
-    return "(" + number(x, x_decimals) + ", " + number(y, value_decimals) + ")";
+    return "(" + number(x, x_decimals) + (decimal_comma ? "; " : ", ") + number(y, value_decimals) + ")";
   };
 
   std::vector<Mark> marks;
   auto add = [&](long double x, long long anchor_y, bool above, bool inside, std::string text) {
+    if (decimal_comma) std::replace(text.begin(), text.end(), '.', ',');
     const long long x_pixel = column(x);
     const bool in = inside && x_pixel >= 0 && x_pixel < kScreenWidth;
     marks.push_back(Mark{x, static_cast<int>(std::clamp<long long>(x_pixel, -1, kScreenWidth)),
@@ -249,16 +281,21 @@ ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coeffi
   // over the mark lines.
   platform::DisplayModel& m = platform::model();
   for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      if (base[y * kScreenWidth + x] != kBackground) m.pixels[y][x] = base[y * kScreenWidth + x];
+    for (int x = 0; x < kScreenWidth; x += platform::kPixelBlock) {
+      const std::uint8_t* eight = base + y * kScreenWidth + x;
+      if (platform::blank_block(eight)) continue;
+      for (int at = 0; at < platform::kPixelBlock; ++at) {
+        if (eight[at] != kBackground) m.pixels[y][x + at] = eight[at];
+      }
     }
   }
 
   // The key grows until it holds every point that is not labelled.
   ExactMarks result;
   std::vector<std::string> key;
+  const std::vector<std::uint8_t> blocked = blocked_by(frame);
   for (int tries = 0; tries < 8; ++tries) {
-    Placer placer(frame);
+    Placer placer(blocked);
     for (std::size_t line = 0; line < key.size(); ++line) placer.reserve(key_box(static_cast<int>(line), key[line]));
     result.labels.clear();
     std::vector<std::string> needed;

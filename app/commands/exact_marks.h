@@ -34,7 +34,8 @@ extern const std::array<float, 6> kFrameOnly;
 // Draws the marks into graphics mode: base (640 × 480 colour indices) is
 // the view's frame, legend and curves without marks, which stay over the
 // mark lines; frame is the frame and legend alone, which no label covers.
+// decimal_comma: the labels' numbers with a decimal comma, "(x; y)".
 ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coefficients, int scale,
-                            const std::uint8_t* frame, const std::uint8_t* base);
+                            const std::uint8_t* frame, const std::uint8_t* base, bool decimal_comma = false);
 
 }  // namespace calculo

@@ -106,13 +106,24 @@ std::string points_csv(const std::array<float, 6>& coefficients, const Polynomia
   return text;
 }
 
+std::string with_decimal_comma(std::string text, bool csv) {
+  // No text of the table but its numbers holds a point, and none of the CSV
+  // a comma but its separators.
+  for (char& c : text) {
+    if (csv && c == ',') c = ';';
+    if (c == '.') c = ',';
+  }
+  return text;
+}
+
 int show_points(const CommandLine& line) {
   const PolynomialPoints points = polynomial_points(line.coefficients);
   if (!points.solved) {
     platform::complain("el cálculo de las raíces no convergió");
     return platform::kExitFailed;
   }
-  const std::string table = line.csv ? points_csv(line.coefficients, points) : points_text(line.coefficients, points);
+  std::string table = line.csv ? points_csv(line.coefficients, points) : points_text(line.coefficients, points);
+  if (line.decimal_comma) table = with_decimal_comma(table, line.csv);
   std::fputs(table.c_str(), stdout);
   return platform::kExitSuccess;
 }

@@ -19,6 +19,10 @@ std::string points_text(const std::array<float, 6>& coefficients, const Polynomi
 // x when every x is one.
 std::string points_csv(const std::array<float, 6>& coefficients, const PolynomialPoints& points);
 
+// The table or the CSV with a decimal comma, the CSV's fields then
+// separated by ";" as a Spanish spreadsheet reads them.
+std::string with_decimal_comma(std::string text, bool csv);
+
 // Writes the table on standard output; returns the exit status.
 int show_points(const CommandLine& line);
 

@@ -22,11 +22,17 @@ namespace calculo {
 // The curve a panel plots.
 enum class Curve { function, derivative };
 
-// A panel of a view: its curve, with x = 0 at column 320 and y = 0 at
-// origin_row.
+// The column of x = 0 in every view.
+constexpr int kOriginColumn = 320;
+
+// A panel of a view: its curve, with x = 0 at kOriginColumn and y = 0 at
+// origin_row; its rows, and where its X axis is drawn (what the numbers
+// of a worksheet's axes stand along).
 struct ViewPanel {
   Curve curve;
   int origin_row;
+  int top, bottom;
+  int x_axis_left, x_axis_right;
 };
 
 // Which of the exact points a rule marks (--points lists them).
@@ -61,6 +67,19 @@ struct MarkRule {
   LabelSide side;
 };
 
+// How a copy-proof print draws the lines of one colour, so that a 1-bit
+// copy still tells the legend's entries apart.
+struct LinePattern {
+  // Along the line, one character a pixel, repeated: '#' ink, '.' paper;
+  // nullptr for a solid line.
+  const char* dashes;
+  bool thick;  // three pixels wide
+};
+struct PatternedColour {
+  std::uint8_t colour;
+  LinePattern pattern;
+};
+
 struct ViewRow {
   PictureView view;
   // What is typed at the menu to see it: its option, and for the
@@ -82,6 +101,12 @@ struct ViewRow {
   std::span<const MarkRule> exact_marks;
   // Added to its legend when the marks are the exact ones.
   std::span<const FixedDrawing> exact_legend;
+  // Where its own legend (the names of its marks and of its curves'
+  // colours) starts, to the right edge and the bottom: what a picture
+  // without marks leaves out.
+  int legend_left, legend_top;
+  // The lines of a copy-proof print that are not solid.
+  std::span<const PatternedColour> line_patterns;
 };
 
 std::span<const ViewRow> every_view();

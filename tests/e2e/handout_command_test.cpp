@@ -9,23 +9,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/calculo_runner.h"
+#include "tests/e2e/command_output.h"
 
 namespace {
 
-// What a command prints on standard output.
-std::string output_of(const std::string& command) {
-  std::string text;
-  if (std::FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-    pclose(pipe);
-  }
-  return text;
-}
+using e2e::leftovers;
+using e2e::output_of;
 
 // Runs of blanks as one space, so that a table row compares whatever
 // spacing the text extraction chose.
@@ -56,15 +52,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-std::vector<std::string> leftovers(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename();
-    if (name != ".stdout" && name != ".stderr") names.push_back(name);
-  }
-  return names;
-}
-
 TEST(HandoutCommand, EveryExerciseAndEveryAnswerRowIsInThePdf) {
   const std::vector<std::string> coefficients = {"0 0 1 0 -3 0", "0 1 0 -5 0 4", "1 -2 0 0 0,5 -1"};
   std::vector<std::string> arguments = {"--handout", "hoja.pdf", "--view", "ambas", "--marks", "exactas"};
@@ -73,31 +60,58 @@ TEST(HandoutCommand, EveryExerciseAndEveryAnswerRowIsInThePdf) {
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   const std::string pdf = run.folder + "/hoja.pdf";
-  EXPECT_EQ(info_field(pdf, "Pages"), "4");  // an exercise a page, then the answers
+  EXPECT_EQ(info_field(pdf, "Pages"), "4");  // an exercise a page, then the key
   EXPECT_NE(info_field(pdf, "Page size").find("(A4)"), std::string::npos);
   const std::string text = squeezed(output_of("pdftotext -layout '" + pdf + "' -"));
   for (const char* formula : {"Y = X³ − 3X", "Y = X⁴ − 5X² + 4", "Y = X⁵ − 2X⁴ + 0.5X − 1", "Respuestas"}) {
     EXPECT_NE(text.find(formula), std::string::npos) << formula << "\n" << text;
   }
-  // Every row of the table of points of each exercise, after "Respuestas".
+  // After "Respuestas": the derivatives, the intervals, the points with
+  // their exact forms beside the decimals, and every point of the table of
+  // --points.
   const std::string answers = text.substr(std::min(text.find("Respuestas"), text.size()));
+  for (const char* shown :
+       {"f′(x) = 3x² − 3", "f″(x) = 6x", "−√3 ≈ −1.73205 0 cruza el eje", "−1 2 máximo",
+        "f crece en (−∞, −1) y (1, +∞)", "f decrece en (−1, 1)", "f es cóncava hacia arriba en (0, +∞)",
+        "f′(x) = 4x³ − 10x", "−√(5/2) ≈ −1.58114 −9/4 = −2.25 mínimo", "es cóncava hacia abajo en (−√(5/6), √(5/6))",
+        "f′(x) = 5x⁴ − 8x³ + 0.5", "0.44201 −0.838464 máximo",
+        "6/5 = 1.2 −6434/3125 = −2.05888 inflexión: la concavidad cambia",
+        "f″(x) = 0 en x = 0, sin cambiar de signo: no es inflexión"}) {
+    EXPECT_NE(answers.find(shown), std::string::npos) << shown << "\n" << answers;
+  }
   for (const std::string& list : coefficients) {
     const e2e::Run points = e2e::run_command({"--points", "--coefficients", list});
     ASSERT_EQ(points.status, 0) << points.errors;
     for (const std::string& row : lines_of(squeezed(points.output))) {
-      if (row.empty() || row.rfind("Y =", 0) == 0) continue;
-      EXPECT_NE(answers.find(row), std::string::npos) << list << ": " << row;
+      const std::size_t blank = row.find(' ');
+      if (row.empty() || row.rfind("Y =", 0) == 0 || blank == std::string::npos) continue;
+      std::string x = row.substr(0, blank);
+      if (x.find_first_not_of("-0123456789.e+") != std::string::npos) continue;  // a heading
+      if (x[0] == '-') x = "−" + x.substr(1);
+      EXPECT_NE(answers.find(x), std::string::npos) << list << ": " << row;
     }
   }
-  // The pictures: the program's 640 × 480 pixels, not smoothed on paper.
+  // The pictures: a one-bit mask for each colour, at most the program's
+  // 640 × 480 pixels, the masks of a page all at one size on paper (the
+  // pixels neither resampled nor smoothed); the students' and the key's.
   const std::string images = output_of("pdfimages -list '" + pdf + "'");
   const std::vector<std::string> rows = lines_of(images);
-  ASSERT_EQ(rows.size(), 2 + coefficients.size()) << images;
+  ASSERT_GE(rows.size(), 2 + 2 * coefficients.size()) << images;
+  std::map<std::string, std::set<std::string>> sizes_on_paper;  // by page
   for (std::size_t at = 2; at < rows.size(); ++at) {
-    const std::string row = squeezed(rows[at]);
-    EXPECT_NE(row.find(" 640 480 "), std::string::npos) << row;
-    EXPECT_NE(row.find(" no "), std::string::npos) << "interpolated: " << row;
+    std::istringstream row(squeezed(rows[at]));
+    std::string page, number, type, width, height, colour, components, bits, encoding, interpolated, object, id, x_ppi,
+        y_ppi;
+    row >> page >> number >> type >> width >> height >> colour >> components >> bits >> encoding >> interpolated >>
+        object >> id >> x_ppi >> y_ppi;
+    EXPECT_EQ(type, "stencil") << rows[at];
+    EXPECT_EQ(interpolated, "no") << rows[at];
+    EXPECT_LE(std::stoi(width), 640) << rows[at];
+    EXPECT_LE(std::stoi(height), 480) << rows[at];
+    sizes_on_paper[page].insert(x_ppi + " " + y_ppi);
   }
+  EXPECT_EQ(sizes_on_paper.size(), 4u) << images;
+  for (const auto& [page, sizes] : sizes_on_paper) EXPECT_EQ(sizes.size(), 1u) << "page " << page << "\n" << images;
 }
 
 TEST(HandoutCommand, AnswersPaperAndAnExercisesFile) {
@@ -116,7 +130,7 @@ TEST(HandoutCommand, AnswersPaperAndAnExercisesFile) {
   std::filesystem::remove(list);
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::string pdf = run.folder + "/carta.pdf";
-  EXPECT_EQ(info_field(pdf, "Pages"), "4");
+  EXPECT_EQ(info_field(pdf, "Pages"), "5");  // three exercises, then the key
   EXPECT_NE(info_field(pdf, "Page size").find("612 x 792"), std::string::npos) << info_field(pdf, "Page size");
   const std::string text = output_of("pdftotext '" + pdf + "' -");
   for (const char* shown : {"Y = X³ − 3X", "Gráfica de la derivada, escala 50", "Gráfica de la función, escala 80"}) {

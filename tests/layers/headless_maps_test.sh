@@ -1,6 +1,7 @@
 #!/bin/sh
 # A headless run maps no library of the other displays nor of the PDF
-# writer (cairo, under calculo-pdf.so): it is held at the
+# writer (cairo, under calculo-pdf.so) nor of the key's exact forms (FLINT,
+# under calculo-exact.so): it is held at the
 # start of its key script (standard input is a pipe nobody has written to
 # yet) while its memory map is read, then let go.
 #   headless_maps_test.sh CALCULO
@@ -27,9 +28,9 @@ status=$?
 echo "A headless run maps:"
 echo "$libraries" | sed 's/^/  /'
 [ "$status" -eq 0 ] || { echo "FAIL: the run ended with status $status"; cat "$work/output"; exit 1; }
-forbidden=$(echo "$libraries" | grep -i -E 'sdl|chafa|glib|gobject|x11|xcb|xext|wayland|pulse|asound|dbus|systemd|cairo|pixman|fontconfig|freetype|calculo-' || true)
+forbidden=$(echo "$libraries" | grep -i -E 'sdl|chafa|glib|gobject|x11|xcb|xext|wayland|pulse|asound|dbus|systemd|cairo|pixman|fontconfig|freetype|flint|gmp|mpfr|ntl|calculo-' || true)
 if [ -n "$forbidden" ]; then
-  echo "FAIL: a headless run maps libraries of the window or terminal display, or of the PDF writer:"
+  echo "FAIL: a headless run maps libraries of the window or terminal display, the PDF writer or the exact forms:"
   echo "$forbidden"
   exit 1
 fi

@@ -70,6 +70,10 @@ check calculo_pdf platform/pdf/handout_document.h builds
 check calculo_pdf platform/pc/model.h builds
 check calculo_pdf app/commands/commands.h refused
 check calculo_pdf platform/shared/staged_file.h refused
+check calculo_exact_objects app/exact/exact_roots.h builds
+check calculo_exact_objects app/commands/commands.h refused
+check calculo_exact_objects platform/pc/model.h refused
+check calculo_commands app/exact/exact_roots.h builds
 check calculo_pc_objects platform/pc/model.h builds
 check calculo_pc_objects calculus/program_state.h refused
 check calculo_pc_objects platform/shared/pace.h refused

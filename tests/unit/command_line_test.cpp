@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/exercises_file.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/reset.h"
@@ -287,15 +288,20 @@ TEST(CommandLine, ExerciseLines) {
       {"0 0 1 0 -3 0 ambas 40 extra", false, true, PictureView::function, 50},
   };
   for (const Case& c : cases) {
-    calculo::Exercise exercise;
-    bool is_exercise = false;
+    // The line, then one exercise more, as a file.
+    std::vector<calculo::Exercise> exercises;
     std::string error;
-    EXPECT_EQ(calculo::parse_exercise_line(c.text, &exercise, &is_exercise, &error), c.accepted) << c.text;
+    EXPECT_EQ(
+        calculo::read_exercises_text(std::string(c.text) + "\n0 0 0 0 0 1\n", "ejercicios.txt", &exercises, &error),
+        c.accepted)
+        << c.text;
     EXPECT_EQ(error.empty(), c.accepted) << c.text << ": " << error;
-    EXPECT_EQ(is_exercise, c.is_exercise) << c.text;
-    if (c.accepted && c.is_exercise) {
-      EXPECT_EQ(exercise.view, c.view) << c.text;
-      EXPECT_EQ(exercise.scale, c.scale) << c.text;
+    if (c.accepted) {
+      EXPECT_EQ(exercises.size(), c.is_exercise ? 2u : 1u) << c.text;
+      if (c.is_exercise) {
+        EXPECT_EQ(exercises[0].view, c.view) << c.text;
+        EXPECT_EQ(exercises[0].scale, c.scale) << c.text;
+      }
     }
   }
 }

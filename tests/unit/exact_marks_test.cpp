@@ -195,3 +195,30 @@ TEST(ExactMarks, WhatLiesOutsideIsListedNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Beyond six significant digits a label's number is written in scientific
+// notation: x + 1e30 crosses at -1e30, which took 34 characters; a value
+// that is not 0 is not written as 0.00.
+TEST(ExactMarks, LongNumbersInScientificNotation) {
+  const struct {
+    std::array<float, 6> coefficients;
+    std::vector<std::string> key;
+  } kCases[] = {
+      {{0, 0, 0, 0, 1, 1e30f}, {"fuera del dibujo: -1e+30"}},
+      {{0, 0, 0, 0, 1e-30f, -1}, {"fuera del dibujo: 1e+30"}},
+      {{0, 0, 0, 1, -2000000, 0}, {"fuera del dibujo: 2e+06", "fuera del dibujo: (1e+06, -1e+12)"}},
+      {{0, 0, 0, 1, -16, 63}, {"fuera del dibujo: 7.00", "fuera del dibujo: 9.00", "fuera del dibujo: (8.00, -1.00)"}},
+  };
+  for (const auto& c : kCases) {
+    int height = 0;
+    calculo::ExactMarks marks;
+    ASSERT_NE(
+        calculo::draw_view_picture(PictureView::function, c.coefficients, 50, true, &height, Marks::exact, &marks),
+        nullptr);
+    EXPECT_EQ(marks.key, c.key);
+  }
+}
+
+}  // namespace
