@@ -8,7 +8,7 @@ find_library(FLINT_LIBRARY flint REQUIRED)
 # FLINT's headers call GMP inline.
 pkg_check_modules(GMP REQUIRED IMPORTED_TARGET gmp)
 add_library(calculo_exact_objects OBJECT app/exact/exact_roots.cpp)
-calculo_sees(calculo_exact_objects app/exact)
+calculo_sees(calculo_exact_objects app/exact platform/pc/utf8.h)
 target_include_directories(calculo_exact_objects SYSTEM PRIVATE "${FLINT_INCLUDE_DIR}")
 set_target_properties(calculo_exact_objects PROPERTIES CXX_VISIBILITY_PRESET hidden)
 target_link_libraries(calculo_exact_objects PUBLIC "${FLINT_LIBRARY}" PkgConfig::GMP)

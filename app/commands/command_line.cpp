@@ -13,6 +13,7 @@
 #include "app/commands/shown_value.h"
 #include "app/commands/view_table.h"
 #include "platform/pc/console.h"
+#include "platform/pc/cp437.h"
 #include "platform/pc/exit_status.h"
 #include "platform/shared/error_reason.h"
 #include "platform/shared/rows_in_id_order.h"
@@ -50,14 +51,10 @@ constexpr std::size_t kLongestLink = 400;
 bool sheet_text_ok(const std::string& text, std::size_t longest) {
   std::size_t characters = 0;
   for (std::size_t at = 0; at < text.size(); ++characters) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    if (length == 0 || at + length > text.size()) return false;
-    for (int next = 1; next < length; ++next) {
-      if ((static_cast<unsigned char>(text[at + next]) & 0xC0) != 0x80) return false;
-    }
-    if (lead < 0x20 || lead == 0x7F) return false;
-    if (lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0) return false;  // C1 controls
+    char32_t character;
+    const int length = platform::decode_utf8(text.data() + at, text.size() - at, &character);
+    if (length == 0) return false;
+    if (character < 0x20 || (character >= 0x7F && character < 0xA0)) return false;  // C0, DEL and C1 controls
     at += length;
   }
   return characters > 0 && characters <= longest;

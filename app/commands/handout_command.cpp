@@ -20,6 +20,7 @@
 #include "platform/pc/exit_status.h"
 #include "platform/pc/model.h"
 #include "platform/pc/settings.h"
+#include "platform/pc/utf8.h"
 #include "platform/pdf/handout_document.h"
 #include "platform/shared/error_reason.h"
 #include "platform/shared/module_file.h"
@@ -50,9 +51,7 @@ struct ExerciseTexts {
 
 // The number of characters a UTF-8 text shows.
 std::size_t shown_length(const std::string& text) {
-  std::size_t count = 0;
-  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
+  return static_cast<std::size_t>(platform::utf8_character_count(text));
 }
 
 std::string padded(const std::string& text, std::size_t width) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/utf8.h"
+
 namespace {
 
 // FLINT's numbers and polynomials, each cleared when it goes.
@@ -123,13 +125,9 @@ std::string number_form(const fmpq_t a, const fmpq_t b, const fmpz_t t) {
   return text;
 }
 
-std::size_t characters(const std::string& text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 void put_form(const std::string& text, char (&form)[exact::kFormBytes]) {
   form[0] = '\0';
-  if (characters(text) <= static_cast<std::size_t>(exact::kLongestForm) && text.size() < sizeof form) {
+  if (platform::utf8_character_count(text) <= exact::kLongestForm && text.size() < sizeof form) {
     std::memcpy(form, text.c_str(), text.size() + 1);
   }
 }

@@ -28,6 +28,14 @@ constexpr int utf8_character_count(std::string_view text) {
   return count;
 }
 
+// Where the character that starts at text[at] ends: past its continuation
+// bytes, so a stray one travels with the character before it.
+constexpr std::size_t utf8_character_end(std::string_view text, std::size_t at) {
+  ++at;
+  while (at < text.size() && is_utf8_continuation(static_cast<unsigned char>(text[at]))) ++at;
+  return at;
+}
+
 // The largest cut at or below at that splits no character of text.
 constexpr std::size_t utf8_cut_at_or_below(std::string_view text, std::size_t at) {
   while (at > 0 && at < text.size() && is_utf8_continuation(static_cast<unsigned char>(text[at]))) --at;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/pc/utf8.h"
+
 namespace pdf {
 
 void set_font(cairo_t* cr, const char* family, double size, bool bold) {
@@ -22,18 +24,11 @@ void text_at(cairo_t* cr, double x, double y, const std::string& text) {
 
 namespace {
 
-// The length of the UTF-8 character that starts at text[at].
-std::size_t character_length(const std::string& text, std::size_t at) {
-  std::size_t length = 1;
-  while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) ++length;
-  return length;
-}
-
 // A word wider than width, in pieces that each fit (at least a character).
 void break_word(cairo_t* cr, const std::string& word, double width, std::vector<std::string>* lines) {
   std::string piece;
   for (std::size_t at = 0; at < word.size();) {
-    const std::size_t length = character_length(word, at);
+    const std::size_t length = platform::utf8_character_end(word, at) - at;
     const std::string longer = piece + word.substr(at, length);
     if (!piece.empty() && text_width(cr, longer) > width) {
       lines->push_back(piece);

@@ -1,6 +1,7 @@
 #include "platform/terminal/screen.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/utf8.h"
@@ -82,14 +83,14 @@ void append_resize_request(std::string& out, int columns, int rows) {
   std::snprintf(line, sizeof line, "Agrande la ventana a %dx%d o más (ahora mide %dx%d)", kTextColumns, kTextRows,
                 columns, rows);
   // Cut without splitting a character.
+  const std::string_view text(line);
   std::size_t length = 0;
-  for (int characters = 0; line[length] != '\0' && characters < columns; ++characters) {
-    ++length;
-    while (is_utf8_continuation(static_cast<unsigned char>(line[length]))) ++length;
+  for (int characters = 0; length < text.size() && characters < columns; ++characters) {
+    length = utf8_character_end(text, length);
   }
   out += "\x1b[0m\x1b[2J\x1b[?25l";
   append_move(out, 0, 0);
-  out.append(line, length);
+  out.append(text.substr(0, length));
 }
 
 void append_text_left(std::string& out, const TextCell (&cells)[kTextRows][kTextColumns]) {

@@ -72,6 +72,7 @@ check calculo_pdf app/commands/commands.h refused
 check calculo_pdf platform/shared/staged_file.h refused
 check calculo_exact_objects app/exact/exact_roots.h builds
 check calculo_exact_objects app/commands/commands.h refused
+check calculo_exact_objects platform/pc/utf8.h builds
 check calculo_exact_objects platform/pc/model.h refused
 check calculo_commands app/exact/exact_roots.h builds
 check calculo_pc_objects platform/pc/model.h builds

@@ -198,6 +198,40 @@ TEST(CommandLine, EveryWrongCombinationIsOneLine) {
   }
 }
 
+// A sheet's title is whole UTF-8 characters, none a control, 1 to 120 of
+// them: what cairo cannot write is refused here, naming --title.
+TEST(CommandLine, SheetTitlesAreWholeCharacters) {
+  std::string longest;
+  for (int count = 0; count < 120; ++count) longest += "é";
+  const struct {
+    std::string title;
+    bool taken;
+  } cases[] = {
+      {"Práctico 3: derivadas — 5.º año €", true},
+      {longest, true},
+      {longest + "a", false},
+      {"a\xed\xa0\x80", false},      // a surrogate
+      {"a\xc1\x81", false},          // an overlong A
+      {"a\xf4\x90\x80\x80", false},  // past U+10FFFF
+      {"a\xc3", false},              // cut short
+      {"a\xc2\x85"
+       "b",
+       false},  // C1's next line
+      {"a\x7f", false},
+      {"a\tb", false},
+  };
+  for (const auto& c : cases) {
+    CommandLine line;
+    std::string error;
+    const bool taken =
+        parse({"--handout", "h.pdf", "--coefficients", "0 0 1 0 -3 0", "--title", c.title.c_str()}, &line, &error);
+    EXPECT_EQ(taken, c.taken) << c.title << " -> " << error;
+    if (!c.taken) {
+      EXPECT_EQ(error.find("--title"), 0u) << c.title << " -> " << error;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

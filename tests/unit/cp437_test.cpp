@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "platform/pc/utf8.h"
 
 namespace {
 
@@ -58,6 +61,22 @@ TEST(Cp437, ScreenTextsRoundTripThroughUtf8) {
     platform::append_utf8(back, cp437_to_unicode(codes[index]));
   }
   EXPECT_EQ(back, text);
+}
+
+// A cut of a text made by whole characters: a character's end, the cut
+// at or below a byte, the count.
+TEST(Utf8, CharactersAreCutWhole) {
+  constexpr std::string_view kText = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\x80z";  // a é € 😀, a stray byte, z
+  struct Case {
+    std::size_t at, end, cut;
+  };
+  const Case cases[] = {{0, 1, 0}, {1, 3, 1}, {2, 3, 1}, {3, 6, 3}, {5, 6, 3}, {6, 11, 6}, {10, 11, 6}, {11, 12, 11}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::utf8_character_end(kText, c.at), c.end) << "at " << c.at;
+    EXPECT_EQ(platform::utf8_cut_at_or_below(kText, c.at), c.cut) << "at " << c.at;
+  }
+  EXPECT_EQ(platform::utf8_cut_at_or_below(kText, kText.size()), kText.size());
+  EXPECT_EQ(platform::utf8_character_count(kText), 5);
 }
 
 }  // namespace
