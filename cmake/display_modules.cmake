@@ -8,7 +8,8 @@ file(RELATIVE_PATH CALCULO_MODULE_DIR "/${CMAKE_INSTALL_BINDIR}" "/${CALCULO_MOD
 # The displays with a module of their own, each a folder platform/NAME/
 # whose CMakeLists.txt builds the target calculo_NAME as calculo-NAME.so:
 # the rows of platform/shared/display_table.cpp that have a module (the
-# test display_table_matches_the_build checks that they agree).
+# test DisplayTable.RowsWithAModuleAreTheModulesTheBuildMakes checks that
+# they agree).
 set(CALCULO_DISPLAY_MODULES window terminal)
 
 # calculo_display_module(TARGET FILE_NAME): a display module beside the
