@@ -101,8 +101,8 @@ constexpr std::size_t kMostKeptFrameEntries = 1 << 20;
 bool draw_frame(PictureView view, std::int16_t scale, std::uint8_t* frame, int* height) {
   static std::vector<KeptFrame> kept;
   static std::size_t kept_entries = 0;
-  const auto found =
-      std::find_if(kept.begin(), kept.end(), [&](const KeptFrame& one) { return one.view == view && one.scale == scale; });
+  const auto found = std::find_if(kept.begin(), kept.end(),
+                                  [&](const KeptFrame& one) { return one.view == view && one.scale == scale; });
   if (found == kept.end()) {
     if (!draw_once(view, kFrameOnly, scale, true, frame, height)) return false;
     KeptFrame drawn{view, scale, *height, {}, {}};
