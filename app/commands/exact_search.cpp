@@ -120,7 +120,8 @@ std::string ending_of(int status) {
 }  // namespace
 
 bool search_exact_roots(std::span<const std::array<ExactDecimal, 6>> polynomials, const FoundRoots& found,
-                        exact::FindRoots (*load)(), int patience_ms) {
+                        exact::FindRoots (*load)(), int patience_seconds) {
+  const int patience_ms = patience_seconds * 1000;
   if (polynomials.empty()) return true;
   // A child whose end is ignored would be reaped unseen.
   struct sigaction child_ends = {}, before = {};
@@ -157,7 +158,7 @@ bool search_exact_roots(std::span<const std::array<ExactDecimal, 6>> polynomials
     }
     found(at, record.found ? &record.roots : nullptr);
   }
-  if (reading == Reading::late) failure = "no respondió en " + std::to_string(patience_ms / 1000) + " s";
+  if (reading == Reading::late) failure = "no respondió en " + std::to_string(patience_seconds) + " s";
   open = reading != Reading::ended;
   close(ends[0]);
   if (open && at < polynomials.size()) kill(child, SIGKILL);

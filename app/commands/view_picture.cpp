@@ -92,9 +92,9 @@ struct KeptFrame {
 
 // A sheet cycles through a few views and scales, each frame wanted twice
 // (the student's picture and the key's): every frame drawn is kept, up to
-// this many entries in all (4 MB); past it, the frames not kept are drawn
+// this many entries in all (1 MB); past it, the frames not kept are drawn
 // again.
-constexpr std::size_t kMostKeptFrameEntries = 1 << 20;
+constexpr std::size_t kMostKeptFrameEntries = 1 << 18;
 
 // The frame and legend alone, as the view draws them for a polynomial off
 // the picture: the same for every exercise of one view and scale.
