@@ -32,8 +32,9 @@ namespace calculo {
 namespace {
 
 // The PDF writer links cairo, so it lives in a module of its own, loaded
-// only here: no other run maps cairo.
-constexpr platform::ModuleLibrary kPdfLibraries[] = {{"libcairo", "libcairo2"}};
+// only here: no other run maps cairo. The package only recommends these.
+constexpr platform::ModuleLibrary kPdfLibraries[] = {
+    {"libcairo", "libcairo2"}, {"libfontconfig", "libfontconfig1"}, {"libqrencode", "libqrencode4"}};
 constexpr platform::ModuleNeeds kPdfModule = {"pdf",
                                               platform::kHandoutModuleEntry,
                                               "escribir la hoja en PDF",

@@ -78,6 +78,10 @@ expect_handout "no cairo" "$work/beside" "hace falta instalar el paquete de Debi
 expect_handout "no exact-forms module" "$work/beside" \
   "falta el módulo de formas exactas (no se encuentra .*calculo-exact.so): .*paquete de Debian calculo"
 cp "$exact_module" "$work/beside/"
+mkdir "$work/no-qrencode"
+: >"$work/no-qrencode/libqrencode.so.4"
+expect_handout "no libqrencode" "$work/beside" "hace falta instalar el paquete de Debian libqrencode4" \
+  LD_LIBRARY_PATH="$work/no-qrencode"
 mkdir "$work/no-flint"
 : >"$work/no-flint/libflint.so.17"
 expect_handout "no FLINT" "$work/beside" "hace falta instalar el paquete de Debian libflint17" \
