@@ -9,7 +9,8 @@ calculo=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-strace -f -qq -e trace=openat -o "$work/calls" "$calculo" --handout "$work/hoja.pdf" \
+# (A leak check cannot run under strace: a sanitized build leaves it out.)
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" strace -f -qq -e trace=openat -o "$work/calls" "$calculo" --handout "$work/hoja.pdf" \
   --coefficients "0 0 1 0 -3 0" >"$work/output" 2>&1 || status=$?
 [ "$status" -eq 0 ] || { echo "FAIL: the worksheet ended with status $status"; cat "$work/output"; exit 1; }
 sheet=$(head -n 1 "$work/calls" | cut -d ' ' -f 1)
