@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "app/commands/decimal_text.h"
-#include "app/commands/exact_module.h"
 #include "app/commands/point_rows.h"
 #include "app/commands/polynomial_points.h"
 #include "platform/pc/utf8.h"
@@ -35,24 +34,6 @@ std::string decimal(long double value, const NumberStyle& style) { return styled
 
 // The primes of the program's ASCII texts ("raíz doble de f'") as print.
 std::string printed_primes(std::string text) { return replaced(replaced(std::move(text), "f''", "f″"), "f'", "f′"); }
-
-// The coefficients a to f as the teacher wrote them, exactly; a float
-// with no text, or one that rounds to 0, is what the program draws.
-std::array<ExactDecimal, 6> exact_coefficients(const Exercise& exercise) {
-  std::array<ExactDecimal, 6> exact;
-  for (int at = 0; at < 6; ++at) {
-    const float value = exercise.coefficients[at];
-    const std::optional<ExactDecimal> written = read_decimal(exercise.texts[at]);
-    if (value == 0) {
-      exact[at] = ExactDecimal{};
-    } else if (written && !written->is_zero() && written->negative == (value < 0)) {
-      exact[at] = *written;
-    } else {
-      exact[at] = shortest_decimal(value);
-    }
-  }
-  return exact;
-}
 
 // name(x) = ... with the terms that are not 0 from the highest power:
 // "f′(x) = 3x² − 3". powers[k] is the coefficient of x^k.
@@ -186,6 +167,22 @@ int sign_at_infinity(const std::array<float, 6>& coefficients, int order) {
 
 }  // namespace
 
+std::array<ExactDecimal, 6> exact_coefficients(const Exercise& exercise) {
+  std::array<ExactDecimal, 6> exact;
+  for (int at = 0; at < 6; ++at) {
+    const float value = exercise.coefficients[at];
+    const std::optional<ExactDecimal> written = read_decimal(exercise.texts[at]);
+    if (value == 0) {
+      exact[at] = ExactDecimal{};
+    } else if (written && !written->is_zero() && written->negative == (value < 0)) {
+      exact[at] = *written;
+    } else {
+      exact[at] = shortest_decimal(value);
+    }
+  }
+  return exact;
+}
+
 std::string KeyNumber::shown() const {
   if (exact.empty() || exact == decimal) return exact.empty() ? decimal : exact;
   // A fraction whose decimal is exact: 5/2 = 2.5.
@@ -198,10 +195,6 @@ std::string KeyNumber::shown() const {
     if (ratio == written) return exact + " = " + decimal;
   }
   return exact + " ≈ " + decimal;
-}
-
-AnswerKey answer_key(const Exercise& exercise, const NumberStyle& style) {
-  return answer_key(exercise, style, load_exact_roots());
 }
 
 std::string answer_key_text(const AnswerKey& key) {
@@ -229,7 +222,7 @@ std::string answer_key_text(const AnswerKey& key) {
   return text + "\n" + key.rising + "\n" + key.falling + "\n" + key.concave_up + "\n" + key.concave_down + "\n";
 }
 
-AnswerKey answer_key(const Exercise& exercise, const NumberStyle& style, exact::FindRoots find) {
+AnswerKey answer_key(const Exercise& exercise, const NumberStyle& style, const exact::Roots* roots) {
   AnswerKey key;
   const std::array<ExactDecimal, 6> exact = exact_coefficients(exercise);
   std::vector<ExactDecimal> f, first, second;
@@ -245,10 +238,8 @@ AnswerKey answer_key(const Exercise& exercise, const NumberStyle& style, exact::
     key.failure = "El cálculo de las raíces no convergió.";
     return key;
   }
-  exact::Roots roots{};
-  const bool known = find && find_exact_roots(find, exact, &roots);
   const std::vector<PointRow> rows = point_rows(exercise.coefficients, points);
-  const auto list = [&](int which) { return known ? &roots.of[which] : nullptr; };
+  const auto list = [&](int which) { return roots ? &roots->of[which] : nullptr; };
   const Group zeros = group_of(RowGroup::zeros, "Cortes con el eje X (f(x) = 0)", rows, list(0), style);
   const Group critical = group_of(RowGroup::critical, "Puntos críticos (f′(x) = 0)", rows, list(1), style);
   const Group inflections =

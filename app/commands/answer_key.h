@@ -4,10 +4,12 @@
 // Texts are UTF-8, with the print minus "−".
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "app/commands/command_line.h"
+#include "app/commands/decimal_text.h"
 #include "app/exact/exact_roots.h"
 
 namespace calculo {
@@ -59,16 +61,17 @@ struct AnswerKey {
   std::string failure;
 };
 
-// The key of one exercise, for its coefficients as the teacher wrote them
-// (Exercise::texts; the floats where no text was kept), with the exact
-// forms from the module calculo-exact.so.
-AnswerKey answer_key(const Exercise& exercise, const NumberStyle& style = {});
+// The coefficients a to f as the teacher wrote them (Exercise::texts),
+// exactly; a float with no text, or one that rounds to 0, is what the
+// program draws. What the exact forms are found for.
+std::array<ExactDecimal, 6> exact_coefficients(const Exercise& exercise);
+
+// The key of one exercise, with the exact forms of the roots that the
+// module calculo-exact.so found for its exact_coefficients; null: decimals
+// only.
+AnswerKey answer_key(const Exercise& exercise, const NumberStyle& style, const exact::Roots* roots);
 // The key as lines of text for a fixed-width font: the derivatives, each
 // group of points in columns, then the four sentences.
 std::string answer_key_text(const AnswerKey& key);
-
-// The same with the module's entry given (the tests call it in-process);
-// null: decimals only.
-AnswerKey answer_key(const Exercise& exercise, const NumberStyle& style, exact::FindRoots find);
 
 }  // namespace calculo

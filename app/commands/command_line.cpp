@@ -10,7 +10,6 @@
 #include "app/commands/class_set.h"
 #include "app/commands/coefficient_word.h"
 #include "app/commands/exercises_file.h"
-#include "app/commands/shown_value.h"
 #include "app/commands/view_table.h"
 #include "platform/pc/console.h"
 #include "platform/pc/cp437.h"
@@ -204,7 +203,6 @@ std::optional<std::int16_t> scale_value(std::string_view text) {
 }
 
 // A value given, as a message quotes it.
-std::string quoted(std::string_view value) { return platform::quoted_value(value); }
 
 bool fail(std::string* error, std::string message) {
   *error = std::move(message);
@@ -290,7 +288,7 @@ bool read_marks(const Given& given, CommandLine* line, std::string* error) {
   const std::optional<Marks> marks = named(word, kNames);
   if (!marks) {
     return fail(error, "--marks debe ser exactas, programa, ninguna o en-blanco (exact, program, none o blank), no " +
-                           quoted_value(word));
+                           platform::quoted_value(word));
   }
   line->marks = *marks;
   return true;
@@ -311,7 +309,7 @@ bool read_sheet_options(const Given& given, CommandLine* line, std::string* erro
     const std::optional<Marks> named_marks = named(word, kNames);
     if (!named_marks) {
       return fail(error, "--sheet-marks debe ser ninguna, en-blanco o programa (none, blank o program), no " +
-                             quoted_value(word));
+                             platform::quoted_value(word));
     }
     line->sheet_marks = *named_marks;
   } else if (given.has(marks)) {
@@ -320,7 +318,7 @@ bool read_sheet_options(const Given& given, CommandLine* line, std::string* erro
   if (given.has(per_page)) {
     const std::optional<long> count = whole_number(given.of(per_page), 1, 4);
     if (!count || *count == 3)
-      return fail(error, "--per-page debe ser 1, 2 o 4, no " + quoted_value(given.of(per_page)));
+      return fail(error, "--per-page debe ser 1, 2 o 4, no " + platform::quoted_value(given.of(per_page)));
     line->per_page = static_cast<int>(*count);
   }
   if (given.has(title)) {
@@ -334,7 +332,7 @@ bool read_sheet_options(const Given& given, CommandLine* line, std::string* erro
     line->link = given.of(link);
     if (!link_ok(line->link)) {
       return fail(error, "--link lleva la dirección de la página (de 1 a " + std::to_string(kLongestLink) +
-                             " caracteres, sin espacios ni #), no " + quoted_value(line->link));
+                             " caracteres, sin espacios ni #), no " + platform::quoted_value(line->link));
     }
   }
   return true;
@@ -351,7 +349,8 @@ bool read_scale(const Given& given, std::int16_t* scale, bool* automatic, std::s
     return true;
   }
   const std::optional<std::int16_t> value = scale_value(text);
-  if (!value) return fail(error, "--scale debe ser un número entero de 1 a 32767 o auto, no " + quoted_value(text));
+  if (!value)
+    return fail(error, "--scale debe ser un número entero de 1 a 32767 o auto, no " + platform::quoted_value(text));
   *scale = *value;
   return true;
 }
@@ -364,7 +363,8 @@ bool read_picture(const Given& given, CommandLine* line, std::string* error) {
   if (!given.has(view)) return fail(error, "--picture necesita --view (" + view_word_list(false) + ")");
   const std::string& word = given.of(view);
   const std::optional<PictureView> named_view = view_named(word);
-  if (!named_view) return fail(error, "--view debe ser " + view_word_list(false) + ", no \"" + quoted(word) + "\"");
+  if (!named_view)
+    return fail(error, "--view debe ser " + view_word_list(false) + ", no " + platform::quoted_value(word));
   line->view = *named_view;
   const bool plots = view_row(line->view).plots_polynomial;
   line->print = given.has(print);
@@ -376,7 +376,8 @@ bool read_picture(const Given& given, CommandLine* line, std::string* error) {
   }
   if (given.has(zoom)) {
     const std::optional<long> factor = whole_number(given.of(zoom), 1, 4);
-    if (!factor) return fail(error, "--zoom debe ser un número entero de 1 a 4, no \"" + quoted(given.of(zoom)) + "\"");
+    if (!factor)
+      return fail(error, "--zoom debe ser un número entero de 1 a 4, no " + platform::quoted_value(given.of(zoom)));
     line->zoom = static_cast<int>(*factor);
   }
   if (!plots) {
@@ -398,8 +399,10 @@ bool read_sheet_view(const Given& given, PictureView* view, std::string* error) 
   if (!given.has(OptionId::view)) return true;
   const std::string& word = given.of(OptionId::view);
   const std::optional<PictureView> named_view = view_named(word);
-  if (!named_view) return fail(error, "--view debe ser " + view_word_list(true) + ", no " + quoted_value(word));
-  if (!view_row(*named_view).plots_polynomial) return fail(error, "una hoja no lleva --view " + shown_value(word));
+  if (!named_view)
+    return fail(error, "--view debe ser " + view_word_list(true) + ", no " + platform::quoted_value(word));
+  if (!view_row(*named_view).plots_polynomial)
+    return fail(error, "una hoja no lleva --view " + platform::shown_value(word));
   *view = *named_view;
   return true;
 }
@@ -409,7 +412,7 @@ bool read_count(const Given& given, OptionId id, int low, int high, int* count, 
   const std::optional<long> value = whole_number(given.of(id), low, high);
   if (!value) {
     return fail(error, name_of(id) + " debe ser un número entero de " + std::to_string(low) + " a " +
-                           std::to_string(high) + ", no " + quoted_value(given.of(id)));
+                           std::to_string(high) + ", no " + platform::quoted_value(given.of(id)));
   }
   *count = static_cast<int>(*value);
   return true;
@@ -428,8 +431,8 @@ bool read_seed(const Given& given, std::uint64_t* seed, std::string* error) {
     if (whole) value = value * 10 + digit;
   }
   if (!whole) {
-    return fail(error,
-                "--seed debe ser un número entero de 0 a " + std::to_string(UINT64_MAX) + ", no " + quoted_value(text));
+    return fail(error, "--seed debe ser un número entero de 0 a " + std::to_string(UINT64_MAX) + ", no " +
+                           platform::quoted_value(text));
   }
   *seed = value;
   return true;
@@ -455,7 +458,7 @@ bool read_class_set(const Given& given, CommandLine* line, std::string* error) {
   if (given.has(versions) && !read_count(given, versions, 1, kMostVersions, &request.versions, error)) return false;
   if (given.has(degree)) {
     const std::optional<long> value = whole_number(given.of(degree), 3, 5);
-    if (!value) return fail(error, "--degree debe ser 3, 4 o 5, no " + quoted_value(given.of(degree)));
+    if (!value) return fail(error, "--degree debe ser 3, 4 o 5, no " + platform::quoted_value(given.of(degree)));
     request.degree = static_cast<int>(*value);
   }
   if (given.has(nice)) {
@@ -464,7 +467,8 @@ bool read_class_set(const Given& given, CommandLine* line, std::string* error) {
                                              {"críticos", Nice::critical}, {"critical", Nice::critical}};
     const std::optional<Nice> kind = named(given.of(nice), kNames);
     if (!kind) {
-      return fail(error, "--nice debe ser raices o criticos (roots o critical), no " + quoted_value(given.of(nice)));
+      return fail(error,
+                  "--nice debe ser raices o criticos (roots o critical), no " + platform::quoted_value(given.of(nice)));
     }
     request.nice_given = true;
     request.nice = *kind;
@@ -497,7 +501,7 @@ bool read_handout(const Given& given, CommandLine* line, std::string* error) {
         {"a4", Paper::a4}, {"A4", Paper::a4}, {"carta", Paper::letter}, {"letter", Paper::letter}};
     const std::optional<Paper> named_paper = named(given.of(paper), kNames);
     if (!named_paper) {
-      return fail(error, "--paper debe ser a4 o carta (letter), no \"" + quoted(given.of(paper)) + "\"");
+      return fail(error, "--paper debe ser a4 o carta (letter), no " + platform::quoted_value(given.of(paper)));
     }
     line->paper = *named_paper;
   }
@@ -554,9 +558,9 @@ bool parse_coefficients(const std::string& text, std::array<float, 6>* coefficie
     switch (read_coefficient(typed, count, &(*coefficients)[count])) {
       case CoefficientWord::number: break;
       case CoefficientWord::not_a_number:
-        return fail(error, "--coefficients: " + quoted_value(typed) + " no es un número");
+        return fail(error, "--coefficients: " + platform::quoted_value(typed) + " no es un número");
       case CoefficientWord::out_of_range:
-        return fail(error, std::string("--coefficients: ") + kNames[count] + " = " + shown_value(typed) +
+        return fail(error, std::string("--coefficients: ") + kNames[count] + " = " + platform::shown_value(typed) +
                                " está fuera del rango");
     }
     if (texts) (*texts)[count] = typed;
@@ -578,8 +582,8 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* line, st
     const std::string_view name = argument.substr(0, equals);
     const Option* option = argument.starts_with("-") ? option_named(name) : nullptr;
     if (!option) {
-      if (!argument.starts_with("-")) return fail(error, "argumento inesperado: \"" + quoted(argument) + "\"");
-      return fail(error, "opción desconocida: " + quoted(name) + " (calculo --help las muestra)");
+      if (!argument.starts_with("-")) return fail(error, "argumento inesperado: " + platform::quoted_value(argument));
+      return fail(error, "opción desconocida: " + platform::shown_value(name) + " (calculo --help las muestra)");
     }
     const int index = static_cast<int>(option->id);
     const bool repeatable = option->id == OptionId::coefficients;
@@ -600,8 +604,8 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* line, st
         given.value[index] = argv[++at];
       } else if (names_a_file(option->id) && value.starts_with("-") && value != "-") {
         return fail(error, std::string(option->name) + " necesita el nombre de un archivo, no la opción " +
-                               quoted(value) + " (un nombre que empieza con - va después de --: " + option->name +
-                               " -- " + quoted(value) + ")");
+                               platform::shown_value(value) + " (un nombre que empieza con - va después de --: " +
+                               option->name + " -- " + platform::shown_value(value) + ")");
       }
     } else {
       return fail(error, std::string(option->name) + " necesita un valor");

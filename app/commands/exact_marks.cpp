@@ -85,53 +85,41 @@ struct Box {
 };
 
 // What of the frame a label may not cover: its texts and legend, not the
-// long runs of its axes.
-std::vector<std::uint8_t> blocked_by(const std::uint8_t* frame) {
-  constexpr int kAxisRun = 64;
-  std::vector<std::uint8_t> blocked(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
-  for (std::size_t pixel = 0; pixel < blocked.size(); ++pixel) blocked[pixel] = frame[pixel] != kBackground;
-  // The runs of one colour along a line of pixels, read from line (one
-  // after the other); the line's pixel at is blocked[first + at * step].
-  const auto unblock_runs = [&](const std::uint8_t* line, int length, std::size_t first, std::size_t step) {
-    for (int start = 0; start < length;) {
-      if (start + platform::kPixelBlock <= length && platform::blank_block(line + start)) {
-        start += platform::kPixelBlock;
-        continue;
+// long runs of its axes. Asked only of the pixels around the labels tried.
+class Blocked {
+ public:
+  explicit Blocked(const std::uint8_t* frame) : frame_(frame) {}
+  bool at(int x, int y) const {
+    const std::uint8_t colour = frame_[y * kScreenWidth + x];
+    return colour != kBackground && run(x, y, 1, 0, colour) < kAxisRun && run(x, y, 0, 1, colour) < kAxisRun;
+  }
+
+ private:
+  static constexpr int kAxisRun = 64;
+  // The length of the run of colour through (x, y) along (dx, dy), counted
+  // up to kAxisRun.
+  int run(int x, int y, int dx, int dy, std::uint8_t colour) const {
+    int length = 1;
+    for (const int way : {-1, 1}) {
+      for (int step = 1; length < kAxisRun; ++step) {
+        const int along_x = x + way * step * dx, along_y = y + way * step * dy;
+        if (along_x < 0 || along_x >= kScreenWidth || along_y < 0 || along_y >= kScreenHeight) break;
+        if (frame_[along_y * kScreenWidth + along_x] != colour) break;
+        ++length;
       }
-      const std::uint8_t colour = line[start];
-      int end = start + 1;
-      if (colour != kBackground) {
-        while (end < length && line[end] == colour) ++end;
-        if (end - start >= kAxisRun) {
-          for (int at = start; at < end; ++at) blocked[first + at * step] = 0;
-        }
-      }
-      start = end;
     }
-  };
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const std::size_t first = static_cast<std::size_t>(y) * kScreenWidth;
-    unblock_runs(frame + first, kScreenWidth, first, 1);
+    return length;
   }
-  // The columns, from the picture turned on its side.
-  std::vector<std::uint8_t> turned(blocked.size());
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      turned[static_cast<std::size_t>(x) * kScreenHeight + y] = frame[y * kScreenWidth + x];
-    }
-  }
-  for (int x = 0; x < kScreenWidth; ++x) {
-    unblock_runs(turned.data() + static_cast<std::size_t>(x) * kScreenHeight, kScreenHeight, x, kScreenWidth);
-  }
-  return blocked;
-}
+
+  const std::uint8_t* frame_;
+};
 
 // Places labels: the first row near the anchor where the box stays in the
 // picture, clear of every placed box and of the frame's texts and legend;
 // close by, also clear of the curves and mark lines; further off, over them.
 class Placer {
  public:
-  explicit Placer(const std::vector<std::uint8_t>& blocked) : blocked_(blocked) {}
+  explicit Placer(const Blocked& blocked) : blocked_(blocked) {}
   void reserve(const Box& box) { placed_.push_back(box); }
 
   bool place(const Mark& mark, Box* found) {
@@ -165,14 +153,14 @@ class Placer {
     const platform::DisplayModel& m = platform::model();
     for (int y = std::max(box.top - 1, 0); y <= std::min(box.bottom + 1, kScreenHeight - 1); ++y) {
       for (int x = std::max(box.left - 1, 0); x <= std::min(box.right + 1, kScreenWidth - 1); ++x) {
-        if (blocked_[y * kScreenWidth + x]) return false;
+        if (blocked_.at(x, y)) return false;
         if (of_everything && m.pixels[y][x] != kBackground) return false;
       }
     }
     return true;
   }
 
-  const std::vector<std::uint8_t>& blocked_;
+  const Blocked& blocked_;
   std::vector<Box> placed_;
 };
 
@@ -293,7 +281,7 @@ ExactMarks draw_exact_marks(PictureView view, const std::array<float, 6>& coeffi
   // The key grows until it holds every point that is not labelled.
   ExactMarks result;
   std::vector<std::string> key;
-  const std::vector<std::uint8_t> blocked = blocked_by(frame);
+  const Blocked blocked(frame);
   for (int tries = 0; tries < 8; ++tries) {
     Placer placer(blocked);
     for (std::size_t line = 0; line < key.size(); ++line) placer.reserve(key_box(static_cast<int>(line), key[line]));

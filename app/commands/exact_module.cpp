@@ -10,8 +10,9 @@ namespace {
 // exact forms would be too long to read: the key keeps to decimals.
 constexpr std::size_t kMostDigits = 40;
 
-// FLINT and the libraries under it, in a module loaded only for a key.
-constexpr platform::ModuleLibrary kExactLibraries[] = {{"libflint", "libflint17"}};
+// FLINT and the libraries under it, in a module loaded only for a key; the
+// package only recommends them.
+constexpr platform::ModuleLibrary kExactLibraries[] = {{"libflint", "libflint17"}, {"libgmp", "libgmp10"}};
 constexpr platform::ModuleNeeds kExactModule = {"exact",
                                                 exact::kEntry,
                                                 "las formas exactas de las respuestas",

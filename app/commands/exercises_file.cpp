@@ -9,9 +9,9 @@
 
 #include "app/commands/auto_scale.h"
 #include "app/commands/coefficient_word.h"
-#include "app/commands/shown_value.h"
 #include "app/commands/view_table.h"
 #include "platform/pc/cp437.h"
+#include "platform/pc/exit_status.h"
 #include "platform/shared/error_reason.h"
 
 namespace calculo {
@@ -59,16 +59,17 @@ bool read_line(const std::vector<Word>& words, std::size_t end_column, Exercise*
       case CoefficientWord::number: exercise->texts[at] = std::string(text); break;
       case CoefficientWord::not_a_number:
         return fail(at, std::string("se esperaba el coeficiente ") + kNames[at] + " (un número como -3 o 2,5), no " +
-                            quoted_value(text));
+                            platform::quoted_value(text));
       case CoefficientWord::out_of_range:
-        return fail(at, std::string(1, kNames[at]) + " = " + shown_value(text) + " está fuera del rango");
+        return fail(at, std::string(1, kNames[at]) + " = " + platform::shown_value(text) + " está fuera del rango");
     }
   }
   bool auto_scale_wanted = false;
   if (words.size() > 6) {
     const std::optional<PictureView> view = view_named(words[6].text);
     if (!view || !view_row(*view).plots_polynomial) {
-      return fail(6, "se esperaba la vista (" + view_word_list(true) + "), no " + quoted_value(words[6].text));
+      return fail(6,
+                  "se esperaba la vista (" + view_word_list(true) + "), no " + platform::quoted_value(words[6].text));
     }
     exercise->view = *view;
   }
@@ -82,12 +83,13 @@ bool read_line(const std::vector<Word>& words, std::size_t end_column, Exercise*
     }
     auto_scale_wanted = text == "auto";
     if (!auto_scale_wanted && (!whole || scale < 1 || scale > 32767)) {
-      return fail(7, "se esperaba la escala (un número entero de 1 a 32767, o auto), no " + quoted_value(text));
+      return fail(7,
+                  "se esperaba la escala (un número entero de 1 a 32767, o auto), no " + platform::quoted_value(text));
     }
     if (!auto_scale_wanted) exercise->scale = static_cast<std::int16_t>(scale);
   }
   if (words.size() > 8)
-    return fail(8, "sobra " + quoted_value(words[8].text) + ": van 6 coeficientes, la vista y la escala");
+    return fail(8, "sobra " + platform::quoted_value(words[8].text) + ": van 6 coeficientes, la vista y la escala");
   if (auto_scale_wanted) exercise->scale = auto_scale(exercise->view, exercise->coefficients);
   return true;
 }
@@ -97,7 +99,7 @@ bool read_line(const std::vector<Word>& words, std::size_t end_column, Exercise*
 bool read_exercises_text(std::string_view text, const std::string& name, std::vector<Exercise>* exercises,
                          std::string* error) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  const std::string shown_name = shown_value(name);
+  const std::string shown_name = platform::shown_value(name);
   for (std::size_t number = 1; !text.empty(); ++number) {
     const std::size_t newline = text.find('\n');
     const std::string_view line = text.substr(0, newline);
@@ -156,7 +158,7 @@ bool read_exercises_file(const std::string& path, std::vector<Exercise>* exercis
   const bool standard_input = path == "-";
   const std::string name = standard_input ? std::string("la entrada estándar") : path;
   const auto refuse = [&](const std::string& why) {
-    *error = "no se pudo leer " + shown_value(name) + ": " + why;
+    *error = "no se pudo leer " + platform::shown_value(name) + ": " + why;
     return false;
   };
   // Not blocking in open: a pipe nobody writes to would wait there forever.

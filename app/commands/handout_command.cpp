@@ -7,10 +7,11 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/commands/answer_key.h"
-#include "app/commands/exact_module.h"
+#include "app/commands/exact_search.h"
 #include "app/commands/line_patterns.h"
 #include "app/commands/numbered_axes.h"
 #include "app/commands/point_rows.h"
@@ -32,8 +33,9 @@ namespace calculo {
 namespace {
 
 // The PDF writer links cairo, so it lives in a module of its own, loaded
-// only here: no other run maps cairo.
-constexpr platform::ModuleLibrary kPdfLibraries[] = {{"libcairo", "libcairo2"}};
+// only here: no other run maps cairo. The package only recommends these.
+constexpr platform::ModuleLibrary kPdfLibraries[] = {
+    {"libcairo", "libcairo2"}, {"libfontconfig", "libfontconfig1"}, {"libqrencode", "libqrencode4"}};
 constexpr platform::ModuleNeeds kPdfModule = {"pdf",
                                               platform::kHandoutModuleEntry,
                                               "escribir la hoja en PDF",
@@ -175,7 +177,6 @@ int make_handout(const CommandLine& line) {
   const std::string date = creation_date();
   const auto write = reinterpret_cast<platform::WriteHandout>(platform::load_module(kPdfModule));
   if (!write) return platform::kExitBadInput;
-  if (line.answers && !load_exact_roots()) return platform::kExitBadInput;
   NumberStyle style;
   style.decimal_comma = line.decimal_comma;
   // Every version's exercises: the sheet's own when it has one version.
@@ -193,13 +194,25 @@ int make_handout(const CommandLine& line) {
       text.formula = formula_text(exercise.coefficients, "−");
       text.caption = std::string(view_row(exercise.view).caption) + ", escala " + std::to_string(exercise.scale) +
                      " (píxeles por unidad).";
-      if (line.answers) {
-        const AnswerKey key = answer_key(exercise, style);
-        text.key = key_lines_of(key);
-        text.answer = key_table(key);
-      }
       if (!line.link.empty()) text.link = exercise_link(line.link, exercise);
     }
+  }
+  if (line.answers) {
+    // Every exercise of every version, in order.
+    std::vector<std::pair<const Exercise*, ExerciseTexts*>> keyed;
+    std::vector<std::array<ExactDecimal, 6>> polynomials;
+    for (std::size_t version = 0; version < sets.size(); ++version) {
+      for (std::size_t at = 0; at < sets[version].size(); ++at) {
+        keyed.emplace_back(&sets[version][at], &texts[version][at]);
+        polynomials.push_back(exact_coefficients(sets[version][at]));
+      }
+    }
+    const bool searched = search_exact_roots(polynomials, [&](std::size_t at, const exact::Roots* roots) {
+      const AnswerKey key = answer_key(*keyed[at].first, style, roots);
+      keyed[at].second->key = key_lines_of(key);
+      keyed[at].second->answer = key_table(key);
+    });
+    if (!searched) return platform::kExitBadInput;
   }
   std::vector<std::vector<platform::HandoutExercise>> exercises(sets.size());
   std::vector<platform::HandoutVersion> versions;

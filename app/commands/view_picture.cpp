@@ -80,27 +80,50 @@ bool is_curve_colour(const ViewRow& row, std::uint8_t colour) {
   return std::find(row.curve_colours.begin(), row.curve_colours.end(), colour) != row.curve_colours.end();
 }
 
+// A frame as drawn for one view and scale: its pixels that are not paper
+// (at << 4 | colour) and the pixels of its glyphs, a few thousand each.
+struct KeptFrame {
+  PictureView view;
+  std::int16_t scale;
+  int height;
+  std::vector<std::uint32_t> pixels;
+  std::vector<std::uint32_t> glyphs;
+};
+
+// A sheet cycles through a few views and scales, each frame wanted twice
+// (the student's picture and the key's): every frame drawn is kept, up to
+// this many entries in all (1 MB); past it, the frames not kept are drawn
+// again.
+constexpr std::size_t kMostKeptFrameEntries = 1 << 18;
+
 // The frame and legend alone, as the view draws them for a polynomial off
-// the picture: the same for every exercise of one view and scale, so the
-// last one is kept.
+// the picture: the same for every exercise of one view and scale.
 bool draw_frame(PictureView view, std::int16_t scale, std::uint8_t* frame, int* height) {
-  static struct {
-    bool valid = false;
-    PictureView view;
-    std::int16_t scale;
-    int height;
-    std::vector<std::uint8_t> pixels;
-    std::vector<bool> glyphs;
-  } kept;
-  if (!kept.valid || kept.view != view || kept.scale != scale) {
-    kept.valid = false;
-    kept.pixels.resize(platform::kPictureCapacity);
-    if (!draw_once(view, kFrameOnly, scale, true, kept.pixels.data(), &kept.height)) return false;
-    kept = {true, view, scale, kept.height, std::move(kept.pixels), glyph_pixels};
+  static std::vector<KeptFrame> kept;
+  static std::size_t kept_entries = 0;
+  const auto found = std::find_if(kept.begin(), kept.end(),
+                                  [&](const KeptFrame& one) { return one.view == view && one.scale == scale; });
+  if (found == kept.end()) {
+    if (!draw_once(view, kFrameOnly, scale, true, frame, height)) return false;
+    KeptFrame drawn{view, scale, *height, {}, {}};
+    for (int at = 0; at < platform::kPictureCapacity; ++at) {
+      if (frame[at] != 0) drawn.pixels.push_back(static_cast<std::uint32_t>(at) << 4 | frame[at]);
+    }
+    for (std::size_t at = 0; at < glyph_pixels.size(); ++at) {
+      if (glyph_pixels[at]) drawn.glyphs.push_back(static_cast<std::uint32_t>(at));
+    }
+    const std::size_t entries = drawn.pixels.size() + drawn.glyphs.size();
+    if (kept_entries + entries <= kMostKeptFrameEntries) {
+      kept_entries += entries;
+      kept.push_back(std::move(drawn));
+    }
+    return true;
   }
-  std::memcpy(frame, kept.pixels.data(), kept.pixels.size());
-  *height = kept.height;
-  glyph_pixels = kept.glyphs;
+  std::memset(frame, 0, platform::kPictureCapacity);
+  for (const std::uint32_t entry : found->pixels) frame[entry >> 4] = static_cast<std::uint8_t>(entry & 15);
+  glyph_pixels.assign(static_cast<std::size_t>(platform::kScreenWidth) * platform::kScreenHeight, false);
+  for (const std::uint32_t at : found->glyphs) glyph_pixels[at] = true;
+  *height = found->height;
   return true;
 }
 

@@ -94,15 +94,15 @@ bool usable_folder(const std::string& folder) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(folder, error);
   if (!std::filesystem::exists(status)) {
-    complain("CALCULO_SNAPSHOTS: no existe la carpeta %s", quoted_value(folder).c_str());
+    complain("CALCULO_SNAPSHOTS: no existe la carpeta %s", shown_value(folder).c_str());
     return false;
   }
   if (!std::filesystem::is_directory(status)) {
-    complain("CALCULO_SNAPSHOTS: %s no es una carpeta", quoted_value(folder).c_str());
+    complain("CALCULO_SNAPSHOTS: %s no es una carpeta", shown_value(folder).c_str());
     return false;
   }
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    complain("CALCULO_SNAPSHOTS: no hay permiso para escribir en la carpeta %s", quoted_value(folder).c_str());
+    complain("CALCULO_SNAPSHOTS: no hay permiso para escribir en la carpeta %s", shown_value(folder).c_str());
     return false;
   }
   return true;

@@ -1,12 +1,12 @@
 #include "platform/headless/key_script.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/exit_status.h"
 #include "platform/pc/keyboard.h"
-#include "platform/pc/utf8.h"
 
 namespace platform {
 
@@ -150,12 +150,7 @@ bool parse_key_script(std::string_view text, KeyScript* script, ScriptError* err
           }
           add_directive(ScriptDirective::Kind::poll, static_cast<std::uint32_t>(calls));
         } else {
-          // A long unknown name is cut short: the message is one line.
-          constexpr std::size_t kShown = 40;
-          // Never in the middle of a character.
-          const std::size_t cut = utf8_cut_at_or_below(inside, std::min(inside.size(), kShown));
-          const std::string shown = std::string(inside.substr(0, cut)) + (cut < inside.size() ? "..." : "");
-          return failure("no hay ninguna tecla llamada {" + shown + "}");
+          return failure("no hay ninguna tecla llamada {" + shown_value(inside) + "}");
         }
       }
       // Columns count characters: braces hold ASCII only once they parse.

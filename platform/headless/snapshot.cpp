@@ -84,7 +84,7 @@ bool write_snapshot(const std::string& folder, const std::string& name, std::str
       graphics ? write_png(png.stream(), &model().pixels[0][0], kScreenWidth, kScreenHeight, error)
                : write_png(png.stream(), text_picture_row, nullptr, kScreenWidth, kTextPictureHeight, error);
   if (!written) {
-    *error = quoted_value(base + ".png") + ": " + *error;
+    *error = shown_value(base + ".png") + ": " + *error;
     return false;
   }
   if (!png.close(error)) return false;

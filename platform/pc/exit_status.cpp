@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/pc/cp437.h"
-#include "platform/pc/utf8.h"
 
 namespace platform {
 
@@ -44,14 +43,17 @@ std::string printable_line(std::string_view text) {
   return line;
 }
 
-std::string quoted_value(std::string_view value) {
-  std::size_t characters = 0;
-  for (std::size_t at = 0; at < value.size(); ++at) {
-    if (is_utf8_continuation(static_cast<unsigned char>(value[at]))) continue;
-    if (characters++ == kMostQuotedCharacters) return std::string(value.substr(0, at)) + "…";
+std::string shown_value(std::string_view value) {
+  std::size_t at = 0;
+  for (std::size_t count = 0; at < value.size() && count < kMostQuotedCharacters; ++count) {
+    char32_t character = 0;
+    const int size = decode_utf8(value.data() + at, value.size() - at, &character);
+    at += size > 0 ? static_cast<std::size_t>(size) : 1;
   }
-  return std::string(value);
+  return printable_line(value.substr(0, at)) + (at < value.size() ? "…" : "");
 }
+
+std::string quoted_value(std::string_view value) { return "\"" + shown_value(value) + "\""; }
 
 namespace {
 

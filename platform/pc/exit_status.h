@@ -35,13 +35,17 @@ enum ExitStatus : int {
 std::string printable_line(std::string_view text);
 
 // The most characters of a value given (an argument, a word or a line of a
-// file) that a message quotes.
+// file, a setting) that a message quotes.
 inline constexpr std::size_t kMostQuotedCharacters = 60;
 
-// value as a message quotes it: whole when it has at most
-// kMostQuotedCharacters characters, else its first ones and "…", so that a
-// huge value gives a short line. A character is one of UTF-8 (a byte that
+// A value the user gave as every message shows it: whole when it has at
+// most kMostQuotedCharacters characters, else its first ones and "…", so
+// that a huge value gives a short line; and as printable_line writes it,
+// so that no byte of it (a NUL, a line break, an escape) cuts the message
+// off or speaks to the terminal. A character is one of UTF-8 (a byte that
 // is not UTF-8 counts as one); a value is never cut inside a character.
+std::string shown_value(std::string_view value);
+// The same between double quotes: "value".
 std::string quoted_value(std::string_view value);
 
 // One line on standard error: "calculo: ", the message formatted as by

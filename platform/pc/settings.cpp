@@ -24,7 +24,7 @@ int setting_word(const char* variable, std::span<const char* const> words) {
     choices += word;
     ++index;
   }
-  die(kExitBadInput, "%s debe ser %s, no \"%s\"", variable, choices.c_str(), quoted_value(value).c_str());
+  die(kExitBadInput, "%s debe ser %s, no \"%s\"", variable, choices.c_str(), shown_value(value).c_str());
 }
 
 long setting_number(const char* variable, long fallback, long largest, const char* meaning) {
@@ -38,7 +38,7 @@ long setting_number(const char* variable, long fallback, long largest, const cha
   }
   if (!valid || number > largest) {
     die(kExitBadInput, "%s (%s) debe ser un número entero de 0 a %ld, escrito solo con cifras, no \"%s\"", variable,
-        meaning, largest, quoted_value(value).c_str());
+        meaning, largest, shown_value(value).c_str());
   }
   return number;
 }

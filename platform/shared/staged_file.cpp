@@ -29,7 +29,7 @@ std::string folder_of(const std::string& path) {
 }
 
 std::string failure(const std::string& path, int error_number) {
-  return quoted_value(path) + ": " + error_reason(error_number);
+  return shown_value(path) + ": " + error_reason(error_number);
 }
 
 // The files the run reads, which no staged file may replace.
@@ -73,11 +73,11 @@ bool replaceable(const std::string& path, mode_t* mode, bool* existing, std::str
     return false;
   }
   if (!S_ISREG(status.st_mode)) {
-    *error = quoted_value(path) + ": no es un archivo común; se deja como está";
+    *error = shown_value(path) + ": no es un archivo común; se deja como está";
     return false;
   }
   if (const std::string* input = kept_input(status)) {
-    *error = quoted_value(path) + ": es " + *input + "; se deja como está";
+    *error = shown_value(path) + ": es " + *input + "; se deja como está";
     return false;
   }
   // The administrator may write anything; a file nobody may write is still
@@ -231,7 +231,7 @@ bool StagedFile::create(const std::string& final_path, bool existing, std::strin
 
 bool StagedFile::close(std::string* error) {
   if (!file_) {
-    *error = quoted_value(final_path_) + ": no está abierto";
+    *error = shown_value(final_path_) + ": no está abierto";
     return false;
   }
   errno = 0;
@@ -276,7 +276,7 @@ bool StagedFile::replace_final(std::string* error) {
 
 bool StagedFile::rename_over_final(std::string* error) {
   if (file_ || descriptor_ < 0) {
-    *error = quoted_value(final_path_) + ": no se escribió";
+    *error = shown_value(final_path_) + ": no se escribió";
     return false;
   }
   // Looked at again: something else may have taken the name meanwhile.
@@ -319,7 +319,7 @@ bool replace_together(std::initializer_list<StagedFile*> files, std::string* err
 bool StagedFile::place_if_absent(const std::string& final_path, bool* taken, std::string* error) {
   *taken = false;
   if (file_ || descriptor_ < 0) {
-    *error = quoted_value(final_path) + ": no se escribió";
+    *error = shown_value(final_path) + ": no se escribió";
     return false;
   }
   int reason = 0;

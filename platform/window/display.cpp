@@ -334,7 +334,7 @@ bool window_open() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const char* desktop = session_offers("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
     complain("no se pudo abrir la ventana: no hay conexión con el escritorio%s%s (SDL: %s)%s", desktop ? " " : "",
-             desktop ? desktop : "", SDL_GetError(),
+             desktop ? shown_value(desktop).c_str() : "", SDL_GetError(),
              few_descriptors_left() ? (" (" + error_reason(EMFILE) + ")").c_str() : "");
     return false;
   }

@@ -1,9 +1,12 @@
 // calculo with options: help, version, one clear line for a bad command
 // line, and the table of points.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/pc/cp437.h"
@@ -136,12 +139,23 @@ TEST(CommandLine, ABadCommandLineIsOneLineAndStatusTwo) {
   }
 }
 
-// A message quotes at most 60 characters of what was given: a value of
-// 100,000 characters, wherever it goes, gives a short line.
+// A message quotes at most 60 characters of what was given, its control
+// bytes escaped: a value of 128 KiB, wherever it goes, and one with a NUL
+// in it, give one short line.
 TEST(CommandLine, AHugeValueIsQuotedToSixtyCharacters) {
-  const std::string huge(100000, 'v');
+  // As long as one argument may be (128 KiB with its ending NUL), less
+  // what the cases add to it.
+  const std::string huge((128 << 10) - 32, 'v');
   const std::string quoted = std::string(50, 'v');  // and no more than 60 characters of it, then "…"
   const std::string cubic = "0 0 1 0 -3 0";
+  // An exercises file (whose lines are at most 1000 characters) whose
+  // third number is a NUL and 900 characters.
+  char exercises[] = "/tmp/calculo-huge-XXXXXX";
+  const int file = mkstemp(exercises);
+  ASSERT_GE(file, 0);
+  const std::string line = "0 0 " + std::string("\0", 1) + huge.substr(0, 900) + " 0 -3 0 ambas 50\n";
+  ASSERT_EQ(write(file, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  close(file);
   const struct {
     std::vector<std::string> arguments;
     e2e::Environment environment;
@@ -157,6 +171,7 @@ TEST(CommandLine, AHugeValueIsQuotedToSixtyCharacters) {
       {{"--picture", "-" + huge, "--view", "information"}, {}},
       {{"--handout", "h.pdf", "--coefficients", cubic, "--paper", huge}, {}},
       {{"--handout", huge + "/h.pdf", "--coefficients", cubic}, {}},
+      {{"--handout", "h.pdf", "--exercises", exercises}, {}},
       {{"--points", "--coefficients", cubic}, {{"CALCULO_SPEED", huge}}},
       {{"--points", "--coefficients", cubic}, {{"CALCULO_DISPLAY", huge}}},
   };
@@ -166,14 +181,25 @@ TEST(CommandLine, AHugeValueIsQuotedToSixtyCharacters) {
     EXPECT_EQ(run.status, 2) << shown;
     EXPECT_EQ(lines(run.errors), 1) << shown;
     EXPECT_LT(run.errors.size(), 300u) << shown << "-> " << run.errors.substr(0, 300);
+    EXPECT_TRUE(printable_utf8(run.errors.substr(0, run.errors.size() - 1))) << shown << "-> " << run.errors;
     EXPECT_NE(run.errors.find(quoted), std::string::npos) << shown << "-> " << run.errors.substr(0, 300);
     EXPECT_NE(run.errors.find("v…"), std::string::npos) << shown << "-> " << run.errors.substr(0, 300);
   }
-  // A snapshot folder of the headless display, too.
-  const e2e::Run run = e2e::run_calculo("x7\n", {{"CALCULO_SNAPSHOTS", "/" + huge}});
-  EXPECT_EQ(run.status, 2) << run.errors.substr(0, 300);
-  EXPECT_LT(run.errors.size(), 300u) << run.errors.substr(0, 300);
-  EXPECT_NE(run.errors.find(quoted), std::string::npos) << run.errors.substr(0, 300);
+  // The NUL shown, not cutting the line off.
+  const std::string with_nul = e2e::run_command({"--handout", "h.pdf", "--exercises", exercises}).errors;
+  EXPECT_NE(with_nul.find("\"\\x00" + std::string(59, 'v') + "…\"\n"), std::string::npos) << with_nul.substr(0, 300);
+  unlink(exercises);
+  // A snapshot folder of the headless display, and a key's name in a key
+  // script (with a NUL), too.
+  for (const auto& [script, environment] :
+       {std::pair<std::string, e2e::Environment>{"x7\n", {{"CALCULO_SNAPSHOTS", "/" + huge}}},
+        {"{" + std::string("\0", 1) + huge + "}", {}}}) {
+    const e2e::Run run = e2e::run_calculo(script, environment);
+    EXPECT_EQ(run.status, 2) << run.errors.substr(0, 300);
+    EXPECT_EQ(lines(run.errors), 1) << run.errors.substr(0, 300);
+    EXPECT_LT(run.errors.size(), 300u) << run.errors.substr(0, 300);
+    EXPECT_NE(run.errors.find(quoted), std::string::npos) << run.errors.substr(0, 300);
+  }
 }
 
 TEST(CommandLine, SettingsAreCheckedAsTheProgramChecksThem) {

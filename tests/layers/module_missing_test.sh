@@ -1,13 +1,14 @@
 #!/bin/sh
-# A module (a display's, or the PDF writer's) or a library it needs that is
-# missing ends the program with one line naming the Debian package, and
-# status 2.
-#   module_missing_test.sh CALCULO WINDOW_MODULE TERMINAL_MODULE PDF_MODULE
+# A module (a display's, the PDF writer's or the key's exact forms') or a
+# library it needs that is missing ends the program with one line naming
+# the Debian package, and status 2.
+#   module_missing_test.sh CALCULO WINDOW_MODULE TERMINAL_MODULE PDF_MODULE EXACT_MODULE
 set -u
 calculo=$1
 window_module=$2
 terminal_module=$3
 pdf_module=$4
+exact_module=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -72,6 +73,19 @@ cp "$window_module" "$terminal_module" "$pdf_module" "$work/beside/"
 expect "no SDL2" window "$work/beside/calculo" "libsdl2-2.0-0" LD_LIBRARY_PATH="$work/broken"
 expect "no chafa" terminal "$work/beside/calculo" "libchafa0" LD_LIBRARY_PATH="$work/broken"
 expect_handout "no cairo" "$work/beside" "hace falta instalar el paquete de Debian libcairo2" LD_LIBRARY_PATH="$work/broken"
+# The key's exact forms are looked for in a process of their own: what it
+# cannot load is still one line and status 2.
+expect_handout "no exact-forms module" "$work/beside" \
+  "falta el módulo de formas exactas (no se encuentra .*calculo-exact.so): .*paquete de Debian calculo"
+cp "$exact_module" "$work/beside/"
+mkdir "$work/no-qrencode"
+: >"$work/no-qrencode/libqrencode.so.4"
+expect_handout "no libqrencode" "$work/beside" "hace falta instalar el paquete de Debian libqrencode4" \
+  LD_LIBRARY_PATH="$work/no-qrencode"
+mkdir "$work/no-flint"
+: >"$work/no-flint/libflint.so.17"
+expect_handout "no FLINT" "$work/beside" "hace falta instalar el paquete de Debian libflint17" \
+  LD_LIBRARY_PATH="$work/no-flint"
 
 # The module there but not loadable: the loader's own reason, not a
 # missing file. A damaged module, and one whose libraries cannot be mapped

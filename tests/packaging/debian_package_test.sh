@@ -1,6 +1,8 @@
 #!/bin/sh
-# cpack makes a Debian package whose dependencies name the libraries the
-# program links, with the display modules, a compressed manual page, the
+# cpack makes a Debian package whose Depends name the libraries the program
+# and its displays link and whose Recommends name what only a worksheet
+# needs (the libraries of its modules, its fonts), with the display and
+# worksheet modules, a compressed manual page, the
 # copyright file and stripped binaries, and which lintian passes without an
 # error; installed into a temporary root, it runs a short headless script to
 # status 0.
@@ -16,17 +18,28 @@ trap 'rm -rf "$work"' EXIT
 }
 package="$(ls "$work"/*.deb | head -n 1)"
 depends="$(dpkg-deb -f "$package" Depends)"
+recommends="$(dpkg-deb -f "$package" Recommends)"
 echo "Depends: $depends"
+echo "Recommends: $recommends"
 for library in libsdl2 libchafa libpng; do
   case "$depends" in
     *"$library"*) ;;
     *) echo "the package does not depend on $library"; exit 1 ;;
   esac
 done
+for package_name in libcairo2 libfontconfig1 libqrencode4 libflint17 fonts-dejavu-core; do
+  case "$recommends" in
+    *"$package_name"*) ;;
+    *) echo "the package does not recommend $package_name"; exit 1 ;;
+  esac
+  case "$depends" in
+    *"$package_name"*) echo "the package depends on $package_name, which only a worksheet needs"; exit 1 ;;
+  esac
+done
 dpkg-deb -x "$package" "$work/root"
 for file in usr/bin/calculo usr/lib/calculo/calculo-window.so usr/lib/calculo/calculo-terminal.so \
             usr/share/man/man1/calculo.1.gz usr/share/man/es/man1/calculo.1.gz \
-            usr/lib/calculo/calculo-pdf.so usr/share/applications/calculo.desktop \
+            usr/lib/calculo/calculo-pdf.so usr/lib/calculo/calculo-exact.so usr/share/applications/calculo.desktop \
             usr/share/icons/hicolor/64x64/apps/calculo.png usr/share/icons/hicolor/256x256/apps/calculo.png \
             usr/share/doc/calculo/copyright usr/share/doc/calculo/changelog.gz; do
   [ -f "$work/root/$file" ] || { echo "the package lacks /$file"; exit 1; }
@@ -58,7 +71,7 @@ done || exit 1
 
 # Stripped: no symbol table beyond what the modules link against.
 for file in usr/bin/calculo usr/lib/calculo/calculo-window.so usr/lib/calculo/calculo-terminal.so \
-            usr/lib/calculo/calculo-pdf.so; do
+            usr/lib/calculo/calculo-pdf.so usr/lib/calculo/calculo-exact.so; do
   if file "$work/root/$file" | grep -q 'not stripped'; then
     echo "/$file is not stripped"
     exit 1

@@ -9,6 +9,7 @@
 
 #include "app/commands/answer_key.h"
 #include "app/commands/command_line.h"
+#include "app/commands/exact_module.h"
 
 extern "C" int calculo_exact_roots(const exact::Decimal coefficients[6], exact::Roots* roots);
 
@@ -25,7 +26,10 @@ Exercise exercise_of(const std::string& coefficients) {
 }
 
 AnswerKey key_of(const std::string& coefficients, NumberStyle style = {}) {
-  return answer_key(exercise_of(coefficients), style, calculo_exact_roots);
+  const Exercise exercise = exercise_of(coefficients);
+  exact::Roots roots{};
+  const bool found = find_exact_roots(calculo_exact_roots, exact_coefficients(exercise), &roots);
+  return answer_key(exercise, style, found ? &roots : nullptr);
 }
 
 // Each point as "x | f(x) | kind", x and f(x) as shown.

@@ -75,11 +75,12 @@ TEST(KeyScript, ErrorsGiveLineAndColumnInCharacters) {
 
 TEST(KeyScript, ALongUnknownNameIsCutBetweenCharacters) {
   std::string names;
-  for (int count = 0; count < 30; ++count) names += "ñ";  // two bytes each: byte 40 is inside one
+  for (int count = 0; count < 70; ++count) names += "ñ";  // two bytes each
   platform::KeyScript script;
   platform::ScriptError error;
   ASSERT_FALSE(platform::parse_key_script("{x" + names + "}", &script, &error));
-  EXPECT_EQ(error.message, "no hay ninguna tecla llamada {x" + names.substr(0, 38) + "...}");  // 19 of them
+  // Sixty characters of it: x and 59 of them.
+  EXPECT_EQ(error.message, "no hay ninguna tecla llamada {x" + names.substr(0, 2 * 59) + "…}");
 }
 
 class HeadlessPlayer : public ::testing::Test {

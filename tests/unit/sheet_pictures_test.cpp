@@ -1,7 +1,8 @@
 // The pictures of a worksheet: without marks (the curves on the frame, each
 // in one colour, and nothing else), blank axes, the key's exact marks drawn
 // from curves kept from the students' picture exactly as when drawn anew,
-// and line patterns that leave the glyphs alone.
+// each view and scale with its own frame whatever was drawn before, and
+// line patterns that leave the glyphs alone.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -69,6 +70,39 @@ TEST(SheetPictures, TheKeysExactMarksFromKeptCurvesAreAsIfDrawnAnew) {
       drawn(view, c, 40, Marks::none, &curves);
       ASSERT_TRUE(curves.kept);
       EXPECT_EQ(drawn(view, c, 40, Marks::exact, &curves), fresh) << static_cast<int>(view);
+    }
+  }
+}
+
+// A sheet goes round its views and scales: each picture is the one drawn
+// for its own view and scale the first time, whatever came between.
+TEST(SheetPictures, EachViewAndScaleHasItsOwnFrameEveryTime) {
+  struct Drawing {
+    PictureView view;
+    int scale;
+    Marks marks;
+  };
+  // Scales no other test draws, so that the first round draws every frame.
+  const Drawing kRound[] = {
+      {PictureView::both, 37, Marks::blank},     {PictureView::both, 38, Marks::blank},
+      {PictureView::function, 37, Marks::blank}, {PictureView::both, 37, Marks::exact},
+      {PictureView::both, 38, Marks::exact},     {PictureView::derivative, 38, Marks::none},
+  };
+  // Each picture, and where its glyphs lie (what line patterns keep).
+  std::vector<std::vector<std::uint8_t>> first;
+  std::vector<std::vector<bool>> first_glyphs;
+  for (const Drawing& d : kRound) {
+    first.push_back(drawn(d.view, kCubic, d.scale, d.marks));
+    first_glyphs.push_back(calculo::last_picture_glyphs());
+  }
+  for (std::size_t one = 0; one < first.size(); ++one) {
+    for (std::size_t other = one + 1; other < first.size(); ++other)
+      EXPECT_NE(first[one], first[other]) << one << other;
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t at = 0; at < first.size(); ++at) {
+      EXPECT_EQ(drawn(kRound[at].view, kCubic, kRound[at].scale, kRound[at].marks), first[at]) << at;
+      EXPECT_EQ(calculo::last_picture_glyphs(), first_glyphs[at]) << at;
     }
   }
 }
